@@ -20,6 +20,17 @@ std::string quoted(const QString& programPath) {
   return "The worker program '" + programPath.toStdString() + "'";
 }
 
+// How a signal ended the worker: killed (SIGKILL from the user or the system's out-of-memory
+// killer, SIGTERM, a file-size limit, ...), or crashed on a fault of its own.
+std::string endedBySignal(int signal) {
+  const char* abbreviation = sigabbrev_np(signal);
+  const std::string name =
+      (abbreviation != nullptr ? "SIG" + std::string(abbreviation) : "signal") + " (" + std::to_string(signal) + ")";
+  for (const int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS})
+    if (signal == fault) return " crashed with " + name + ".";
+  return " was killed by " + name + ".";
+}
+
 // The running worker and the last signal the front passed on to it; written by the handler.
 std::atomic<pid_t> workerPid{0};
 std::atomic<int> passedSignal{0};
@@ -108,7 +119,8 @@ int runWorker(const QString& programPath, const QStringList& arguments) {
                               " passed on from the front.",
                           signal);
     }
-    throw WorkerFailure(quoted(programPath) + " crashed.");
+    // Qt gives the number of the signal that ended a worker as its exit code.
+    throw WorkerFailure(quoted(programPath) + endedBySignal(worker.exitCode()));
   }
   return worker.exitCode();
 }

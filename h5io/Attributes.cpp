@@ -63,18 +63,20 @@ void writeAttribute(const File& file, const std::string& path, const std::string
 }
 
 void writeAttribute(const File& file, const std::string& path, const std::string& name,
-                    std::uint32_t value) {
+                    std::uint32_t value, Flush flush) {
   QuietErrors quiet;
-  if (!detail::replaceScalarAttribute(file, path, name, H5T_NATIVE_UINT32, &value) || !detail::flushFile(file))
+  if (!detail::replaceScalarAttribute(file, path, name, H5T_NATIVE_UINT32, &value) ||
+      (flush == Flush::now && !detail::flushFile(file)))
     throw WriteAttributeFailed(detail::attributePath(path, name));
 }
 
 void writeTextAttribute(const File& file, const std::string& path, const std::string& name,
-                        const std::string& text) {
+                        const std::string& text, Flush flush) {
   QuietErrors quiet;
   const Handle type = detail::variableStringType();
   const char* value = text.c_str();
-  if (!detail::replaceScalarAttribute(file, path, name, type.id(), &value) || !detail::flushFile(file))
+  if (!detail::replaceScalarAttribute(file, path, name, type.id(), &value) ||
+      (flush == Flush::now && !detail::flushFile(file)))
     throw WriteAttributeFailed(detail::attributePath(path, name));
 }
 

@@ -22,12 +22,13 @@ void writeAttribute(const File& file, const std::string& path, const std::string
 // The same for a scalar 32-bit unsigned attribute; an existing attribute of that name is
 // replaced, whatever its type. WriteAttributeFailed (path:name).
 void writeAttribute(const File& file, const std::string& path, const std::string& name,
-                    std::uint32_t value);
+                    std::uint32_t value, Flush flush = Flush::now);
 
 // A scalar text attribute of the object at path (variable-length UTF-8), replacing an existing
-// attribute of that name, whatever its type; then flushes. WriteAttributeFailed (path:name).
+// attribute of that name, whatever its type; then flushes (or leaves it to the next flush).
+// WriteAttributeFailed (path:name).
 void writeTextAttribute(const File& file, const std::string& path, const std::string& name,
-                        const std::string& text);
+                        const std::string& text, Flush flush = Flush::now);
 // The text of a scalar text attribute; none when the object has no attribute of that name.
 // AccessAttributeFailed (path:name) when the object is missing or the attribute holds no text.
 std::optional<std::string> readTextAttribute(const File& file, const std::string& path,

@@ -1,8 +1,11 @@
 #include "h5io/File.h"
 
+#include "h5io/CommitDriver.h"
 #include "h5io/Exceptions.h"
 #include "h5io/Internal.h"
 #include "h5io/QuietErrors.h"
+
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -25,7 +28,10 @@ Handle variableStringType() {
   return type;
 }
 
-bool flushFile(const File& file) { return H5Fflush(file.id(), H5F_SCOPE_GLOBAL) >= 0; }
+bool flushFile(const File& file) {
+  const CommitRequest request;
+  return H5Fflush(file.id(), H5F_SCOPE_GLOBAL) >= 0;
+}
 
 std::int64_t selectedCount(hid_t space) { return H5Sget_select_npoints(space); }
 
@@ -34,13 +40,15 @@ std::int64_t selectedCount(hid_t space) { return H5Sget_select_npoints(space); }
 namespace {
 
 hid_t openOrCreate(const std::string& path, unsigned flags) {
-  if (flags & Truncate) return H5Fcreate(path.c_str(), H5F_ACC_TRUNC, H5P_DEFAULT, H5P_DEFAULT);
-  if (flags & Excl) return H5Fcreate(path.c_str(), H5F_ACC_EXCL, H5P_DEFAULT, H5P_DEFAULT);
+  const Handle access = detail::committingAccess();
+  if (!access.valid()) return H5I_INVALID_HID;
+  if (flags & Truncate) return H5Fcreate(path.c_str(), H5F_ACC_TRUNC, H5P_DEFAULT, access.id());
+  if (flags & Excl) return H5Fcreate(path.c_str(), H5F_ACC_EXCL, H5P_DEFAULT, access.id());
   std::error_code ignored;
   if ((flags & Create) && !std::filesystem::exists(path, ignored))
-    return H5Fcreate(path.c_str(), H5F_ACC_EXCL, H5P_DEFAULT, H5P_DEFAULT);
-  const unsigned access = (flags & (ReadWrite | Create)) ? H5F_ACC_RDWR : H5F_ACC_RDONLY;
-  return H5Fopen(path.c_str(), access, H5P_DEFAULT);
+    return H5Fcreate(path.c_str(), H5F_ACC_EXCL, H5P_DEFAULT, access.id());
+  const unsigned mode = (flags & (ReadWrite | Create)) ? H5F_ACC_RDWR : H5F_ACC_RDONLY;
+  return H5Fopen(path.c_str(), mode, access.id());
 }
 
 bool isGroup(hid_t location, const std::string& path) {
@@ -67,6 +75,8 @@ namespace {
 
 }  // namespace
 
+std::string temporaryPath(const std::string& path) { return path + "." + std::to_string(::getpid()) + ".tmp"; }
+
 File openFile(const std::string& path, unsigned flags) {
   QuietErrors quiet;
   Handle handle(openOrCreate(path, flags));
@@ -76,6 +86,7 @@ File openFile(const std::string& path, unsigned flags) {
 
 void flush(const File& file) {
   QuietErrors quiet;
+  const detail::CommitRequest request;
   if (H5Fflush(file.id(), H5F_SCOPE_LOCAL) < 0) throw FlushFailed(file.getName());
 }
 

@@ -38,7 +38,20 @@ private:
 };
 
 // Opens or creates the file as the flags say. OpenFileFailed (path).
+//
+// A file created (Truncate, Excl, or Create where none is) is written at temporaryPath(path)
+// and takes its name with its first flush (see CommitDriver.h); the name holds what it held
+// until then.
 File openFile(const std::string& path, unsigned flags);
+
+// The temporary file of this process for path: path + "." + process id + ".tmp". The engine's
+// whole-or-nothing writers use the same (KORVtools::temporaryName), and clear those of killed
+// runs.
+std::string temporaryPath(const std::string& path);
+
+// Whether a write that flushes the file does so at once or leaves it to the file's next flush
+// (a new file then takes its name only once it holds what makes it whole).
+enum class Flush { now, later };
 
 // Writes everything the library still holds of the file to the disk, so that a failure shows
 // here and not silently when the file closes. FlushFailed (file name).

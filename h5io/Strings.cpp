@@ -65,9 +65,9 @@ std::vector<std::string> readTexts(const File& file, const std::string& path, bo
 }
 
 // Writes the strings as a scalar (single) or one-dimensional dataset of variable-length strings,
-// reusing an existing string dataset of the same shape; then flushes. WriteFailed (path).
+// reusing an existing string dataset of the same shape; then flushes as asked. WriteFailed (path).
 void writeTexts(const File& file, const std::string& path, const std::vector<std::string>& texts,
-                bool single) {
+                bool single, Flush flush) {
   QuietErrors quiet;
   const Handle type = detail::variableStringType();
   const hsize_t count = texts.size();
@@ -95,7 +95,7 @@ void writeTexts(const File& file, const std::string& path, const std::vector<std
   if (!dataset.valid() ||
       (count > 0 &&
        H5Dwrite(dataset.id(), type.id(), H5S_ALL, H5S_ALL, H5P_DEFAULT, pointers.data()) < 0) ||
-      !detail::flushFile(file))
+      (flush == Flush::now && !detail::flushFile(file)))
     throw WriteFailed(path);
 }
 
@@ -109,13 +109,13 @@ std::vector<std::string> readStrings(const File& file, const std::string& path) 
   return readTexts(file, path, false);
 }
 
-void writeString(const File& file, const std::string& path, const std::string& text) {
-  writeTexts(file, path, {text}, true);
+void writeString(const File& file, const std::string& path, const std::string& text, Flush flush) {
+  writeTexts(file, path, {text}, true, flush);
 }
 
 void writeStrings(const File& file, const std::string& path,
                   const std::vector<std::string>& texts) {
-  writeTexts(file, path, texts, false);
+  writeTexts(file, path, texts, false, Flush::now);
 }
 
 }  // namespace h5io

@@ -18,7 +18,7 @@ std::string readString(const File& file, const std::string& path);
 std::vector<std::string> readStrings(const File& file, const std::string& path);
 
 // WriteFailed (path); also when an existing dataset is not a single string.
-void writeString(const File& file, const std::string& path, const std::string& text);
+void writeString(const File& file, const std::string& path, const std::string& text, Flush flush = Flush::now);
 
 // WriteFailed (path); also when an existing dataset holds another number of strings.
 void writeStrings(const File& file, const std::string& path, const std::vector<std::string>& texts);

@@ -12,7 +12,8 @@ packages=(
   # the desktop program: plots and sliders (Qwt), the plane model's restart files (CGNS)
   libqwt-qt5-dev libcgns-dev
   graphviz time
-  # kills at chosen system calls in the tests of restarts (examples/tools/kill_and_continue.py)
+  # kills at chosen system calls in the tests of restarts and results files (strace's fault
+  # injection: examples/tools/kill_and_continue.py, the writers killed at a chosen write)
   strace
   # GIS shapefiles: the lateral coupling's connection report, the plane model's outputs
   libshp-dev

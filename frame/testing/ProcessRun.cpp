@@ -35,6 +35,41 @@ std::string readTextFile(const std::string& path) {
   return text.str();
 }
 
+namespace {
+
+const char* const strace = "/usr/bin/strace";
+
+ProcessResult traced(std::vector<std::string> straceArguments, const std::string& program,
+                     const std::vector<std::string>& arguments, const std::string& folder) {
+  straceArguments.insert(straceArguments.begin(), {"-f", "-e", "trace=pwrite64"});
+  straceArguments.push_back(program);
+  straceArguments.insert(straceArguments.end(), arguments.begin(), arguments.end());
+  ProcessOptions options;
+  options.workingFolder = folder;
+  options.extraEnvironment = {"ASAN_OPTIONS=detect_leaks=0:exitcode=86", "OMP_WAIT_POLICY=passive"};
+  return runProcess(strace, straceArguments, folder, options);
+}
+
+}  // namespace
+
+bool straceInstalled() { return std::filesystem::exists(strace); }
+
+int countWrites(const std::string& program, const std::vector<std::string>& arguments, const std::string& folder) {
+  static std::atomic<int> traceCounter{0};
+  const std::string trace = folder + "/writes" + std::to_string(traceCounter++) + ".txt";
+  if (traced({"-o", trace}, program, arguments, folder).exitCode != 0) return -1;
+  std::istringstream lines(readTextFile(trace));
+  int writes = 0;
+  for (std::string line; std::getline(lines, line);) writes += line.find("pwrite64(") != std::string::npos;
+  return writes;
+}
+
+ProcessResult killAtWrite(int write, const std::string& program, const std::vector<std::string>& arguments,
+                          const std::string& folder) {
+  return traced({"-o", "/dev/null", "-e", "inject=pwrite64:signal=KILL:when=" + std::to_string(write)}, program,
+                arguments, folder);
+}
+
 ProcessResult runProcess(const std::string& program, const std::vector<std::string>& arguments,
                          const std::string& captureFolder, const ProcessOptions& options) {
   static std::atomic<int> runCounter{0};

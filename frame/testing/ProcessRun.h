@@ -31,6 +31,16 @@ ProcessResult runProcess(const std::string& program, const std::vector<std::stri
 
 std::string readTextFile(const std::string& path);
 
+// The kill tests' use of strace (Debian's strace, scripts/install-deps.sh): the program (a path)
+// with its arguments in `folder` under the tracer, its threads followed. The leak checker of a
+// sanitizer build is off there: it cannot work under a tracer.
+bool straceInstalled();
+// The number of pwrite64 calls of a whole run (-1 when it did not end with exit code 0).
+int countWrites(const std::string& program, const std::vector<std::string>& arguments, const std::string& folder);
+// The run stopped by SIGKILL at its write-th pwrite64 (exit code 128 + 9).
+ProcessResult killAtWrite(int write, const std::string& program, const std::vector<std::string>& arguments,
+                          const std::string& folder);
+
 // For a whileRunning: deletes the file once it holds more than `bytes` bytes, polling every
 // millisecond for at most `seconds`; true when it was deleted.
 bool deleteOnceWritten(const std::string& path, std::uintmax_t bytes, double seconds = 60.0);

@@ -290,10 +290,18 @@ TEST_F(FrontsProcess, AWorkerThatDidNotRunToItsEndIsAnError) {
                              "' is not available: the file does not exist.\n");
 
   installWorker("KRv4_KORVHPC_omp");
-  const FrontRun crashed = run(simulationFront, {"sim.json", model}, "crash");
-  EXPECT_EQ(crashed.exitCode, 1);
-  EXPECT_EQ(crashed.worker, "KRv4_KORVHPC_omp");
-  EXPECT_EQ(crashed.err, "Error: The worker program '" + workerPath + "' crashed.\n");
+  // Killed from outside (a user's kill -9, the out-of-memory killer) or crashed on a fault of its
+  // own, the signal named.
+  const struct {
+    const char* how;
+    std::string said;
+  } signals[] = {{"crash", "' was killed by SIGKILL (9).\n"}, {"abort", "' crashed with SIGABRT (6).\n"}};
+  for (const auto& ended : signals) {
+    const FrontRun crashed = run(simulationFront, {"sim.json", model}, ended.how);
+    EXPECT_EQ(crashed.exitCode, 1);
+    EXPECT_EQ(crashed.worker, "KRv4_KORVHPC_omp");
+    EXPECT_EQ(crashed.err, "Error: The worker program '" + workerPath + ended.said);
+  }
 
   fs::permissions(workerPath, fs::perms::owner_read | fs::perms::owner_write);
   const FrontRun notExecutable = run(simulationFront, {"sim.json", model});

@@ -117,7 +117,9 @@ private:
   parloop::Dat* declareDerivedData(api::IData& data);
   void declareCellFixedBed();
   void declareHydraulicWorkArrays();
-  parloop::Dat* declareStoredData(h5io::Dataset& dataset, api::IData& data, const std::string& name);
+  // origin: where the values come from, as checkStoredValues names it.
+  parloop::Dat* declareStoredData(h5io::Dataset& dataset, api::IData& data, const std::string& name,
+                                  const std::string& origin = "model-definition data");
   void collectOutputData();
   void loadParameters();
   void allocateVariables();
@@ -147,6 +149,9 @@ private:
   h5io::File openResultsFile() const;
   // Reports a results file the disk did not take as a failed write, not at its next opening.
   void flushResultsFile(const h5io::File& results) const;
+  // The context of a failed write into the results file, naming it: action + " the results file
+  // '<name>' failed: " ("Writing the output to").
+  std::string resultsFailure(const std::string& action) const;
   void writeOutputs(double t, h5io::File& results);
   void checkFiniteState(double t) const;
   // Where the inner edges' step limit is smallest: "element <n> at (x, y) limits the step to ..."

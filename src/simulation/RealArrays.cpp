@@ -110,13 +110,15 @@ void KORVcommon::declareHydraulicWorkArrays() {
   hydCellBalances_ = declare(3, "CellsAll/HydCellBalances");
 }
 
-parloop::Dat* KORVcommon::declareStoredData(h5io::Dataset& dataset, api::IData& data, const std::string& name) {
+parloop::Dat* KORVcommon::declareStoredData(h5io::Dataset& dataset, api::IData& data, const std::string& name,
+                                            const std::string& origin) {
   parloop::Dat* handle = nullptr;
   parloop::Set* set = setHandles.at(data.getSet()->getId());
   dataset.visit([&](auto&& table) {
     using Element = std::remove_pointer_t<decltype(table.data())>;
     if constexpr (std::is_floating_point_v<Element>) {
-      checkStoredValues(data.getId(), name, table.data(), static_cast<std::size_t>(set->size()), data.getSize());
+      checkStoredValues(data.getId(), name, table.data(), static_cast<std::size_t>(set->size()), data.getSize(),
+                        origin);
     }
     handle = parloop::declareDat(set, data.getSize(), parloop::TypeName<Element>::value, sizeof(Element),
                                  table.data(), name);
@@ -210,11 +212,11 @@ void KORVcommon::writeOutput(double t, model::DataID id, std::int32_t index, h5i
   const std::string path = dataio::resultDatasetPath(data.getPath(), index);
   const h5io::Dimensions dims{static_cast<std::uint64_t>(data.getDimensions()[0]),
                               static_cast<std::uint64_t>(data.getSize())};
-  withFileContext("Writing the output to file failed: ", [&] {
+  withFileContext(resultsFailure("Writing the output to").c_str(), [&] {
     if (type == "int") {
-      h5io::write(results, path, handle->hostAs<int>(), dims).setAttribute("t", t);
+      h5io::write(results, path, handle->hostAs<int>(), dims, h5io::Storage::Checksummed).setAttribute("t", t);
     } else {
-      h5io::write(results, path, handle->hostAs<Real>(), dims).setAttribute("t", t);
+      h5io::write(results, path, handle->hostAs<Real>(), dims, h5io::Storage::Checksummed).setAttribute("t", t);
     }
   });
 }

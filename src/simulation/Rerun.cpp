@@ -67,8 +67,11 @@ void KORVcommon::prepareRerun(const std::string& outputOption, double startTime)
   outputIndex = index;
 
   // Only read here: the first output of the re-run replaces the stored output of the start time,
-  // so the results file stays as it was until the re-run has really begun.
-  withFileContext(initializingFailed, [&] {
+  // so the results file stays as it was until the re-run has really begun. Its datasets carry
+  // their checksums (files of earlier versions none): a damaged one is refused, and so is a
+  // value that is not a finite number.
+  const std::string context = "Reading the re-run state from the results file '" + outputFileName_ + "' failed: ";
+  withFileContext(context.c_str(), [&] {
     const h5io::File results = h5io::openFile(outputFileName_, h5io::ReadOnly);
     for (model::DataID id : restoredDataIds) {
       api::IData& data = *model_->getData(id);
@@ -78,7 +81,8 @@ void KORVcommon::prepareRerun(const std::string& outputOption, double startTime)
                               static_cast<std::uint64_t>(data.getSize()));
       const std::string type = data.getDataType() == "double" ? workingPrecision().realTypeName : data.getDataType();
       dataset.setDataType(h5io::dataTypeFromTypeName(type));
-      datHandles[id] = declareStoredData(dataset, data, path);
+      datHandles[id] =
+          declareStoredData(dataset, data, path, "re-run state of the results file '" + outputFileName_ + "', dataset");
     }
     readLoopState(results, index);
   });

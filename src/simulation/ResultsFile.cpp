@@ -22,6 +22,7 @@ namespace simulation {
 namespace {
 
 constexpr const char* copyingFailed = "Copying data from the setup output to the results file failed: ";
+constexpr const char* copyingTo = "Copying data from the setup output to";
 
 // Copies one dataset of the runfile into the results file, keeping its element type and shape.
 void copyTable(const h5io::File& from, const std::string& path, const h5io::File& to) {
@@ -32,6 +33,10 @@ void copyTable(const h5io::File& from, const std::string& path, const h5io::File
 }
 
 }  // namespace
+
+std::string KORVcommon::resultsFailure(const std::string& action) const {
+  return action + " the results file '" + outputFileName_ + "' failed: ";
+}
 
 void KORVcommon::flushResultsFile(const h5io::File& results) const {
   withFileContext("Writing the results file failed: ", [&] { h5io::flush(results); });
@@ -119,7 +124,7 @@ void KORVcommon::copySetData(api::IData& data, h5io::File& results) {
     if (logLevel_ >= 3) std::cout << " -> data <" << data.getPath() << "> not found in runfile..." << std::endl;
     return;
   }
-  withFileContext(copyingFailed, [&] {
+  withFileContext(resultsFailure(copyingTo).c_str(), [&] {
     const std::int32_t size = count;
     h5io::write(results, data.getSet()->getPath(), &size, {1, 1});
   });
@@ -130,7 +135,7 @@ void KORVcommon::copyToResults(const std::string& path, const std::string& type,
   if (logLevel_ >= 2) {
     std::cout << " -> reading data <" << path << "> from runfile and writing to result file." << std::endl;
   }
-  withFileContext(copyingFailed, [&] {
+  withFileContext(resultsFailure(copyingTo).c_str(), [&] {
     if (type == "string") {
       h5io::writeStrings(results, path, h5io::readStrings(*runfile, path));
     } else {
@@ -143,16 +148,16 @@ void KORVcommon::copyResultParameters(h5io::File& results) {
   struct Copy {
     const char* path;
     bool always;
-    const char* failure;
+    const char* action;  // of the failure's context
   };
   static const Copy copies[] = {
-      {"Parameters/MinWaterDepth", true, "Copying the minimum depth parameter to the results file failed: "},
-      {"Parameters/NGrains", false, "Copying the number of grains parameter to the results file failed: "},
-      {"Parameters/MeanGrainSize", false, "Copying the mean grain size parameter to the results file failed: "},
-      {"Parameters/LagParameters", false, "Copying the lag parameter vector to the results file failed: "},
+      {"Parameters/MinWaterDepth", true, "Copying the minimum depth parameter to"},
+      {"Parameters/NGrains", false, "Copying the number of grains parameter to"},
+      {"Parameters/MeanGrainSize", false, "Copying the mean grain size parameter to"},
+      {"Parameters/LagParameters", false, "Copying the lag parameter vector to"},
   };
   for (const Copy& copy : copies) {
-    withFileContext(copy.failure, [&] {
+    withFileContext(resultsFailure(copy.action).c_str(), [&] {
       if (copy.always || h5io::exists(*runfile, copy.path)) copyTable(*runfile, copy.path, results);
     });
   }

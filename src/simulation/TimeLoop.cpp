@@ -103,9 +103,9 @@ void KORVcommon::run() {
   {
     h5io::File results = openResultsFile();
     const std::string modelText = h5io::readModelDefinition(*runfile);
-    withFileContext("Writing the model definition to file failed: ",
+    withFileContext(resultsFailure("Writing the model definition to").c_str(),
                     [&] { model::writeModelDefinition(results, modelText); });
-    withFileContext("Writing the simulation definition to file failed: ",
+    withFileContext(resultsFailure("Writing the simulation definition to").c_str(),
                     [&] { h5io::writeString(results, model::SimulationConfigurationPath, reader->dump()); });
     copyResultParameters(results);
     if (outputPlan.isDue(currentTime, timeStep)) {

@@ -10,9 +10,13 @@
 #include <hdf5.h>
 
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
+#include <random>
 #include <sstream>
 #include <thread>
 
@@ -340,6 +344,189 @@ TEST(SimulationProgram, ModelsThatCannotRunAreRefusedBeforeAnyResult) {
     EXPECT_EQ(result.exitCode, 1) << c.name;
     EXPECT_NE(result.err.find(c.message), std::string::npos) << c.name << ": " << result.err;
     EXPECT_FALSE(std::filesystem::exists(folder + "/results.h5")) << c.name;
+  }
+}
+
+// The results file of a run killed while it writes, starved of disk, damaged or holding a value
+// that is no number: a model of 400 cells whose water sloshes, 0 to 100 s with an output every
+// 10 s.
+RunfileSpec sloshingModel() {
+  RunfileSpec spec;
+  spec.commandText = hydraulicsCommand;
+  spec.nx = 20;
+  spec.ny = 10;
+  std::vector<double> state;
+  for (int cell = 0; cell < 400; ++cell)
+    state.insert(state.end(), {cell % 40 < 20 ? 1.2 : 1.0, 0.01 * (cell % 7), -0.005 * (cell % 5)});
+  spec.arrays[model::DataID::HydState_CellsAll] = state;
+  return spec;
+}
+
+const std::string hpcProgram = std::string(KORV_BIN_DIR) + "/KRv4_KORVHPC_omp";
+
+std::vector<std::string> argumentsInto(const std::string& configuration, const std::string& output) {
+  return {"-f", configuration, "-r", "run.h5", "-o", output, "-n", "1"};
+}
+
+ProgramResult simulateInto(const std::string& folder, const std::string& configuration, const std::string& output) {
+  return runProgram("KRv4_KORVHPC_omp", argumentsInto(configuration, output), folder);
+}
+
+// The outputs of HydState the file holds, in index order: their times and values; every one of
+// them as the uninterrupted run's of that index.
+std::map<int, double> expectOutputsOfTheWholeRun(const std::string& file, const std::string& whole,
+                                                 const std::string& what) {
+  std::map<int, double> held;
+  for (const auto& [time, index] : dataio::ResultReader(file).getOutputTimes({hydState}, true)) {
+    held[index] = time;
+    EXPECT_EQ(time, storedTime(whole, hydState, index)) << what << ", output " << index;
+    EXPECT_EQ(storedValues(file, hydState, index), storedValues(whole, hydState, index)) << what << ", output " << index;
+  }
+  int next = 0;
+  for (const auto& entry : held) EXPECT_EQ(entry.first, next++) << what << ": the outputs follow one another from 0";
+  return held;
+}
+
+// A re-run from the last output the file holds ends with every output of the uninterrupted run.
+void expectReRunToTheEnd(const std::string& folder, const std::string& file, double last, const std::string& what) {
+  writeConfiguration(folder, last, 100, 10, "rest.json");
+  const ProgramResult rest = simulateInto(folder, "rest.json", file);
+  ASSERT_EQ(rest.exitCode, 0) << what << "\n" << rest.out << rest.err;
+  for (int index = 0; index <= 10; ++index)
+    EXPECT_EQ(storedValues(folder + "/" + file, hydState, index), storedValues(folder + "/whole.h5", hydState, index))
+        << what << ", output " << index;
+}
+
+std::string wholeRun(const std::string& test) {
+  const std::string folder = prepare(test, sloshingModel());
+  writeConfiguration(folder, 0, 100, 10, "whole.json");
+  const ProgramResult whole = simulateInto(folder, "whole.json", "whole.h5");
+  EXPECT_EQ(whole.exitCode, 0) << whole.err;
+  return folder;
+}
+
+TEST(SimulationProgram, AKilledRunKeepsEveryOutputBeforeAndAReRunFromTheLastEndsAsTheUninterruptedOne) {
+  ASSERT_TRUE(korv::testing::straceInstalled()) << "strace is needed (scripts/install-deps.sh)";
+  const std::string folder = wholeRun("killed");
+  const int writes = korv::testing::countWrites(hpcProgram, argumentsInto("whole.json", "traced.h5"), folder);
+  ASSERT_GT(writes, 50);
+
+  std::mt19937 random(100);
+  int reRuns = 0;
+  for (int kill = 0; kill < 6; ++kill) {
+    const int write = std::uniform_int_distribution<int>(writes / 10, writes - 10)(random);
+    const std::string what = "killed at write " + std::to_string(write) + " of " + std::to_string(writes);
+    std::filesystem::remove(folder + "/parts.h5");
+    const ProgramResult killed = korv::testing::killAtWrite(write, hpcProgram, argumentsInto("whole.json", "parts.h5"), folder);
+    ASSERT_EQ(killed.exitCode, 128 + SIGKILL) << what << "\n" << killed.err;
+    // (Killed before its first output, the run leaves the file without one.)
+    const std::map<int, double> held = expectOutputsOfTheWholeRun(folder + "/parts.h5", folder + "/whole.h5", what);
+    if (!held.empty() && held.rbegin()->second > 0.0 && reRuns++ < 3) expectReRunToTheEnd(folder, "parts.h5", held.rbegin()->second, what);
+  }
+  EXPECT_GE(reRuns, 2);
+}
+
+TEST(SimulationProgram, ARunOutOfDiskEndsNamingTheResultsFileAndAReRunGoesOnFromItsLastOutput) {
+  const std::string folder = wholeRun("disk_full");
+  const auto size = static_cast<int>(std::filesystem::file_size(folder + "/whole.h5") / 1024);
+  for (const int kilobytes : {size / 2, 3 * size / 4}) {
+    const std::string what = std::to_string(kilobytes) + " KiB of " + std::to_string(size);
+    std::filesystem::remove(folder + "/parts.h5");
+    std::vector<std::string> limited = {"-c", "trap '' XFSZ; ulimit -f " + std::to_string(kilobytes) + "; exec \"$0\" \"$@\"",
+                                        hpcProgram};
+    for (const std::string& argument : argumentsInto("whole.json", "parts.h5")) limited.push_back(argument);
+    korv::testing::ProcessOptions options;
+    options.workingFolder = folder;
+    const ProgramResult full = korv::testing::runProcess("/bin/bash", limited, folder, options);
+    EXPECT_EQ(full.exitCode, 1) << what;
+    EXPECT_NE(full.err.find("'parts.h5'"), std::string::npos) << what << "\n" << full.err;
+    const std::map<int, double> held = expectOutputsOfTheWholeRun(folder + "/parts.h5", folder + "/whole.h5", what);
+    ASSERT_GE(held.size(), 2u) << what;
+    expectReRunToTheEnd(folder, "parts.h5", held.rbegin()->second, what);
+  }
+}
+
+// Where the bytes of a chunked dataset's one chunk lie in the file (its data, then its checksum).
+std::pair<haddr_t, hsize_t> chunkBytes(const std::string& file, const std::string& path) {
+  const hid_t h5 = H5Fopen(file.c_str(), H5F_ACC_RDONLY, H5P_DEFAULT);
+  const hid_t set = H5Dopen2(h5, path.c_str(), H5P_DEFAULT);
+  hsize_t offset[2] = {0, 0};
+  unsigned filters = 0;
+  haddr_t address = HADDR_UNDEF;
+  hsize_t size = 0;
+  const hid_t space = H5Dget_space(set);
+  EXPECT_GE(H5Dget_chunk_info(set, space, 0, offset, &filters, &address, &size), 0) << path;
+  H5Sclose(space);
+  H5Dclose(set);
+  H5Fclose(h5);
+  return {address, size};
+}
+
+// A re-run from 50 s reads the output 5 of HydState: a flipped bit or a zeroed block of its bytes
+// is refused naming the file and the dataset, or (where it changes nothing read) the re-run goes
+// on exactly; a value that is no number is refused so, also in a dataset written without
+// checksums as earlier versions wrote it, which otherwise reads as before.
+TEST(SimulationProgram, ADamagedOrNonFiniteReRunStateIsRefusedNamingFileAndDataset) {
+  const std::string folder = wholeRun("damaged");
+  const std::string restored = dataio::resultDatasetPath(hydState, 5);
+  const auto [address, size] = chunkBytes(folder + "/whole.h5", restored);
+  ASSERT_GT(size, 4096u);
+  const auto patchBytes = [](const std::string& file, haddr_t at, const std::function<void(std::string&)>& change) {
+    std::fstream stream(file, std::ios::in | std::ios::out | std::ios::binary);
+    std::string bytes(4096, '\0');
+    stream.seekg(static_cast<std::streamoff>(at));
+    stream.read(&bytes[0], 4096);
+    change(bytes);
+    stream.seekp(static_cast<std::streamoff>(at));
+    stream.write(bytes.data(), 4096);
+  };
+  const auto rewritePlain = [&](const std::string& file, double first) {
+    std::vector<double> values = storedValues(file, hydState, 5);
+    values[9] = first;
+    const h5io::File h5 = h5io::openFile(file, h5io::ReadWrite);
+    ASSERT_GE(H5Ldelete(h5.id(), restored.c_str(), H5P_DEFAULT), 0);
+    h5io::write(h5, restored, values.data(), {400, 3}).setAttribute("t", 50.0);
+  };
+  struct Case {
+    std::string name;
+    std::function<void(const std::string& file)> damage;
+    std::string refusal;  // empty: the re-run goes on exactly
+  };
+  const std::string checksum = "The HDF5 dataset '" + restored + "' fails its checksum: the file is damaged.";
+  std::vector<Case> cases;
+  std::mt19937 random(100);
+  for (int flip = 0; flip < 20; ++flip) {
+    const hsize_t byte = std::uniform_int_distribution<hsize_t>(0, size - 1)(random);
+    const int bit = std::uniform_int_distribution<int>(0, 7)(random);
+    cases.push_back({"bit " + std::to_string(bit) + " of byte " + std::to_string(byte),
+                     [&, byte, bit](const std::string& file) {
+                       patchBytes(file, address + byte, [&](std::string& bytes) { bytes[0] ^= static_cast<char>(1 << bit); });
+                     },
+                     checksum});
+  }
+  cases.push_back({"zeroed block",
+                   [&](const std::string& file) {
+                     patchBytes(file, (address + size / 2) / 4096 * 4096, [](std::string& bytes) { bytes.assign(4096, '\0'); });
+                   },
+                   checksum});
+  cases.push_back({"nan", [&](const std::string& file) { rewritePlain(file, std::nan("")); },
+                   "'" + restored + "', element 3: value 0 is nan, expected a finite number."});
+  cases.push_back({"plain", [&](const std::string& file) { rewritePlain(file, storedValues(file, hydState, 5)[9]); }, ""});
+  for (const Case& c : cases) {
+    const std::string file = folder + "/damaged.h5";
+    std::filesystem::copy_file(folder + "/whole.h5", file, std::filesystem::copy_options::overwrite_existing);
+    c.damage(file);
+    writeConfiguration(folder, 50, 100, 10, "rest.json");
+    const ProgramResult rest = simulateInto(folder, "rest.json", "damaged.h5");
+    if (c.refusal.empty()) {
+      EXPECT_EQ(rest.exitCode, 0) << c.name << "\n" << rest.err;
+      for (int index = 5; index <= 10; ++index)
+        EXPECT_EQ(storedValues(file, hydState, index), storedValues(folder + "/whole.h5", hydState, index)) << c.name;
+      continue;
+    }
+    EXPECT_EQ(rest.exitCode, 1) << c.name;
+    EXPECT_NE(rest.err.find("the results file 'damaged.h5'"), std::string::npos) << c.name << ": " << rest.err;
+    EXPECT_NE(rest.err.find(c.refusal), std::string::npos) << c.name << ": " << rest.err;
   }
 }
 

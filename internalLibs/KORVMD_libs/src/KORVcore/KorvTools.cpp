@@ -3,6 +3,7 @@
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/WrittenFiles.h"
 #include "KorvException.h"
+#include "h5io/File.h"
 #include "text/TextReading.h"
 
 #include <omp.h>
@@ -267,9 +268,7 @@ void setupOpenMP(int requestedThreads) {
                      : std::string("OpenMP: Computation is executed sequentially"));
 }
 
-std::string temporaryName(const std::string& path) {
-  return path + "." + std::to_string(::getpid()) + ".tmp";
-}
+std::string temporaryName(const std::string& path) { return h5io::temporaryPath(path); }
 
 namespace {
 

@@ -507,7 +507,8 @@ TEST_F(ChainSedimentOutput, AChainOnItsTopographyRestartHasTheSectionsOfTheRunTh
       written.emplace_back(section);
     }
     TopoRestartKRG restart(grid, chain.getTimeStepControl(), 1.0, 0.001,
-                           static_cast<InputTopoKRG&>(chain.getTopography()), folder + "/river");
+                           static_cast<InputTopoKRG&>(chain.getTopography()), folder + "/river",
+                           chain.getTopography().getInitialGeometryFile());
     restart.initialize(0);
     restart.write(0.0);
     json next = region;
@@ -531,13 +532,15 @@ TEST_F(ChainSedimentOutput, AChainOnItsTopographyRestartHasTheSectionsOfTheRunTh
     // Written again, the restart is the same file: the steps it names stay its own.
     const std::string first = textOf(restart.fileName());
     TopoRestartKRG again(continued.getGrid(), continued.getTimeStepControl(), 1.0, 0.001,
-                         static_cast<InputTopoKRG&>(continued.getTopography()),
-                         folder + "/again");
+                         static_cast<InputTopoKRG&>(continued.getTopography()), folder + "/again",
+                         continued.getTopography().getInitialGeometryFile());
     again.initialize(0);
     again.write(0.0);
     EXPECT_EQ(textOf(again.fileName()).substr(first.find('\n')), first.substr(first.find('\n')))
         << c.name;
   }
+}
+
 // The bed's restarts of a time replace those of the time before, which stay as the previous
 // ones, so that a run killed while the restarts of several chains are replaced leaves a time
 // every chain has; one that cannot be written leaves both as they were. The topography restart
@@ -567,8 +570,8 @@ TEST_F(ChainSedimentOutput, TheBedRestartsKeepTheTimeBeforeAndNameTheGeometryThe
   };
   const auto times = [&] {
     return std::vector<std::optional<double>>{
-        readSedimentRestartTime(sediment.fileName()), readTopographyTime(topography.fileName()),
-        readSedimentRestartTime(sediment.previousFileName()),
+        readSedimentRestartStamp(sediment.fileName()).time, readTopographyTime(topography.fileName()),
+        readSedimentRestartStamp(sediment.previousFileName()).time,
         readTopographyTime(topography.previousFileName())};
   };
   writeAt(100.0, 0.25);

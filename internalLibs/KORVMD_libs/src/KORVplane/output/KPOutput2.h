@@ -41,6 +41,10 @@ public:
   // The time of the network record that the next writeIfDue sends; an error for an output
   // that sends none.
   virtual void setNetworkCurrentRunTime(double time);
+  // Hands what the output holds of its rows to the disk; the outputs call it of each other
+  // before a results and restart file takes a solution, so that a kill afterwards loses no row
+  // before the state a continued run starts from. Nothing for an output that holds none.
+  virtual void flushRows() {}
 
   // What a run continued from the results and restart file takes up to go on as this output
   // would have: its schedule and what it sums over the run (KPRestartState.h's KeptStates);

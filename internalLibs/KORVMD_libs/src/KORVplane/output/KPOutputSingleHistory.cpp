@@ -20,16 +20,18 @@ OutputSingleHistory::OutputSingleHistory(Grid* grid, GridV* bedloadGrid,
 std::unique_ptr<Korvella::CrLfFile> OutputSingleHistory::openFile(
     const std::string& name, const std::string& failure) const {
   auto file = std::make_unique<Korvella::CrLfFile>();
-  if (!file->open(makeUniqueFileName(name))) korv::fail(failure);
+  if (!file->open(name)) korv::fail(failure);
   return file;
 }
 
 void OutputSingleHistory::initialize(const OutputTime& time) {
   OutputCommon::initialize(time);
   files_.clear();
+  fileNames_.clear();
   const std::size_t items = getNumItems();
   const auto open = [&](const std::string& name, std::size_t first, std::size_t end) {
-    files_.push_back(openFile(name, "could not open file '" + name + "' for time history output"));
+    fileNames_.push_back(makeUniqueFileName(name));
+    files_.push_back(openFile(fileNames_.back(), "could not open file '" + name + "' for time history output"));
     writeHeader(*files_.back(), first, end);
   };
   if (combined_)
@@ -104,12 +106,16 @@ void OutputSingleHistory::writeIfDue(const OutputTime& time) {
       for (std::size_t i = 0; i < files_.size(); ++i) writeRow(*files_[i], t, i, i + 1);
     }
     markRecord(t);
-    if (flushInterval_ > 0 && ++rowCount_ >= flushInterval_) {
-      rowCount_ = 0;
-      for (const auto& file : files_) file->flush();
-    }
+    if (flushInterval_ > 0 && ++rowCount_ >= flushInterval_) flushRows();
   }
   updateTrackData(t);
+}
+
+void OutputSingleHistory::flushRows() {
+  rowCount_ = 0;
+  for (std::size_t f = 0; f < files_.size(); ++f)
+    if (!files_[f]->flush())
+      korv::fail("Writing the time history file '" + fileNames_[f] + "' failed (is the disk full?).");
 }
 
 void OutputSingleHistory::finalize(const OutputTime&) {
@@ -119,7 +125,7 @@ void OutputSingleHistory::finalize(const OutputTime&) {
 
 void OutputSingleHistory::writeTrackTable() const {
   const std::string name = prefix_ + "_min_max_int_values.dat";
-  const auto file = openFile(name, "Could not open file '" + name + "' for writing!");
+  const auto file = openFile(makeUniqueFileName(name), "Could not open file '" + name + "' for writing!");
   // The integrals are volumes over the whole run, which close a balance only with every digit.
   file->precision(15);
   const int width = getColumnWidth();

@@ -42,6 +42,9 @@ public:
   // Closes the files and writes the table of accumulated values.
   void finalize(const OutputTime& time) override;
   void setNetworkCurrentRunTime(double time) override { networkRunTime_ = time; }
+  // Writes the rows held to the files, whatever the flush interval; a file that takes them no
+  // more (a full disk) is an error naming it.
+  void flushRows() override;
 
   // Sends the records to the external sub-domain of that name instead of writing files; a
   // name without connection is an error of the communicator.
@@ -51,6 +54,7 @@ public:
   virtual std::string getTypeLabel() const = 0;
 
 private:
+  // The file of that name (one the registry gave out), opened; else the failure.
   std::unique_ptr<Korvella::CrLfFile> openFile(const std::string& name, const std::string& failure) const;
   void writeHeader(Korvella::CrLfFile& file, std::size_t firstItem, std::size_t endItem) const;
   void writeRow(Korvella::CrLfFile& file, double t, std::size_t firstItem, std::size_t endItem) const;
@@ -61,6 +65,7 @@ private:
   int flushInterval_;
   int rowCount_ = 0;
   std::vector<std::unique_ptr<Korvella::CrLfFile>> files_;
+  std::vector<std::string> fileNames_;  // of files_, as opened
   Korvella::NetworkCommunicator* communicator_ = nullptr;  // not owned; none: files
   int socket_ = -1;
   std::unique_ptr<Korvella::DataPacket> packet_;

@@ -190,6 +190,7 @@ PlaneOutputs::PlaneOutputs(const KORVparse::IRoutput2d& block, const PlaneOutput
   restart->keptStates_ = setup.keptStates;
   restart->writeSuspension_ = setup.suspendedClasses > 0;
   restart->suspendedClasses_ = setup.suspendedClasses;
+  firstRestart_ = outputs_.size();
   outputs_.push_back(std::move(restart));
   if (!Korvella::getSettings().cgnsRestart) return;
   auto cgnsRestart = std::make_unique<RestartCGNS>(setup.grid, setup.bedloadGrid, setup.sedimentParameters,
@@ -215,11 +216,23 @@ void PlaneOutputs::initialize(const OutputTime& time) {
 }
 
 void PlaneOutputs::writeAll(const OutputTime& time) {
-  for (const auto& output : outputs_) output->writeIfDue(time);
+  Korvella::RegionFailure failure;
+  writeDue(time, failure);
+  failure.rethrow();
 }
 
 void PlaneOutputs::writeDue(const OutputTime& time, Korvella::RegionFailure& failure) {
-  for (const auto& output : outputs_) failure.guard([&] { output->writeIfDue(time); });
+  for (std::size_t i = 0; i < outputs_.size(); ++i) {
+    if (i == firstRestart_ && restartDue(time.time))
+      for (std::size_t before = 0; before < firstRestart_; ++before) failure.guard([&] { outputs_[before]->flushRows(); });
+    failure.guard([&] { outputs_[i]->writeIfDue(time); });
+  }
+}
+
+bool PlaneOutputs::restartDue(double t) const {
+  for (std::size_t i = firstRestart_; i < outputs_.size(); ++i)
+    if (t >= outputs_[i]->getNextOutputTime()) return true;
+  return false;
 }
 
 double PlaneOutputs::getNextOutputTime(double now) const {

@@ -6,7 +6,9 @@
 //   PlaneOutputs outputs(block, setup);          // in the sub-domain's set-up
 //   outputs.initialize(time);                    // once, after the set-up
 //   outputs.writeAll(time);                      // before the first step
-//   outputs.writeDue(time, failure);             // after every step, in their order
+//   outputs.writeDue(time, failure);             // after every step, in their order; the
+//                                                // rows of the text outputs on the disk
+//                                                // before a restart file takes a solution
 //   failure.rethrow();
 //   bound = outputs.getNextOutputTime(time.time); // the step after lands on it
 //   outputs.finalize(time);                      // at the end, time.runTime set
@@ -100,7 +102,12 @@ public:
   std::vector<std::pair<std::string, Output2*>> keptOutputs() const;
 
 private:
+  // Whether a restart file writes at time t (the outputs before it then hand their rows to the
+  // disk first).
+  bool restartDue(double t) const;
+
   std::vector<std::unique_ptr<Output2>> outputs_;
+  std::size_t firstRestart_ = 0;  // the results and restart file, then the CGNS restart file
   std::vector<std::unique_ptr<Output2>> networkOutputs_;
   std::vector<std::pair<std::string, Output2*>> keptOutputs_;
 };

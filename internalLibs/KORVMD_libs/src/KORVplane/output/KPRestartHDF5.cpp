@@ -1,6 +1,7 @@
 #include "KORVplane/output/KPRestartHDF5.h"
 
 #include "GeometryDigest.h"
+#include "KORVcore/KorvTools.h"
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/RestartGeometry.h"
 #include "KORVcore/Settings.h"
@@ -98,13 +99,16 @@ void RestartHDF5::writeIfDue(const OutputTime& time) {
 void RestartHDF5::finalize(const OutputTime&) { file_.reset(); }
 
 void RestartHDF5::createFile() {
+  // The file takes its name with the flush of its first output: until then an earlier file of
+  // the name (the one a continued run started from) stays as it was.
+  KORVtools::removeLeftTemporaries(prefix_);
   h5io::File file = h5io::openFile(prefix_, h5io::Truncate);
-  Korvella::recordWrittenFile(prefix_);
-  h5io::writeString(file, h5io::plane::DomainKindPath, h5io::plane::DomainKind);
+  Korvella::recordWrittenFile(prefix_, h5io::temporaryPath(prefix_));
+  h5io::writeString(file, h5io::plane::DomainKindPath, h5io::plane::DomainKind, h5io::Flush::later);
   file_ = file;
   writeGeometry();
   const std::string& digest = grid_->getMeshIdentity().digest;
-  if (!digest.empty()) h5io::writeTextAttribute(file, "/", korv::geometryDigestKey, digest);
+  if (!digest.empty()) h5io::writeTextAttribute(file, "/", korv::geometryDigestKey, digest, h5io::Flush::later);
   if (Korvella::getSettings().resultsFile) linkIntoResultsFile();
 }
 
@@ -131,7 +135,7 @@ void RestartHDF5::writeGeometry() {
   }
   topology.flush();
   h5io::writeAttribute(*file_, h5io::plane::TopologyPath, h5io::plane::ElementCountAttribute,
-                       static_cast<std::uint32_t>(elements));
+                       static_cast<std::uint32_t>(elements), h5io::Flush::later);
 }
 
 void RestartHDF5::linkIntoResultsFile() const {

@@ -6,9 +6,12 @@
 // As an output (the last one of the sub-domain's list) it writes at the start time, every
 // restart interval, and once at the end time, never again after it. Nothing is created before
 // the first output: a run that stops in its set-up leaves no file. With the first output the
-// file is created (an earlier one of that name is emptied) and, when the settings name the
-// run's results file, linked into it as "/Domain/<region>" (the link's target relative to the
-// results file's folder, so the pair can be moved together). Every output is flushed to disk.
+// file is created and, when the settings name the run's results file, linked into it as
+// "/Domain/<region>" (the link's target relative to the results file's folder, so the pair can
+// be moved together); it takes its name with the flush of that output, an earlier file of the
+// name (the one a continued run started from) staying as it was until then. Every output is
+// flushed to disk, whole or not at all (h5io's committing writing): a kill or a full disk loses
+// at most the output being written.
 //
 // With writeMorphology_ every output also holds the bed of every mesh node from its bed-load
 // element: z_bed, z_bed_old, the active layer (beta_cv_grain<g>, zdown_cv, thickness_cv), the

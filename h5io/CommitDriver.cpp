@@ -1,0 +1,499 @@
+#include "h5io/CommitDriver.h"
+
+#include "h5io/File.h"
+
+#include <hdf5.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace h5io::detail {
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+// Extents of the file by their first address, none overlapping another.
+using Extents = std::map<haddr_t, Bytes>;
+
+constexpr haddr_t largestAddress = (haddr_t(1) << (8 * sizeof(off_t) - 1)) - 1;
+
+bool beyondAddresses(haddr_t address) { return address == HADDR_UNDEF || (address & ~largestAddress) != 0; }
+
+bool writeAll(int fd, const unsigned char* data, std::size_t size, haddr_t at) {
+  while (size > 0) {
+    const ssize_t written = ::pwrite(fd, data, size, static_cast<off_t>(at));
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    data += written;
+    size -= static_cast<std::size_t>(written);
+    at += static_cast<haddr_t>(written);
+  }
+  return true;
+}
+
+// Reads size bytes at `at`; what lies beyond the end of the file reads as zeros.
+bool readAll(int fd, unsigned char* data, std::size_t size, haddr_t at) {
+  while (size > 0) {
+    const ssize_t read = ::pread(fd, data, size, static_cast<off_t>(at));
+    if (read < 0 && errno == EINTR) continue;
+    if (read < 0) return false;
+    if (read == 0) {
+      std::memset(data, 0, size);
+      return true;
+    }
+    data += read;
+    size -= static_cast<std::size_t>(read);
+    at += static_cast<haddr_t>(read);
+  }
+  return true;
+}
+
+// Puts the bytes at `at` into the extents: appended to the extent they continue (the library
+// writes a large table in pieces one after the other), else merged with every extent they
+// overlap or touch.
+void keep(Extents& kept, haddr_t at, const unsigned char* data, std::size_t size) {
+  const haddr_t end = at + size;
+  auto after = kept.upper_bound(at);
+  if (after != kept.begin()) {
+    auto before = std::prev(after);
+    if (before->first + before->second.size() == at && (after == kept.end() || after->first >= end)) {
+      before->second.insert(before->second.end(), data, data + size);
+      return;
+    }
+  }
+  auto first = after;
+  if (first != kept.begin() && std::prev(first)->first + std::prev(first)->second.size() >= at) --first;
+  haddr_t start = at, stop = end;
+  auto last = first;
+  for (; last != kept.end() && last->first <= end; ++last) {
+    start = std::min(start, last->first);
+    stop = std::max(stop, last->first + last->second.size());
+  }
+  Bytes merged(stop - start);
+  for (auto extent = first; extent != last; ++extent)
+    std::memcpy(merged.data() + (extent->first - start), extent->second.data(), extent->second.size());
+  std::memcpy(merged.data() + (at - start), data, size);
+  kept.erase(first, last);
+  kept.emplace(start, std::move(merged));
+}
+
+// Lays the kept bytes over what was read of [at, at + size).
+void overlay(const Extents& kept, haddr_t at, unsigned char* data, std::size_t size) {
+  const haddr_t end = at + size;
+  auto extent = kept.upper_bound(at);
+  if (extent != kept.begin() && std::prev(extent)->first + std::prev(extent)->second.size() > at) --extent;
+  for (; extent != kept.end() && extent->first < end; ++extent) {
+    const haddr_t from = std::max(at, extent->first);
+    const haddr_t to = std::min(end, extent->first + extent->second.size());
+    std::memcpy(data + (from - at), extent->second.data() + (from - extent->first), to - from);
+  }
+}
+
+// The journal: its seal, the file it belongs to (device and inode), the size the file takes,
+// the extents, and a checksum of all that.
+constexpr char journalMark[8] = {'K', 'O', 'R', 'V', 'H', '5', 'J', '1'};
+
+void putNumber(Bytes& out, std::uint64_t value) {
+  for (int b = 0; b < 8; ++b) out.push_back(static_cast<unsigned char>(value >> (8 * b)));
+}
+
+bool takeNumber(const Bytes& in, std::size_t& at, std::uint64_t& value) {
+  if (in.size() < 8 || at > in.size() - 8) return false;
+  value = 0;
+  for (int b = 0; b < 8; ++b) value |= static_cast<std::uint64_t>(in[at + b]) << (8 * b);
+  at += 8;
+  return true;
+}
+
+std::uint64_t checksum(const unsigned char* data, std::size_t size) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (std::size_t i = 0; i < size; ++i) hash = (hash ^ data[i]) * 1099511628211ull;
+  return hash;
+}
+
+struct Journal {
+  std::uint64_t device = 0, inode = 0, size = 0;
+  Extents extents;
+};
+
+Bytes encode(const Journal& journal) {
+  Bytes out(journalMark, journalMark + sizeof journalMark);
+  putNumber(out, journal.device);
+  putNumber(out, journal.inode);
+  putNumber(out, journal.size);
+  putNumber(out, journal.extents.size());
+  for (const auto& [at, bytes] : journal.extents) {
+    putNumber(out, at);
+    putNumber(out, bytes.size());
+    out.insert(out.end(), bytes.begin(), bytes.end());
+  }
+  putNumber(out, checksum(out.data(), out.size()));
+  return out;
+}
+
+// The journal of these bytes, or nothing when they are no whole, sealed journal.
+std::optional<Journal> decode(const Bytes& in) {
+  if (in.size() < sizeof journalMark + 40 || !std::equal(journalMark, journalMark + sizeof journalMark, in.begin()))
+    return std::nullopt;
+  std::size_t at = in.size() - 8;
+  std::uint64_t sum = 0;
+  if (!takeNumber(in, at, sum) || sum != checksum(in.data(), in.size() - 8)) return std::nullopt;
+  const Bytes body(in.begin(), in.end() - 8);
+  Journal journal;
+  std::uint64_t count = 0;
+  at = sizeof journalMark;
+  if (!takeNumber(body, at, journal.device) || !takeNumber(body, at, journal.inode) ||
+      !takeNumber(body, at, journal.size) || !takeNumber(body, at, count))
+    return std::nullopt;
+  for (std::uint64_t e = 0; e < count; ++e) {
+    std::uint64_t address = 0, length = 0;
+    if (!takeNumber(body, at, address) || !takeNumber(body, at, length) || length > body.size() - at)
+      return std::nullopt;
+    journal.extents.emplace(address, Bytes(body.begin() + static_cast<std::ptrdiff_t>(at),
+                                           body.begin() + static_cast<std::ptrdiff_t>(at + length)));
+    at += length;
+  }
+  if (at != body.size()) return std::nullopt;
+  return journal;
+}
+
+std::optional<Bytes> readWholeFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  Bytes content;
+  unsigned char block[1 << 16];
+  for (;;) {
+    const ssize_t read = ::read(fd, block, sizeof block);
+    if (read < 0 && errno == EINTR) continue;
+    if (read <= 0) break;
+    content.insert(content.end(), block, block + read);
+  }
+  ::close(fd);
+  return content;
+}
+
+bool writeWholeFile(const std::string& path, const Bytes& content) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  const bool written = writeAll(fd, content.data(), content.size(), 0);
+  return ::close(fd) == 0 && written;
+}
+
+bool applyJournal(int fd, const Journal& journal) {
+  for (const auto& [at, bytes] : journal.extents)
+    if (!writeAll(fd, bytes.data(), bytes.size(), at)) return false;
+  return ::ftruncate(fd, static_cast<off_t>(journal.size)) == 0;
+}
+
+// The kept extents, each two less than `near` apart joined by the bytes between them as the file
+// holds them: the library's metadata of one flush lies scattered over the file, and a few
+// larger writes put them there sooner than many small ones.
+bool joinNear(int fd, const Extents& kept, Extents& joined) {
+  constexpr haddr_t near = 64 * 1024;
+  for (const auto& [at, bytes] : kept) {
+    if (!joined.empty()) {
+      auto& [lastAt, last] = *joined.rbegin();
+      const haddr_t lastEnd = lastAt + last.size();
+      if (at - lastEnd < near) {
+        const std::size_t gap = at - lastEnd;
+        last.resize(last.size() + gap);
+        if (!readAll(fd, last.data() + last.size() - gap, gap, lastEnd)) return false;
+        last.insert(last.end(), bytes.begin(), bytes.end());
+        continue;
+      }
+    }
+    joined.emplace(at, bytes);
+  }
+  return true;
+}
+
+// One open file.
+struct CommitFile {
+  H5FD_t base;  // the library's part, first
+  int fd = -1;
+  std::string path;
+  std::string temporary;  // a new file's name until its first flush
+  bool replaces = true;   // a new file takes the place of one of its name (else it must not be there)
+  std::uint64_t device = 0, inode = 0;
+  haddr_t eoa = 0;
+  haddr_t eof = 0;        // the size the library sees
+  haddr_t written = 0;    // the size on the disk
+  haddr_t committed = 0;  // the bytes the last flush left, which the file's state refers to
+  Extents kept;           // writes into them since
+  bool failed = false;
+};
+
+CommitFile& of(H5FD_t* file) { return *reinterpret_cast<CommitFile*>(file); }
+const CommitFile& of(const H5FD_t* file) { return *reinterpret_cast<const CommitFile*>(file); }
+
+bool identify(CommitFile& file) {
+  struct stat status {};
+  if (::fstat(file.fd, &status) != 0) return false;
+  file.device = static_cast<std::uint64_t>(status.st_dev);
+  file.inode = static_cast<std::uint64_t>(status.st_ino);
+  file.eof = file.written = file.committed = static_cast<haddr_t>(status.st_size);
+  return true;
+}
+
+// Finishes the flush a killed writer sealed but did not complete; a journal that is not sealed
+// (the writer was killed before) or that belongs to a file since replaced goes. Where the file
+// cannot be written here, this opening reads it as the journal leaves it. False when the
+// journal cannot be replayed.
+bool replayJournal(CommitFile& file) {
+  const std::string journalName = journalPath(file.path);
+  const std::optional<Bytes> content = readWholeFile(journalName);
+  if (!content) return true;
+  const std::optional<Journal> journal = decode(*content);
+  if (!journal || journal->device != file.device || journal->inode != file.inode) {
+    ::unlink(journalName.c_str());
+    return true;
+  }
+  const int fd = ::open(file.path.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno != EACCES && errno != EROFS && errno != EPERM) return false;
+    for (const auto& [at, bytes] : journal->extents) keep(file.kept, at, bytes.data(), bytes.size());
+    file.eof = journal->size;
+    return true;
+  }
+  // The writer that sealed it still has the file open: it completes its flush itself.
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    ::close(fd);
+    return true;
+  }
+  const bool applied = applyJournal(fd, *journal);
+  ::close(fd);
+  if (!applied) return false;
+  ::unlink(journalName.c_str());
+  return identify(file);
+}
+
+// The flush: the kept writes and the new size sealed in the journal, then written to the file;
+// a new file then takes its name.
+bool commit(CommitFile& file) {
+  if (file.failed) return false;
+  const std::string journalName = journalPath(file.path);
+  const bool journaled = !file.kept.empty() || file.eof < file.committed;
+  if (journaled) {
+    Journal journal;
+    journal.device = file.device;
+    journal.inode = file.inode;
+    journal.size = file.eof;
+    if (!joinNear(file.fd, file.kept, journal.extents)) {
+      file.failed = true;
+      return false;
+    }
+    file.kept.clear();
+    if (!writeWholeFile(journalName, encode(journal))) {
+      ::unlink(journalName.c_str());
+      file.failed = true;
+      return false;
+    }
+    // A failure from here on leaves the sealed journal: the next opening completes the flush.
+    if (!applyJournal(file.fd, journal)) {
+      file.failed = true;
+      return false;
+    }
+    ::unlink(journalName.c_str());
+  } else if (file.written != file.eof && ::ftruncate(file.fd, static_cast<off_t>(file.eof)) != 0) {
+    file.failed = true;
+    return false;
+  }
+  file.written = file.committed = file.eof;
+  if (!file.temporary.empty()) {
+    // A journal of an earlier file of the name is none of this one's.
+    ::unlink(journalName.c_str());
+    const bool named = file.replaces ? ::rename(file.temporary.c_str(), file.path.c_str()) == 0
+                                     : ::link(file.temporary.c_str(), file.path.c_str()) == 0 &&
+                                           ::unlink(file.temporary.c_str()) == 0;
+    if (!named) {
+      file.failed = true;
+      return false;
+    }
+    file.temporary.clear();
+  }
+  return true;
+}
+
+H5FD_t* openFile(const char* name, unsigned flags, hid_t, haddr_t maxAddress) {
+  if (name == nullptr || *name == '\0' || maxAddress == 0 || beyondAddresses(maxAddress)) return nullptr;
+  auto file = std::make_unique<CommitFile>();
+  std::memset(&file->base, 0, sizeof file->base);
+  file->path = name;
+  struct stat status {};
+  const bool exists = ::stat(name, &status) == 0;
+  if ((flags & H5F_ACC_EXCL) && exists) return nullptr;
+  if ((flags & H5F_ACC_TRUNC) || ((flags & H5F_ACC_CREAT) && !exists)) {
+    file->temporary = temporaryPath(file->path);
+    file->replaces = (flags & H5F_ACC_TRUNC) != 0;
+    file->fd = ::open(file->temporary.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (file->fd < 0) return nullptr;
+    if (!identify(*file)) {
+      ::close(file->fd);
+      ::unlink(file->temporary.c_str());
+      return nullptr;
+    }
+    return &file.release()->base;
+  }
+  file->fd = ::open(name, ((flags & H5F_ACC_RDWR) ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+  if (file->fd < 0) return nullptr;
+  if (!identify(*file) || !replayJournal(*file)) {
+    ::close(file->fd);
+    return nullptr;
+  }
+  return &file.release()->base;
+}
+
+herr_t closeFile(H5FD_t* handle) {
+  std::unique_ptr<CommitFile> file(&of(handle));
+  // A new file never flushed leaves its name as it was.
+  if (!file->temporary.empty()) ::unlink(file->temporary.c_str());
+  return ::close(file->fd) == 0 ? 0 : -1;
+}
+
+int compareFiles(const H5FD_t* one, const H5FD_t* other) {
+  const CommitFile& a = of(one);
+  const CommitFile& b = of(other);
+  if (a.device != b.device) return a.device < b.device ? -1 : 1;
+  if (a.inode != b.inode) return a.inode < b.inode ? -1 : 1;
+  return 0;
+}
+
+herr_t queryFeatures(const H5FD_t*, unsigned long* flags) {
+  if (flags != nullptr)
+    *flags = H5FD_FEAT_AGGREGATE_METADATA | H5FD_FEAT_ACCUMULATE_METADATA | H5FD_FEAT_DATA_SIEVE |
+             H5FD_FEAT_AGGREGATE_SMALLDATA | H5FD_FEAT_DEFAULT_VFD_COMPATIBLE;
+  return 0;
+}
+
+haddr_t getEoa(const H5FD_t* file, H5FD_mem_t) { return of(file).eoa; }
+
+herr_t setEoa(H5FD_t* file, H5FD_mem_t, haddr_t address) {
+  if (beyondAddresses(address)) return -1;
+  of(file).eoa = address;
+  return 0;
+}
+
+haddr_t getEof(const H5FD_t* file, H5FD_mem_t) { return of(file).eof; }
+
+herr_t getHandle(H5FD_t* file, hid_t, void** handle) {
+  if (handle == nullptr) return -1;
+  *handle = &of(file).fd;
+  return 0;
+}
+
+herr_t readBytes(H5FD_t* handle, H5FD_mem_t, hid_t, haddr_t at, size_t size, void* buffer) {
+  const CommitFile& file = of(handle);
+  if (beyondAddresses(at) || beyondAddresses(at + size) || at + size > file.eoa) return -1;
+  auto* data = static_cast<unsigned char*>(buffer);
+  if (!readAll(file.fd, data, size, at)) return -1;
+  overlay(file.kept, at, data, size);
+  return 0;
+}
+
+herr_t writeBytes(H5FD_t* handle, H5FD_mem_t, hid_t, haddr_t at, size_t size, const void* buffer) {
+  CommitFile& file = of(handle);
+  if (file.failed || beyondAddresses(at) || beyondAddresses(at + size) || at + size > file.eoa) return -1;
+  const auto* data = static_cast<const unsigned char*>(buffer);
+  const haddr_t end = at + size;
+  if (at < file.committed) {
+    const haddr_t below = std::min(end, file.committed);
+    keep(file.kept, at, data, below - at);
+    data += below - at;
+    at = below;
+  }
+  if (at < end) {
+    if (!writeAll(file.fd, data, end - at, at)) {
+      file.failed = true;
+      return -1;
+    }
+    file.written = std::max(file.written, end);
+  }
+  file.eof = std::max(file.eof, end);
+  return 0;
+}
+
+// Whether a CommitRequest is held on this thread.
+thread_local bool commitRequested = false;
+
+herr_t flushFile(H5FD_t* handle, hid_t, hbool_t closing) {
+  CommitFile& file = of(handle);
+  if (!closing && !commitRequested) return 0;
+  // The library flushes the file also after a part of its flush failed: what it wrote then is
+  // no whole state.
+  if (H5Eget_num(H5E_DEFAULT) > 0) file.failed = true;
+  return commit(file) ? 0 : -1;
+}
+
+// The size the file takes with the next flush.
+herr_t truncateFile(H5FD_t* handle, hid_t, hbool_t) {
+  CommitFile& file = of(handle);
+  file.eof = file.eoa;
+  return 0;
+}
+
+herr_t lockFile(H5FD_t* file, hbool_t readWrite) {
+  if (::flock(of(file).fd, (readWrite ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0 || errno == ENOSYS) return 0;
+  return -1;
+}
+
+herr_t unlockFile(H5FD_t* file) {
+  if (::flock(of(file).fd, LOCK_UN) == 0 || errno == ENOSYS) return 0;
+  return -1;
+}
+
+H5FD_class_t makeDriverClass() {
+  H5FD_class_t driver{};
+  driver.name = "korv_commit";
+  driver.maxaddr = largestAddress;
+  driver.fc_degree = H5F_CLOSE_WEAK;
+  driver.open = openFile;
+  driver.close = closeFile;
+  driver.cmp = compareFiles;
+  driver.query = queryFeatures;
+  driver.get_eoa = getEoa;
+  driver.set_eoa = setEoa;
+  driver.get_eof = getEof;
+  driver.get_handle = getHandle;
+  driver.read = readBytes;
+  driver.write = writeBytes;
+  driver.flush = flushFile;
+  driver.truncate = truncateFile;
+  driver.lock = lockFile;
+  driver.unlock = unlockFile;
+  const H5FD_mem_t map[H5FD_MEM_NTYPES] = H5FD_FLMAP_DICHOTOMY;
+  std::copy(std::begin(map), std::end(map), driver.fl_map);
+  return driver;
+}
+
+hid_t driverId() {
+  static const H5FD_class_t driver = makeDriverClass();
+  static const hid_t id = H5FDregister(&driver);
+  return id;
+}
+
+}  // namespace
+
+std::string journalPath(const std::string& path) { return path + ".journal"; }
+
+CommitRequest::CommitRequest() { commitRequested = true; }
+CommitRequest::~CommitRequest() { commitRequested = false; }
+
+Handle committingAccess() {
+  Handle access(H5Pcreate(H5P_FILE_ACCESS));
+  if (access.valid() && H5Pset_driver(access.id(), driverId(), nullptr) < 0) return Handle();
+  return access;
+}
+
+}  // namespace h5io::detail

@@ -1,0 +1,44 @@
+// The file driver through which the layer opens every file: what a file holds on the disk
+// changes only when the library flushes it (h5io::flush, the close), and then whole or not at
+// all. A write that fails or a program killed while it writes loses what it wrote since the last
+// flush, never what was flushed before.
+//
+// How: the library writes a file by overwriting its metadata in place (the superblock, the
+// groups' link tables) and by appending new objects at its end. Between two flushes the driver
+// writes what lies beyond the bytes of the last flush straight to the file, where nothing of the
+// flushed state refers to it, and keeps every write into those bytes in memory. The flush puts
+// the kept writes first into "<file>.journal" beside the file, sealed by a checksum, then into
+// the file, and removes the journal: a kill before the seal leaves the file as it was flushed
+// last (the journal is incomplete and ignored), one after it a journal that the next opening of
+// the file replays. A file created (or emptied) is written under a temporary name,
+// "<file>.<pid>.tmp", that takes the file's name with its first flush; until then an earlier file
+// of that name stays as it was.
+//
+// After a failed write the driver writes nothing more of the file: neither the flush nor the
+// close puts a half-written state on the disk.
+#pragma once
+
+#include "h5io/Handle.h"
+
+#include <string>
+
+namespace h5io::detail {
+
+// A new file-access property list that opens files through the driver.
+Handle committingAccess();
+
+// Held by the layer around its flushes: the flush of a file within its lifetime, and the one
+// when the file closes, write the file's state; the library flushes a file also on its own
+// (when it creates one), which leaves the disk as it is.
+class CommitRequest {
+public:
+  CommitRequest();
+  ~CommitRequest();
+  CommitRequest(const CommitRequest&) = delete;
+  CommitRequest& operator=(const CommitRequest&) = delete;
+};
+
+// The journal beside the file at path.
+std::string journalPath(const std::string& path);
+
+}  // namespace h5io::detail
