@@ -134,6 +134,10 @@ int IRgeom1d::checkOrderAgainstFile(const GeometryFile& file) {
       ++errors;
     }
   if (errors != 0) return errors;
+  if (const auto disorder = orderAgainstItsDistances(file, cross_section_order_)) {
+    addError(*disorder);
+    return 1;
+  }
   // Neighbours a hundred widths apart: most likely distance_coord in metres, read as km.
   int far = 0;
   std::string first;

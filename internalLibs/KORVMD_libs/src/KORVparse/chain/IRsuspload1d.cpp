@@ -2,6 +2,8 @@
 
 #include "KORVparse/chain/IRmorph1d.h"
 
+#include "text/UnitSlips.h"
+
 namespace KORVparse {
 
 IRsuspload1d::IRsuspload1d(InputBlock* logicalParent)
@@ -48,12 +50,27 @@ int IRsuspload1d::validate() {
     addError("SUSPENDED_LOAD block needs exactly two boundaries defined. ");
     return 1;
   }
-  if (bndr_ptrV[0]->string != bndr_ptrV[1]->string) return 0;
+  if (bndr_ptrV[0]->string != bndr_ptrV[1]->string) return checkInflowConcentrations();
   addError("Both BOUNDARY blocks of SUSPENDED_LOAD are defined on boundary '" +
            bndr_ptrV[0]->string +
            "'. One 'upstream' and one 'downstream' boundary are required, else the other end "
            "has none.");
   return 1;
+}
+
+int IRsuspload1d::checkInflowConcentrations() {
+  const IRmorphparam1d* parameters = parent_ != nullptr ? parent_->morphparam_ptr : nullptr;
+  if (parameters == nullptr) return 0;
+  int errors = 0;
+  for (const IRsuspbndr1d* boundary : bndr_ptrV)
+    if (boundary->type == "suspension_discharge")
+      if (const auto fault = korv::text::concentrationBeyondTheBed(
+              boundary->file, "suspension boundary (" + boundary->type + ", " + boundary->string + ")",
+              boundary->series, parameters->porosity / 100.0)) {
+        addError(*fault);
+        ++errors;
+      }
+  return errors;
 }
 
 std::unique_ptr<InputBlock> IRsuspload1d::createActual(InputBlock* actualParent) {

@@ -36,6 +36,9 @@ public:
   IRmorph1d* parent_ = nullptr;          // none under a parent of another class
 
 private:
+  // A suspension_discharge whose concentration reaches above the solid fraction of the bed
+  // (text/UnitSlips.h): errors, their number.
+  int checkInflowConcentrations();
   void linkSubBlocks();
 };
 
