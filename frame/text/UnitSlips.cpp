@@ -5,7 +5,7 @@
 namespace korv::text {
 
 std::optional<std::string> slopeNotPerMille(double slope) {
-  if (!(slope < smallestSlopePerMille)) return std::nullopt;
+  if (!(slope > 0.0 && slope < smallestSlopePerMille)) return std::nullopt;
   std::ostringstream text;
   text << "The slope you defined (" << slope
        << ") is very small. Please note that you have to supply per mil values. E.g. a slope of 5% would "

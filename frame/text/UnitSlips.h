@@ -13,7 +13,7 @@ namespace korv::text {
 // Below this a slope per mille most likely is a fraction (0.001 for 1 per mille).
 inline constexpr double smallestSlopePerMille = 0.1;
 
-// The warning of a slope [per mille] below smallestSlopePerMille; none otherwise.
+// The warning of a slope [per mille] above 0 and below smallestSlopePerMille; none otherwise.
 std::optional<std::string> slopeNotPerMille(double slope);
 
 // The fault of a series of suspended-load concentrations (time, volume fraction) that reaches

@@ -8,6 +8,7 @@ namespace {
 
 TEST(UnitSlips, ASlopeBelowATenthPerMilleIsWarned) {
   EXPECT_FALSE(korv::text::slopeNotPerMille(0.1));
+  EXPECT_FALSE(korv::text::slopeNotPerMille(0.0));  // no slope: a law of its own
   EXPECT_FALSE(korv::text::slopeNotPerMille(2.0));
   EXPECT_EQ(korv::text::slopeNotPerMille(0.001),
             "The slope you defined (0.001) is very small. Please note that you have to supply per mil values. E.g. a "

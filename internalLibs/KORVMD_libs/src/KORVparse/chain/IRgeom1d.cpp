@@ -134,7 +134,10 @@ int IRgeom1d::checkOrderAgainstFile(const GeometryFile& file) {
       ++errors;
     }
   if (errors != 0) return errors;
-  if (const auto disorder = orderAgainstItsDistances(file, cross_section_order_)) {
+  // A section listed twice is refused above; its distances are no order.
+  const std::set<std::string> distinct(cross_section_order_.begin(), cross_section_order_.end());
+  const bool once = distinct.size() == cross_section_order_.size();
+  if (const auto disorder = once ? orderAgainstItsDistances(file, cross_section_order_) : std::nullopt) {
     addError(*disorder);
     return 1;
   }

@@ -59,8 +59,9 @@ int IRsuspload1d::validate() {
 }
 
 int IRsuspload1d::checkInflowConcentrations() {
+  // A pollutant (no exchange with the bed) may be given in a unit of its own.
   const IRmorphparam1d* parameters = parent_ != nullptr ? parent_->morphparam_ptr : nullptr;
-  if (parameters == nullptr) return 0;
+  if (parameters == nullptr || susp_param_ptr == nullptr || susp_param_ptr->sedimentExchange != "on") return 0;
   int errors = 0;
   for (const IRsuspbndr1d* boundary : bndr_ptrV)
     if (boundary->type == "suspension_discharge")

@@ -36,8 +36,8 @@ public:
   IRmorph1d* parent_ = nullptr;          // none under a parent of another class
 
 private:
-  // A suspension_discharge whose concentration reaches above the solid fraction of the bed
-  // (text/UnitSlips.h): errors, their number.
+  // With sediment exchange, a suspension_discharge whose concentration reaches above the solid
+  // fraction of the bed (text/UnitSlips.h): errors, their number.
   int checkInflowConcentrations();
   void linkSubBlocks();
 };

@@ -98,11 +98,7 @@ int IRinnerboundary2d::validate() {
   const IRgeom2d* geometry =
       parent_ != nullptr && parent_->parent_ != nullptr ? parent_->parent_->geom_ptr : nullptr;
   if (geometry == nullptr) return 0;
-  const int errors = geometry->checkStringPair(*this, type_, string_name1_, string_name2_);
-  if (errors != 0) return errors;
-  // Each string is one side of a cut through the mesh, on its rim.
-  return geometry->checkStringOnTheRim(*this, string_name1_, described()) +
-         geometry->checkStringOnTheRim(*this, string_name2_, described());
+  return geometry->checkStringPair(*this, type_, string_name1_, string_name2_);
 }
 
 std::string IRinnerboundary2d::described() const {

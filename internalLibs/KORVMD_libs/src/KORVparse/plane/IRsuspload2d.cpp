@@ -78,7 +78,9 @@ int IRsuspload2d::validate() {
       errors += geometry->checkStringOnTheRim(*boundary, boundary->string_name, described);
     if (boundary->type == "suspension_discharge") {
       inflows.emplace(boundary->string_name, boundary);
-      if (morphology->morphparam_ptr != nullptr)
+      // A pollutant (no exchange with the bed) may be given in a unit of its own.
+      if (morphology->morphparam_ptr != nullptr && susp_param_ptr != nullptr &&
+          susp_param_ptr->sediment_exchange == "on")
         if (const auto fault = korv::text::concentrationBeyondTheBed(boundary->file, described, boundary->file_serie,
                                                                      morphology->morphparam_ptr->porosity / 100.0)) {
           boundary->addError(*fault);
