@@ -121,6 +121,12 @@ int IRgeom2d::validate() {
     for (const std::string& error : findings.errors) addError(error);
     for (const std::string& warning : findings.warnings) addWarning(warning);
     errors += static_cast<int>(findings.errors.size());
+    // The strings are made of the cells' sides; on a mesh the plane refuses they are not looked at.
+    for (const IRstringdef2d* string : stringdef_ptrV)
+      if (const auto fault = findings.errors.empty() ? nodeStringOffTheSides(*read, string->name_) : std::nullopt) {
+        addError(*fault);
+        ++errors;
+      }
     if (const auto seam = nodesAtOnePlace(*read, nodesOfCuts(*read))) addWarning(*seam);
   } else {
     addError(meshFault());

@@ -1,7 +1,6 @@
 #include "KORVparse/plane/IRstringdef2d.h"
 
 #include "KORVparse/plane/IRgeom2d.h"
-#include "KORVparse/plane/MeshStrings.h"
 #include "KORVparse/tags/TagMakers.h"
 
 #include "KORVcore/StaticDefaults.h"
@@ -101,11 +100,6 @@ int IRstringdef2d::validate() {
              "define a string.");
     return 1;
   }
-  if (const MeshFile* mesh = parent_->mesh())
-    if (const auto fault = nodeStringOffTheSides(*mesh, name_)) {
-      addError(*fault);
-      return 1;
-    }
   return 0;
 }
 
