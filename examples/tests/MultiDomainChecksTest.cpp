@@ -612,15 +612,17 @@ TEST_F(MultiDomainChecks, EveryNewUserMistakeIsRefusedOrWarnedBeforeTheRun) {
       {"boundary_string_with_two_nodes_swapped", "river_into_floodplain", floodplain,
        in("reach.2dm", "NS 961 962 963 964 ", "NS 961 962 964 963 "), true,
        {"Block-Error in Block GEOMETRY", "The nodestring 'downstream' of the mesh file './reach.2dm' runs from node "
-        "962 to node 964 (its nodes 2 and 3), which no side of a cell joins", "Are two nodes swapped, or one left out?"}},
+        "962 to node 964 (its nodes 2 and 3), which no side of a cell joins",
+        "Are two nodes swapped, or one left out?"}},
       {"mesh_material_that_initial_does_not_list", "docs_pond", docsPond,
        in("basin.2dm", "E4Q 4 5 8 9 6 1 1.6", "E4Q 4 5 8 9 6 2 1.6"), true,
        {"Block-Error in Block INITIAL", "The mesh file './basin.2dm' has cells of the material index 2 (the first: # "
         "4), which the INITIAL index_table does not list (index = ( 1 )): the plane finds no initial state for them."}},
       {"cross_sections_out_of_order", "docs_river", docsRiver,
        in("river.krg", "distance_coord = 0.1\n", "distance_coord = 0.25\n"), true,
-       {"Block-Error in Block GEOMETRY", "The cross sections 'CS2' (distance_coord = 0.25 km) and 'CS3' (0.2 km) of the "
-        "geometry file './river.krg' stand out of order", "are two swapped in the order, or a distance_coord typed "
+       {"Block-Error in Block GEOMETRY",
+        "The cross sections 'CS2' (distance_coord = 0.25 km) and 'CS3' (0.2 km) of the geometry file './river.krg' "
+        "stand out of order", "are two swapped in the order, or a distance_coord typed "
         "wrong?"}},
       {"two_cross_sections_at_one_distance", "river_beside_polder", polder,
        in("river.krg", "distance_coord = 0.300", "distance_coord = 0.250"), true,
@@ -671,8 +673,8 @@ TEST_F(MultiDomainChecks, EveryNewUserMistakeIsRefusedOrWarnedBeforeTheRun) {
           "               type = out_down\n               string_name = upstream"),
        true,
        {"The SUSPENDED_LOAD has an inflow (suspension_discharge) and an outflow (out_down) on the string 'upstream'"}},
-      {"suspended_inflow_in_grams_per_litre", "plane_morphodynamics", reach, write("suspension.txt", "0 0.8\n1e6 0.8\n"),
-       true,
+      {"suspended_inflow_in_grams_per_litre", "plane_morphodynamics", reach,
+       write("suspension.txt", "0 0.8\n1e6 0.8\n"), true,
        {"The series file 'suspension.txt' of the suspension boundary on the string 'upstream' (suspension_discharge) "
         "gives a concentration of 0.8 at t = 0 s, more solid than the bed holds (1 - porosity = 0.63)",
         "Is it written in g/l?"}},
@@ -702,8 +704,8 @@ TEST_F(MultiDomainChecks, EveryNewUserMistakeIsRefusedOrWarnedBeforeTheRun) {
        true,
        {"Block-Error in Block FORMULA", "bedload_factor = 8000: the factor multiplies the transport that the bed-load "
         "formula computes", "or the formula's coefficient (8) written as its factor?"}},
-      {"backwater_level_as_a_depth_over_the_crest", "chain_flood_wave", wave, in(wave, "WSE_out = 99.9", "WSE_out = 0.91"),
-       false,
+      {"backwater_level_as_a_depth_over_the_crest", "chain_flood_wave", wave,
+       in(wave, "WSE_out = 99.9", "WSE_out = 0.91"), false,
        {"Block-Warning in Block HYDRAULICS", "The INITIAL WSE_out = 0.91 m, where the backwater curve starts, lies "
         "97.09 m below the bed of the last cross section of the order, 'CS40'", "is it written as a depth (over the "
         "bed or a weir crest), or from another datum?"}},

@@ -327,8 +327,8 @@ TEST(MutatedInputs, SedimentValuesBeyondWhatRiversHaveAreRefusedBeforeTheRun) {
     const char* message;
   } rows[] = {
       {"sediment_density_in_grams", R"("sediment_density": 2650)", R"("sediment_density": 2.65e6)",
-       "The 'SETUP/KORVHPC/KORVPLANE_2D/MORPHOLOGY/PARAMETER/sediment_density' of the sediment is 2.65e+06 kg/m3, above "
-       "the heaviest minerals"},
+       "The 'SETUP/KORVHPC/KORVPLANE_2D/MORPHOLOGY/PARAMETER/sediment_density' of the sediment is 2.65e+06 kg/m3, "
+       "above the heaviest minerals"},
       {"mpm_coefficient_of_8000", R"("coefficient": 8,)", R"("coefficient": 8000,)",
        "SETUP/KORVHPC/KORVPLANE_2D/MORPHOLOGY/BEDLOAD/FORMULA/coefficient = 8000: the coefficient of the Meyer-Peter "
        "and Mueller formula is 8 as published"},

@@ -45,9 +45,9 @@ TEST(SeriesSpan, ASeriesThatStartsAfterTheRegionIsNamed) {
 TEST(SeriesSpan, AHydrographOfNegativeDischargesIsWarned) {
   EXPECT_FALSE(korv::text::negativeInflow("inflow.txt", inflow, {{0, 0}, {1800, 20}}));
   EXPECT_EQ(korv::text::negativeInflow("inflow.txt", inflow, {{0, -20}, {1800, -130}, {3600, 0}}),
-            "The series file 'inflow.txt' of the boundary 'inflow' (hydrograph, upstream) gives a negative discharge in "
-            "2 of its 3 rows (the first: -20 m3/s at t = 0 s): an inflow's discharge enters the region, a negative one "
-            "draws water out of it through the inflow. Is the sign meant?");
+            "The series file 'inflow.txt' of the boundary 'inflow' (hydrograph, upstream) gives a negative discharge "
+            "in 2 of its 3 rows (the first: -20 m3/s at t = 0 s): an inflow's discharge enters the region, a negative "
+            "one draws water out of it through the inflow. Is the sign meant?");
 }
 
 }  // namespace

@@ -21,9 +21,9 @@ TEST(UnitSlips, AConcentrationAboveTheBedsSolidFractionIsRefused) {
   EXPECT_FALSE(korv::text::concentrationBeyondTheBed("c.txt", boundary, {{0, 0.63}, {1e6, 0.0}}, 0.37));
   EXPECT_EQ(korv::text::concentrationBeyondTheBed("c.txt", boundary, {{0, 0.0002}, {600, 0.8}}, 0.37),
             "The series file 'c.txt' of the boundary on the string 'upstream' (suspension_discharge) gives a "
-            "concentration of 0.8 at t = 600 s, more solid than the bed holds (1 - porosity = 0.63): the concentration "
-            "is a volume fraction (m3 of sediment per m3 of water). Is it written in g/l? 0.8 g/l of quartz is a volume "
-            "fraction of 0.000301887.");
+            "concentration of 0.8 at t = 600 s, more solid than the bed holds (1 - porosity = 0.63): the "
+            "concentration is a volume fraction (m3 of sediment per m3 of water). Is it written in g/l? 0.8 g/l of "
+            "quartz is a volume fraction of 0.000301887.");
 }
 
 }  // namespace

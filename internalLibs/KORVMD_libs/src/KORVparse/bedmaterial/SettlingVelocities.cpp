@@ -27,7 +27,8 @@ std::optional<std::string> settlingVelocitiesInAnotherUnit(const std::vector<dou
            " than its settling velocity after van Rijn, " + KORVtools::toString(expected) + " mm/s (at a density of " +
            KORVtools::toString(density) + " kg/m3): " +
            (slow ? "it would hardly settle. " : "it would hardly stay in suspension. ") +
-           "settling_velocities are given in mm/s; " + (slow ? "are they written in m/s?" : "are they written in another unit?");
+           "settling_velocities are given in mm/s; " +
+           (slow ? "are they written in m/s?" : "are they written in another unit?");
   }
   return std::nullopt;
 }

@@ -170,17 +170,17 @@ std::string IRinnerboundary1d::described() const {
 int IRinnerboundary1d::checkAgainstItsSections() {
   const IRcalc1d& chain = *parent_->parent_;
   int errors = 0;
-  for (const auto& [tag, file, rows] :
-       {std::tuple("width_file", &width_file_, &width_serie_), std::tuple("weir_level_file", &weir_level_file_, &weir_level_serie_),
-        std::tuple("gate_level_file", &gate_level_file_, &gate_level_serie_),
-        std::tuple("gate_size_file", &gate_size_file_, &gate_size_serie_)})
+  for (const auto& [tag, file, rows] : {std::tuple("width_file", &width_file_, &width_serie_),
+                                        std::tuple("weir_level_file", &weir_level_file_, &weir_level_serie_),
+                                        std::tuple("gate_level_file", &gate_level_file_, &gate_level_serie_),
+                                        std::tuple("gate_size_file", &gate_size_file_, &gate_size_serie_)})
     if (getNumTagsNamed(tag) > 0 && !rows->empty())
       errors += checkTimeSeries(*this, {*file, described(), chain.startTime(), false}, *rows);
   if (type_ == "gate" && getNumTagsNamed("gate_bottom_level") > 0 &&
       (getNumTagsNamed("gate_level") > 0 || getNumTagsNamed("gate_level_file") > 0))
-    if (const auto fault =
-            gateBelowItsSill(described(), gate_level_, getNumTagsNamed("gate_level") > 0 ? std::string() : gate_level_file_,
-                             gate_level_serie_, gate_bottom_level_)) {
+    if (const auto fault = gateBelowItsSill(described(), gate_level_,
+                                            getNumTagsNamed("gate_level") > 0 ? std::string() : gate_level_file_,
+                                            gate_level_serie_, gate_bottom_level_)) {
       addError(*fault);
       ++errors;
     }
@@ -189,7 +189,8 @@ int IRinnerboundary1d::checkAgainstItsSections() {
   // The wider of its two cross sections.
   const GeometrySection* first = sections->find(cross_section_name_1_);
   const GeometrySection* second = sections->find(cross_section_name_2_);
-  const GeometrySection* wider = first == nullptr || (second != nullptr && second->topWidth > first->topWidth) ? second : first;
+  const GeometrySection* wider =
+      first == nullptr || (second != nullptr && second->topWidth > first->topWidth) ? second : first;
   if (wider != nullptr)
     if (const auto wide = structureWiderThanItsSection(described(), width_, *wider, sections->path)) addWarning(*wide);
   return errors;

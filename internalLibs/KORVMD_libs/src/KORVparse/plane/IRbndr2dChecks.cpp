@@ -30,7 +30,8 @@ int IRbndr2d::checkSeriesAgainstRegion() {
       if (const auto span =
               korv::text::seriesAgainstRun(file_, described(), series_, region->timestep_ptr->total_run_time_))
         addWarning(*span);
-    const int errors = checkTimeSeries(*this, {file_, described(), region->startTime(), type_ == "hydrograph"}, series_);
+    const int errors =
+        checkTimeSeries(*this, {file_, described(), region->startTime(), type_ == "hydrograph"}, series_);
     if (errors != 0 || type_ != "weir") return errors;
   }
   if (type_ == "hqrelation" || type_ == "coupling_hqrelation") {
