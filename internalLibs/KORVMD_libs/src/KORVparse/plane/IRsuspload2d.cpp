@@ -3,6 +3,7 @@
 #include "KORVparse/plane/IRgeom2d.h"
 #include "KORVparse/plane/IRkorvplane.h"
 #include "KORVparse/plane/IRmorph2d.h"
+#include "KORVparse/top/TimeSeriesChecks.h"
 
 #include "text/UnitSlips.h"
 
@@ -78,6 +79,9 @@ int IRsuspload2d::validate() {
       errors += geometry->checkStringOnTheRim(*boundary, boundary->string_name, described);
     if (boundary->type == "suspension_discharge") {
       inflows.emplace(boundary->string_name, boundary);
+      if (plane != nullptr && !boundary->file_serie.empty())
+        errors += checkTimeSeries(*boundary, {boundary->file, described, plane->startTime(), false},
+                                  boundary->file_serie);
       // A pollutant (no exchange with the bed) may be given in a unit of its own.
       if (morphology->morphparam_ptr != nullptr && susp_param_ptr != nullptr &&
           susp_param_ptr->sediment_exchange == "on")
