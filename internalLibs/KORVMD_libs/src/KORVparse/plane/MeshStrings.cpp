@@ -68,25 +68,38 @@ std::optional<std::string> nodesAtOnePlace(const MeshFile& mesh, const std::set<
   used.erase(std::unique(used.begin(), used.end()), used.end());
   std::nth_element(sizes.begin(), sizes.begin() + static_cast<std::ptrdiff_t>(sizes.size() / 2), sizes.end());
   const double near = 1e-3 * sizes[sizes.size() / 2];
-  // The nodes by x; a node's twins lie among those after it within `near` in x.
-  std::vector<const korv::text::NodeCard*> byX;
+  // The nodes in buckets of `near`, sorted by bucket: a node's twins lie in its bucket or the
+  // eight around it.
+  using Bucket = std::pair<long long, long long>;
+  std::vector<std::pair<Bucket, const korv::text::NodeCard*>> buckets;
   for (std::int32_t number : used)
     if (cuts.count(number) == 0)
-      if (const korv::text::NodeCard* node = mesh.node(number)) byX.push_back(node);
-  std::sort(byX.begin(), byX.end(), [](const auto* a, const auto* b) { return a->x < b->x; });
+      if (const korv::text::NodeCard* node = mesh.node(number))
+        buckets.push_back({{static_cast<long long>(std::floor(node->x / near)),
+                            static_cast<long long>(std::floor(node->y / near))},
+                           node});
+  const auto byBucket = [](const auto& a, const auto& b) { return a.first < b.first; };
+  std::sort(buckets.begin(), buckets.end(), byBucket);
   std::size_t twins = 0;
   const korv::text::NodeCard* first[2] = {nullptr, nullptr};
-  std::vector<bool> counted(byX.size(), false);
-  for (std::size_t i = 0; i < byX.size(); ++i)
-    for (std::size_t j = i + 1; j < byX.size() && byX[j]->x - byX[i]->x <= near; ++j) {
-      if (std::fabs(byX[j]->y - byX[i]->y) > near) continue;
-      if (twins == 0 || (first[0]->number > std::min(byX[i]->number, byX[j]->number))) {
-        first[0] = byX[i]->number < byX[j]->number ? byX[i] : byX[j];
-        first[1] = first[0] == byX[i] ? byX[j] : byX[i];
+  for (const auto& [bucket, node] : buckets) {
+    const korv::text::NodeCard* twin = nullptr;
+    for (long long dx = -1; dx <= 1 && twin == nullptr; ++dx)
+      for (long long dy = -1; dy <= 1 && twin == nullptr; ++dy) {
+        const std::pair<Bucket, const korv::text::NodeCard*> key{{bucket.first + dx, bucket.second + dy}, nullptr};
+        const auto [from, to] = std::equal_range(buckets.begin(), buckets.end(), key, byBucket);
+        for (auto other = from; other != to && twin == nullptr; ++other)
+          if (other->second != node && std::fabs(other->second->x - node->x) <= near &&
+              std::fabs(other->second->y - node->y) <= near)
+            twin = other->second;
       }
-      for (std::size_t k : {i, j})
-        if (!counted[k]) counted[k] = true, ++twins;
+    if (twin == nullptr) continue;
+    ++twins;
+    if (first[0] == nullptr || std::min(node->number, twin->number) < first[0]->number) {
+      first[0] = node->number < twin->number ? node : twin;
+      first[1] = first[0] == node ? twin : node;
     }
+  }
   if (twins == 0) return std::nullopt;
   return "The mesh file '" + mesh.path() + "': " + std::to_string(twins) + " of its " + std::to_string(used.size()) +
          " nodes lie at the place of another node (the first: " + std::to_string(first[0]->number) + " and " +
