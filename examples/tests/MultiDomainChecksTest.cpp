@@ -24,6 +24,7 @@
 #include <fstream>
 #include <functional>
 #include <iomanip>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -40,6 +41,14 @@ using Korvella::test::unwrapped;
 
 const std::string bin = KORV_BIN_DIR;
 const std::string examples = std::string(KORV_SOURCE_DIR) + "/examples";
+const std::string docsExamples = std::string(KORV_SOURCE_DIR) + "/docs/examples";
+
+// The examples the rows change, their inputs written by their run.sh up to the converter, and
+// the models of docs/inputs.md.
+const char* const exampleModels[] = {"river_beside_polder", "river_into_floodplain", "river_fed_over_tcp",
+                                     "chain_pollutant_spill", "pond_over_soil",      "plane_morphodynamics",
+                                     "chain_flood_wave"};
+const char* const docsModels[] = {"river", "pond"};
 
 ProcessResult run(const std::string& folder, const std::string& program,
                   const std::vector<std::string>& arguments, const std::vector<std::string>& environment = {}) {
@@ -74,8 +83,7 @@ protected:
     bases_ = new std::map<std::string, std::string>;
     const std::string root = basesRoot();
     fs::remove_all(root);
-    for (const char* example : {"river_beside_polder", "river_into_floodplain", "river_fed_over_tcp",
-                                "chain_pollutant_spill", "pond_over_soil", "plane_morphodynamics"}) {
+    for (const char* example : exampleModels) {
       const std::string folder = root + "/" + example;
       fs::create_directories(folder);
       const ProcessResult ran = run(folder, "/bin/bash", {examples + "/" + example + "/run.sh", bin, folder},
@@ -83,13 +91,29 @@ protected:
       ASSERT_EQ(ran.exitCode, 0) << example << "\n" << ran.err;
       (*bases_)[example] = folder;
     }
+    // The models of docs/inputs.md stand as the page shows them.
+    for (const char* model : docsModels) {
+      const std::string folder = root + "/docs_" + model;
+      fs::create_directories(folder);
+      for (const auto& entry : fs::directory_iterator(docsExamples + "/" + model))
+        fs::copy_file(entry.path(), folder + "/" + entry.path().filename().string());
+      (*bases_)[std::string("docs_") + model] = folder;
+    }
   }
   static void TearDownTestSuite() {
     delete bases_;
     fs::remove_all(basesRoot());
   }
   // An example that did not run fails every case instead of leaving it skipped.
-  void SetUp() override { ASSERT_EQ(bases_->size(), 6u) << "an example did not run"; }
+  void SetUp() override {
+    ASSERT_EQ(bases_->size(), std::size(exampleModels) + std::size(docsModels)) << "an example did not run";
+  }
+
+  // The folder the base's inputs come from: examples/<example>, or docs/examples/<model> for
+  // "docs_<model>".
+  static std::string sourceOf(const std::string& base) {
+    return base.rfind("docs_", 0) == 0 ? docsExamples + "/" + base.substr(5) : examples + "/" + base;
+  }
 
   // The inputs of the example in <test folder>/<row>.
   std::string rowFolder(const std::string& example, const std::string& row) const {
@@ -100,7 +124,7 @@ protected:
       const std::string name = entry.path().filename().string();
       const bool input = extension == ".krc" || extension == ".krg" || extension == ".2dm" ||
                          extension == ".json" || name == "connections.dat" ||
-                         (extension == ".txt" && fs::exists(examples + "/" + example + "/" + name));
+                         (extension == ".txt" && fs::exists(sourceOf(example) + "/" + name));
       if (input) fs::copy_file(entry.path(), folder + "/" + name, fs::copy_options::overwrite_existing);
     }
     return folder;
@@ -394,6 +418,60 @@ std::string countedFromZero(const std::string& line) {
   return out;
 }
 
+// The mesh cut along x = x0, as two meshes merged without merging their seam: the cells on its
+// side of larger x take copies of the seam's nodes (numbered on from the highest).
+void cutAlongX(const std::string& path, double x0) {
+  std::vector<std::string> lines;
+  std::map<long, std::vector<double>> nodes;  // number -> x, y, z
+  std::istringstream in(readTextFile(path));
+  for (std::string line; std::getline(in, line);) {
+    lines.push_back(line);
+    std::istringstream words(line);
+    std::string card;
+    long number = 0;
+    double x = 0.0, y = 0.0, z = 0.0;
+    if (words >> card && card == "ND" && words >> number >> x >> y >> z) nodes[number] = {x, y, z};
+  }
+  std::map<long, long> copies;  // seam node -> its copy
+  for (const auto& [number, node] : nodes)
+    if (node[0] == x0) copies[number] = nodes.rbegin()->first + static_cast<long>(copies.size()) + 1;
+  std::map<long, bool> used;
+  std::string text;
+  for (const std::string& line : lines) {
+    std::istringstream words(line);
+    std::string card;
+    words >> card;
+    const std::size_t corners = card == "E3T" ? 3 : card == "E4Q" ? 4 : 0;
+    if (corners == 0) {
+      text += line + "\n";
+      continue;
+    }
+    long number = 0;
+    std::vector<long> corner(corners);
+    words >> number;
+    for (long& c : corner) words >> c;
+    std::string rest;
+    std::getline(words, rest);
+    bool right = true, beyond = false;
+    for (long c : corner) right = right && nodes[c][0] >= x0, beyond = beyond || nodes[c][0] > x0;
+    text += card + " " + std::to_string(number);
+    for (long c : corner) {
+      const long taken = right && beyond && copies.count(c) ? copies[c] : c;
+      used[taken] = true;
+      text += " " + std::to_string(taken);
+    }
+    text += rest + "\n";
+  }
+  for (const auto& [number, copy] : copies)
+    if (used[copy]) {
+      std::ostringstream card;
+      card << std::setprecision(12) << "ND " << copy << " " << nodes[number][0] << " " << nodes[number][1] << " "
+           << nodes[number][2] << "\n";
+      text += card.str();
+    }
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
 // What the rows' warnings say; a sound example says none of it.
 const char* const newWarnings[] = {
     "lies outside the usual values of a",  "rises along its cross_section_order", "never falls below",
@@ -403,6 +481,9 @@ const char* const newWarnings[] = {
     "below the lowest bed of the cells",   "more than ten times what its inlet",   "ATTENTION: Using a lateral",
     "lies outside the grain sizes",        "below its first level the curve",      "more than half the width",
     "m above the relief of the mesh",      "starts no growth period",              "is not a number",
+    "lie at the place of another node",    "lies among the elevations of its cells", "times the width of its cross",
+    "gives a negative discharge",          "settling velocity after van Rijn",     "to the end of its range",
+    "The slope you defined",               "whose depths only the run knows",      "where the backwater curve starts",
 };
 
 // A new user's mistakes in the examples: each row is refused by the converter (exit 1, no
@@ -432,6 +513,37 @@ TEST_F(MultiDomainChecks, EveryNewUserMistakeIsRefusedOrWarnedBeforeTheRun) {
   const char* const floodplain = "river_into_floodplain.krc";
   const char* const pond = "pond_over_soil.krc";
   const char* const reach = "plane_morphodynamics.krc";
+  const char* const wave = "flood_wave.krc";
+  const char* const docsRiver = "river.krc";
+  const char* const docsPond = "pond.krc";
+  // The flood wave's weir between CS20 and CS21 as a sluice gate with its sill at 99 m, the
+  // outlet's controlled weir as a gate, and the controller moving the inner gate instead.
+  const std::string innerWeir =
+      "            type = weir\n            cross_section_name_1 = CS20\n            cross_section_name_2 = CS21\n"
+      "            ehead_reference_location = CS19\n            width = 20.0\n            weir_level = 100.3\n"
+      "            weir_my = 0.65\n            calculation_type = standard\n";
+  const auto innerGate = [=](const std::string& level) {
+    return in(wave, innerWeir,
+              "            type = gate\n            gate_type = sluice_gate\n            contraction_factor = 0.62\n"
+              "            cross_section_name_1 = CS20\n            cross_section_name_2 = CS21\n"
+              "            ehead_reference_location = CS19\n            width = 20.0\n"
+              "            gate_bottom_level = 99.0\n" + level);
+  };
+  const std::string outletWeir =
+      "            type = weir\n            string = downstream\n            width = 20.0\n            weir_my = 0.65\n"
+      "            calculation_type = standard\n";
+  const auto outletGate = in(wave, outletWeir,
+                             "            type = gate\n            string = downstream\n            width = 20.0\n"
+                             "            gate_bottom_level = 98.0\n            weir_my = 0.65\n"
+                             "            contraction_factor = 0.62\n");
+  const auto controllerOnTheInnerGate = [=](const std::string& folder) {
+    innerGate("")(folder);
+    in(wave, outletWeir, outletWeir + "            weir_level = 99.2\n")(folder);
+    in(wave, "position = river.outlet_weir", "position = river.CS20")(folder);
+    in(wave, "coefficients = crest:( -0.5 -0.005 0.0 )", "coefficients = crest:( 0.5 0.005 0.0 )")(folder);
+    in(wave, "start_value = 99.2", "start_value = 100.0")(folder);
+    in(wave, "range = ( 98.0 99.6 )", "range = ( 99.0 101.0 )")(folder);
+  };
   const std::string planeOutlet =
       "            type = hqrelation\n            string_name = downstream\n            slope = 1.0\n";
   const Row rows[] = {
@@ -553,6 +665,131 @@ TEST_F(MultiDomainChecks, EveryNewUserMistakeIsRefusedOrWarnedBeforeTheRun) {
                "            type = hqrelation\n            string = downstream\n            file = crest.txt\n"),
             write("crest.txt", "100.5 0\n101 60\n102 300\n")),
        false, {}, true},
+      // The other examples and the models of docs/inputs.md as they are.
+      {"sound_flood_wave", "chain_flood_wave", wave, none, false, {}},
+      {"sound_docs_river", "docs_river", docsRiver, none, false, {}},
+      {"sound_docs_pond", "docs_pond", docsPond, none, false, {}},
+      // Faults the run refused only when it reached them, now refused by the setup.
+      {"hydrograph_starting_after_the_run", "docs_river", docsRiver, write("inflow.txt", "300 10\n600 20\n1800 20\n"),
+       true,
+       {"Block-Error in Block BOUNDARY", "The series file 'inflow.txt' of the boundary 'inflow' (hydrograph, upstream) "
+        "starts at t = 300 s, after the region's start at t = 0 s: the boundary has no value before its first row."}},
+      {"series_time_given_twice", "river_beside_polder", polder,
+       write("inflow.txt", "0 20\n1800 20\n1800 130\n12600 20\n14400 20\n"), true,
+       {"The series file 'inflow.txt' of the boundary 'inflow' (hydrograph, upstream): its times do not rise from row "
+        "to row: rows 2 and 3 both stand at t = 1800 s.", "are two rows swapped, or one given twice?"}},
+      {"series_time_falling", "river_beside_polder", polder,
+       write("inflow.txt", "0 20\n1800 20\n5400 130\n3600 20\n14400 20\n"), true,
+       {"its times do not rise from row to row: row 3 stands at t = 5400 s, row 4 at t = 3600 s."}},
+      {"boundary_string_inside_the_mesh", "river_into_floodplain", floodplain,
+       in("reach.2dm", "NS 961 962 963 964 965 966 967 968 969 970 971 972 973 974 975 -976 downstream",
+          "NS 481 482 483 484 485 486 487 488 489 490 491 492 493 494 495 -496 downstream"),
+       true,
+       {"Block-Error in Block BOUNDARY", "The boundary 'outlet' (hqrelation, string 'downstream') lies on the "
+        "nodestring 'downstream' of the mesh file './reach.2dm', which runs inside the mesh from node 481 to node 482, "
+        "a side between two cells"}},
+      {"boundary_string_with_two_nodes_swapped", "river_into_floodplain", floodplain,
+       in("reach.2dm", "NS 961 962 963 964 ", "NS 961 962 964 963 "), true,
+       {"Block-Error in Block GEOMETRY", "The nodestring 'downstream' of the mesh file './reach.2dm' runs from node "
+        "962 to node 964 (its nodes 2 and 3), which no side of a cell joins",
+        "Are two nodes swapped, or one left out?"}},
+      {"mesh_material_that_initial_does_not_list", "docs_pond", docsPond,
+       in("basin.2dm", "E4Q 4 5 8 9 6 1 1.6", "E4Q 4 5 8 9 6 2 1.6"), true,
+       {"Block-Error in Block INITIAL", "The mesh file './basin.2dm' has cells of the material index 2 (the first: # "
+        "4), which the INITIAL index_table does not list (index = ( 1 )): the plane finds no initial state for them."}},
+      {"cross_sections_out_of_order", "docs_river", docsRiver,
+       in("river.krg", "distance_coord = 0.1\n", "distance_coord = 0.25\n"), true,
+       {"Block-Error in Block GEOMETRY",
+        "The cross sections 'CS2' (distance_coord = 0.25 km) and 'CS3' (0.2 km) of the geometry file './river.krg' "
+        "stand out of order", "are two swapped in the order, or a distance_coord typed "
+        "wrong?"}},
+      {"two_cross_sections_at_one_distance", "river_beside_polder", polder,
+       in("river.krg", "distance_coord = 0.300", "distance_coord = 0.250"), true,
+       {"The cross sections 'CS05' and 'CS06' follow each other in the cross_section_order but stand at the same "
+        "distance_coord 0.25 km of the geometry file './river.krg'"}},
+      {"coupling_interface_a_plain_boundary", "river_into_floodplain", floodplain,
+       in(floodplain, "type = coupling_zero_gradient", "type = zero_gradient"), true,
+       {"Block-Error in Block COUPLING", "The upstream_interface 'river_end' of the HYDRAULICS block names the "
+        "boundary or source 'river_end' of the region 'river', whose type 'zero_gradient' is no coupled one",
+        "Is type = coupling_zero_gradient meant?"}},
+      // Warned before, and refused by the suspension's exchange in the run: now refused, saying why.
+      {"sediment_density_in_tonnes", "plane_morphodynamics", reach,
+       in(reach, "            porosity = 37\n", "            porosity = 37\n            density = 2.65\n"), true,
+       {"Block-Error in Block PARAMETER", "The 'density' of the sediment is 2.65 kg/m3, below the density of water "
+        "(1000 kg/m3). Please give it in kg/m3 (2650 for quartz, not 2.65)."}},
+      // Models that ran to a plainly wrong result without a word, now warned about or refused.
+      {"seam_of_merged_meshes", "river_into_floodplain", floodplain,
+       [](const std::string& folder) { cutAlongX(folder + "/reach.2dm", 300.0); }, false,
+       {"Block-Warning in Block GEOMETRY", "nodes lie at the place of another node (the first: 481 and 977 at (300, "
+        "0)). The cells on either side of such nodes share no side, so the water meets a wall there"}},
+      {"water_levels_in_initial_h", "river_into_floodplain", floodplain,
+       in(floodplain, "            h = ( 0.7 0 )", "            h = ( 99.65 0 )"), false,
+       {"Block-Warning in Block INITIAL", "The INITIAL h of the index 1, 99.65 m, lies among the elevations of its "
+        "cells' bed (98.35 to 98.95 m in the mesh file './reach.2dm')", "is the water-surface elevation meant (wse in "
+        "place of h)?"}},
+      {"gate_below_its_sill", "chain_flood_wave", wave, innerGate("            gate_level = 98.5\n"), true,
+       {"Block-Error in Block INNER_BOUNDARY", "The inner boundary (gate) between 'CS20' and 'CS21': its gate_level, "
+        "98.5 m, lies below its gate_bottom_level, 99 m", "are the two swapped?"}},
+      {"weir_ten_times_its_cross_section", "chain_flood_wave", wave,
+       in(wave, outletWeir, "            type = weir\n            string = downstream\n            width = 360.0\n"
+                            "            weir_my = 0.65\n            calculation_type = standard\n"),
+       false,
+       {"Block-Warning in Block BOUNDARY", "The width of the boundary 'outlet_weir' (weir, downstream), 360 m, is more "
+        "than 5 times the width of its cross section 'CS40', 36 m"}},
+      {"hydrograph_of_negative_discharges", "river_beside_polder", polder,
+       write("inflow.txt", "0 -20\n1800 -20\n5400 -130\n12600 -20\n14400 -20\n"), false,
+       {"The series file 'inflow.txt' of the boundary 'inflow' (hydrograph, upstream) gives a negative discharge in 5 "
+        "of its 5 rows (the first: -20 m3/s at t = 0 s)", "Is the sign meant?"}},
+      {"settling_velocity_in_metres_per_second", "plane_morphodynamics", reach,
+       in(reach, "               sink_velocity_type = vanrijn\n",
+          "               sink_velocity_type = user_defined_settling_velocities\n"
+          "               settling_velocities = ( 0.035 0.2 0.8 )\n"),
+       false,
+       {"Block-Warning in Block PARAMETER", "The settling_velocities give the grain class 1 of 0.25 mm 0.035 mm/s, "
+        "1004 times less than its settling velocity after van Rijn", "are they written in m/s?"}},
+      {"suspension_outflow_on_the_inflow_string", "plane_morphodynamics", reach,
+       in(reach, "               type = out_down\n               string_name = downstream",
+          "               type = out_down\n               string_name = upstream"),
+       true,
+       {"The SUSPENDED_LOAD has an inflow (suspension_discharge) and an outflow (out_down) on the string 'upstream'"}},
+      {"suspended_inflow_in_grams_per_litre", "plane_morphodynamics", reach,
+       write("suspension.txt", "0 0.8\n1e6 0.8\n"), true,
+       {"The series file 'suspension.txt' of the suspension boundary on the string 'upstream' (suspension_discharge) "
+        "gives a concentration of 0.8 at t = 0 s, more solid than the bed holds (1 - porosity = 0.63)",
+        "Is it written in g/l?"}},
+      {"gate_gains_with_a_weirs_sign", "chain_flood_wave", wave, outletGate, false,
+       {"Block-Warning in Block CONTROLLER", "The controller 'outlet_control' moves the gate of the boundary "
+        "'outlet_weir' (gate, downstream) ('crest') with P = -0.5 of the water level at 'CS35', upstream of the gate",
+        "is the sign that of a weir?"}},
+      {"controller_watching_below_its_gate", "chain_flood_wave", wave, controllerOnTheInnerGate, false,
+       {"The controller 'outlet_control' moves the gate of the inner boundary (gate) between 'CS20' and 'CS21' "
+        "('crest') with P = 0.5 of the water level at 'CS35', downstream of the gate",
+        "is the monitored cross section meant to lie above the gate?"}},
+      {"plane_outlet_slope_as_a_fraction", "river_into_floodplain", floodplain,
+       in(floodplain, planeOutlet, "            type = hqrelation\n            string_name = downstream\n"
+                                   "            slope = 0.001\n"),
+       false,
+       {"Block-Warning in Block BOUNDARY", "The slope you defined (0.001) is very small. Please note that you have to "
+        "supply per mil values."}},
+      {"minimum_depth_of_a_coupled_plane", "river_into_floodplain", floodplain,
+       in(floodplain, "            minimum_water_depth = 0.01\n            riemann_solver = hllc",
+          "            minimum_water_depth = 10\n            riemann_solver = hllc"),
+       false,
+       {"The minimum_water_depth of the PARAMETER block, 10 m, lies above 1 m", "The region is fed through the "
+        "boundary 'reach_inflow' (coupling_hydrograph, string 'upstream'), whose depths only the run knows"}},
+      {"bedload_factor_of_8000", "plane_morphodynamics", reach,
+       in(reach, "               bedload_formula = mpm_multi\n",
+          "               bedload_formula = mpm_multi\n               bedload_factor = 8000\n"),
+       true,
+       {"Block-Error in Block FORMULA", "bedload_factor = 8000: the factor multiplies the transport that the bed-load "
+        "formula computes", "or the formula's coefficient (8) written as its factor?"}},
+      {"backwater_level_as_a_depth_over_the_crest", "chain_flood_wave", wave,
+       in(wave, "WSE_out = 99.9", "WSE_out = 0.91"), false,
+       {"Block-Warning in Block HYDRAULICS", "The INITIAL WSE_out = 0.91 m, where the backwater curve starts, lies "
+        "97.09 m below the bed of the last cross section of the order, 'CS40'", "is it written as a depth (over the "
+        "bed or a weir crest), or from another datum?"}},
+      {"backwater_level_200_m_below_the_bed", "chain_flood_wave", wave, in(wave, "WSE_out = 99.9", "WSE_out = -102"),
+       false, {"The INITIAL WSE_out = -102 m, where the backwater curve starts, lies 200 m below the bed"}},
   };
   for (const Row& row : rows) {
     const std::string folder = rowFolder(row.example, row.name);

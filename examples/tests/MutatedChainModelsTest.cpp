@@ -422,7 +422,7 @@ TEST(MutatedChainModels, EveryFaultEndsWithItsMessageAndNothingOutsideTheRunFold
        "from it is another model."},
       {"gravity_1e30",
        [](Files& f) { f.edit("DOMAIN {\n", "DOMAIN {\n   PHYSICAL_PROPERTIES {\n      gravity = 1e30\n   }\n"); },
-       "gravity = 1e+30 m/s2: the gravity lies far outside the values a model can be run with (0.01 to 10000 m/s2"},
+       "gravity = 1e+30 m/s2: the gravity lies far outside the values a model can be run with (0.1 to 1000 m/s2"},
       {"node_elevation_1e20",
        [](Files& f) { f.editGeometry("(20,103.000000)", "(20,99999999999999999999)"); },
        "The cross section 'CS1' reaches from 100 m to 1e+20 m: its table, in steps of 0.15 m (max_interval - "

@@ -293,6 +293,11 @@ TEST(MutatedInputs, NewUsersMistakesAreSaidWhereTheyAreSeen) {
        "rating curve <rating_curve.txt> of SETUP/KORVHPC/KORVPLANE_2D/HYDRAULICS/BOUNDARY/STANDARD[1]/hqrelation_file: "
        "its highest level, 2 m, lies below the lowest bed along the boundary, 401.607 m, so the curve never meets the "
        "water there. A rating curve lists water-surface elevations above the bed"},
+      // Gravity in mm/s2: within what the setup took before, far beyond any planet a river runs on.
+      {"gravity_in_millimetres",
+       [&](const std::string& f) { replaceInFile(f + "/" + command, R"("gravity": 9.81)", R"("gravity": 9810)"); }, 1,
+       "SETUP/KORVHPC/PHYSICAL_PROPERTIES/gravity = 9810 m/s2: the gravity lies far outside the values a model can be "
+       "run with (0.1 to 1000 m/s2"},
       {"courant_above_the_stable_one", [](const std::string&) {}, 0,
        " -> WARNING: SETUP/KORVHPC/KORVPLANE_2D/HYDRAULICS/PARAMETER/CFL is 0.9: the time step is taken at the "
        "Courant number 0.5"},
@@ -319,6 +324,46 @@ TEST(MutatedInputs, NewUsersMistakesAreSaidWhereTheyAreSeen) {
     const std::string& stream = row.exitCode == 0 ? result.out : result.err;
     const std::string last = stream.substr(stream.size() > 600 ? stream.size() - 600 : 0);
     EXPECT_NE((row.exitCode == 0 ? stream : last).find(row.message), std::string::npos) << row.name << ": " << stream;
+  }
+}
+
+// The bed-load example's sediment in the units of another road: a density in g/m3, the formula's
+// coefficient or its factor a thousand times the published one; refused by the setup naming the
+// path and the value, as the multi-domain command file's checks refuse them.
+TEST(MutatedInputs, SedimentValuesBeyondWhatRiversHaveAreRefusedBeforeTheRun) {
+  const std::string source = std::string(KORV_SOURCE_DIR) + "/examples/bedload_feed";
+  const struct {
+    const char* name;
+    const char* from;
+    const char* to;
+    const char* message;
+  } rows[] = {
+      {"sediment_density_in_grams", R"("sediment_density": 2650)", R"("sediment_density": 2.65e6)",
+       "The 'SETUP/KORVHPC/KORVPLANE_2D/MORPHOLOGY/PARAMETER/sediment_density' of the sediment is 2.65e+06 kg/m3, "
+       "above the heaviest minerals"},
+      {"mpm_coefficient_of_8000", R"("coefficient": 8,)", R"("coefficient": 8000,)",
+       "SETUP/KORVHPC/KORVPLANE_2D/MORPHOLOGY/BEDLOAD/FORMULA/coefficient = 8000: the coefficient of the Meyer-Peter "
+       "and Mueller formula is 8 as published"},
+      {"bedload_factor_of_8000", R"("factor": 1, "coefficient")", R"("factor": 8000, "coefficient")",
+       "SETUP/KORVHPC/KORVPLANE_2D/MORPHOLOGY/BEDLOAD/FORMULA/factor = 8000: the factor multiplies the transport"},
+      {"sound", "", "", ""},
+  };
+  for (const auto& row : rows) {
+    const std::string folder = korv::testing::testFolder() + "/" + row.name;
+    fs::create_directories(folder);
+    fs::copy_file(source + "/bedload_feed.json", folder + "/bedload_feed.json");
+    const ProcessResult mesh = korv::testing::runProcess(
+        "/usr/bin/python3",
+        {std::string(KORV_SOURCE_DIR) + "/examples/tools/make_mesh.py", "--nx", "40", "--ny", "4", "--length", "200",
+         "--width", "20", "--slope", "0.001", "--z0", "10", "--strings", folder + "/channel.2dm"},
+        folder);
+    ASSERT_EQ(mesh.exitCode, 0) << mesh.err;
+    if (*row.from != '\0') replaceInFile(folder + "/bedload_feed.json", row.from, row.to);
+    const ProcessResult result = run(folder, "KRv4_setup", {"bedload_feed.json"});
+    const bool refused = *row.message != '\0';
+    EXPECT_EQ(result.exitCode, refused ? 1 : 0) << row.name << "\n" << result.err;
+    EXPECT_EQ(fs::exists(folder + "/setup.h5"), !refused) << row.name;
+    if (refused) EXPECT_NE(result.err.find(row.message), std::string::npos) << row.name << ": " << result.err;
   }
 }
 

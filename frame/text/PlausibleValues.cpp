@@ -18,7 +18,7 @@ double median(std::vector<double> values) {
 
 const ConstantRange& rangeOf(PhysicalConstant constant) {
   static const ConstantRange ranges[] = {
-      {"gravity", "m/s2", 0.01, 1e4, 9.81},
+      {"gravity", "m/s2", 0.1, 1000.0, 9.81},
       {"kinematic viscosity", "m2/s", 1e-10, 0.1, 1e-6},
       {"fluid density", "kg/m3", 0.1, 5e5, 1000.0},
   };
@@ -34,6 +34,35 @@ std::optional<std::string> implausibleConstant(PhysicalConstant constant, double
        << " lies far outside the values a model can be run with (" << range.lowest << " to " << range.highest
        << " " << range.unit << "; water on Earth: " << range.usual << " " << range.unit
        << "): what a model computes with it follows nothing physical. Is the value a typing error?";
+  return text.str();
+}
+
+std::optional<std::string> implausibleSedimentDensity(double density, double waterDensity, const std::string& tag) {
+  std::ostringstream text;
+  if (density < waterDensity)
+    text << "The '" << tag << "' of the sediment is " << density << " kg/m3, below the density of water ("
+         << waterDensity << " kg/m3). Please give it in kg/m3 (2650 for quartz, not 2.65).";
+  else if (density > heaviestSediment)
+    text << "The '" << tag << "' of the sediment is " << density << " kg/m3, above the heaviest minerals (gold, "
+         << "19300 kg/m3): no grain of a river is that dense. Please give it in kg/m3 (2650 for quartz).";
+  else
+    return std::nullopt;
+  return text.str();
+}
+
+std::optional<std::string> implausibleBedloadCoefficient(double value, bool coefficient, const std::string& tag) {
+  if (!(value > largestBedloadCoefficient)) return std::nullopt;
+  std::ostringstream text;
+  text << tag << " = " << value << ": ";
+  if (coefficient)
+    text << "the coefficient of the Meyer-Peter and Mueller formula is 8 as published and about 4 to 12 where "
+            "rivers are calibrated";
+  else
+    text << "the factor multiplies the transport that the bed-load formula computes (1 keeps it; calibrations of "
+            "rivers stay within about 0.1 to 10)";
+  text << "; above " << largestBedloadCoefficient
+       << " no river's bed load is computed. Is the value a typing error"
+       << (coefficient ? "?" : ", or the formula's coefficient (8) written as its factor?");
   return text.str();
 }
 

@@ -15,7 +15,9 @@
 namespace korv::text {
 
 // The physical constants of a command file, with the range outside of which a value is refused:
-// two orders of magnitude beyond the common values on either side.
+// gravity one order of magnitude beyond the values of the planets and moons a river could run
+// on (1 to 100 m/s2, outside of which the command files' checks warn), the others two orders
+// beyond their common values on either side.
 enum class PhysicalConstant { gravity, viscosity, density };
 
 struct ConstantRange {
@@ -31,6 +33,25 @@ const ConstantRange& rangeOf(PhysicalConstant constant);
 // constant as the command file names it ("rho_fluid", a path).
 std::optional<std::string> implausibleConstant(PhysicalConstant constant, double value,
                                                const std::string& tag);
+
+// The density of sediment [kg/m3] may lie between that of the water (below it a grain would
+// float: the density written in t/m3, 2.65) and this, above the heaviest minerals (gold, 19 300
+// kg/m3; beyond it the density is written in g/m3 or the like).
+inline constexpr double heaviestSediment = 2e4;
+
+// The fault of a sediment density outside that range, tag naming it as the command file does;
+// none within it.
+std::optional<std::string> implausibleSedimentDensity(double density, double waterDensity, const std::string& tag);
+
+// A bed-load formula's calibration factor and the coefficient of a Meyer-Peter and Mueller kind
+// of formula (8 as published, about 4 to 12 where rivers are calibrated) may reach this:
+// beyond it no river's transport is computed (the coefficient written as a factor, 8 written as
+// 8000).
+inline constexpr double largestBedloadCoefficient = 100.0;
+
+// The fault of a factor (coefficient false) or a coefficient above that bound, tag naming it as
+// the command file does; none otherwise.
+std::optional<std::string> implausibleBedloadCoefficient(double value, bool coefficient, const std::string& tag);
 
 // A node of a mesh in the plan, with its external number.
 struct PlanNode {

@@ -29,4 +29,48 @@ std::optional<std::string> seriesAgainstRun(const std::string& file, const std::
   return std::nullopt;
 }
 
+std::optional<std::string> seriesTimesOutOfOrder(const std::string& file, const std::string& boundary,
+                                                 const std::vector<std::vector<double>>& rows) {
+  for (std::size_t i = 1; i < rows.size(); ++i) {
+    if (rows[i - 1].empty() || rows[i].empty() || rows[i - 1].front() < rows[i].front()) continue;
+    std::ostringstream text;
+    text << "The series file '" << file << "' of the " << boundary << ": its times do not rise from row to row: ";
+    if (rows[i - 1].front() == rows[i].front())
+      text << "rows " << i << " and " << i + 1 << " both stand at t = " << rows[i].front() << " s";
+    else
+      text << "row " << i << " stands at t = " << rows[i - 1].front() << " s, row " << i + 1 << " at t = "
+           << rows[i].front() << " s";
+    text << ". A series lists its rows in the order of their times, each time once; are two rows swapped, or "
+            "one given twice?";
+    return text.str();
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> seriesStartsAfterTheStart(const std::string& file, const std::string& boundary,
+                                                     const std::vector<std::vector<double>>& rows, double start) {
+  if (rows.empty() || rows.front().empty() || !(rows.front().front() > start)) return std::nullopt;
+  std::ostringstream text;
+  text << "The series file '" << file << "' of the " << boundary << " starts at t = " << rows.front().front()
+       << " s, after the region's start at t = " << start
+       << " s: the boundary has no value before its first row. Begin the series at t = " << start
+       << " s or earlier.";
+  return text.str();
+}
+
+std::optional<std::string> negativeInflow(const std::string& file, const std::string& boundary,
+                                          const std::vector<std::vector<double>>& rows) {
+  std::size_t negative = 0;
+  const std::vector<double>* first = nullptr;
+  for (const std::vector<double>& row : rows)
+    if (row.size() >= 2 && row.back() < 0.0 && negative++ == 0) first = &row;
+  if (first == nullptr) return std::nullopt;
+  std::ostringstream text;
+  text << "The series file '" << file << "' of the " << boundary << " gives a negative discharge in " << negative
+       << " of its " << rows.size() << " rows (the first: " << first->back() << " m3/s at t = " << first->front()
+       << " s): an inflow's discharge enters the region, a negative one draws water out of it through the inflow. "
+          "Is the sign meant?";
+  return text.str();
+}
+
 }  // namespace korv::text

@@ -8,16 +8,17 @@ namespace {
 
 using korv::text::PhysicalConstant;
 
-TEST(PlausibleValues, ConstantsAreRefusedTwoOrdersBeyondTheirCommonValues) {
+TEST(PlausibleValues, ConstantsAreRefusedBeyondTheirCommonValues) {
   struct Case {
     PhysicalConstant constant;
     double value;
     bool refused;
   };
   const Case cases[] = {
-      {PhysicalConstant::gravity, 9.81, false},     {PhysicalConstant::gravity, 0.01, false},
-      {PhysicalConstant::gravity, 1e4, false},      {PhysicalConstant::gravity, 1e20, true},
-      {PhysicalConstant::gravity, 0.009, true},     {PhysicalConstant::viscosity, 1e-6, false},
+      {PhysicalConstant::gravity, 9.81, false},     {PhysicalConstant::gravity, 0.1, false},
+      {PhysicalConstant::gravity, 1000.0, false},   {PhysicalConstant::gravity, 9810.0, true},
+      {PhysicalConstant::gravity, 1e20, true},      {PhysicalConstant::gravity, 0.099, true},
+      {PhysicalConstant::viscosity, 1e-6, false},
       {PhysicalConstant::viscosity, 1.0, true},     {PhysicalConstant::viscosity, 1e-11, true},
       {PhysicalConstant::density, 1000.0, false},   {PhysicalConstant::density, 1e6, true},
       {PhysicalConstant::density, 0.05, true},
@@ -25,9 +26,36 @@ TEST(PlausibleValues, ConstantsAreRefusedTwoOrdersBeyondTheirCommonValues) {
   for (const Case& c : cases)
     EXPECT_EQ(korv::text::implausibleConstant(c.constant, c.value, "x").has_value(), c.refused) << c.value;
   EXPECT_EQ(*korv::text::implausibleConstant(PhysicalConstant::gravity, 1e20, "gravity"),
-            "gravity = 1e+20 m/s2: the gravity lies far outside the values a model can be run with (0.01 to 10000 m/s2; "
+            "gravity = 1e+20 m/s2: the gravity lies far outside the values a model can be run with (0.1 to 1000 m/s2; "
             "water on Earth: 9.81 m/s2): what a model computes with it follows nothing physical. Is the value a "
             "typing error?");
+}
+
+// A sediment density in t/m3 or in g/m3, a bed-load coefficient written in per mille or as a factor.
+TEST(PlausibleValues, SedimentDensitiesAndBedloadCoefficientsOutsideWhatRiversHaveAreRefused) {
+  const struct {
+    double density;
+    bool refused;
+  } densities[] = {{2650.0, false}, {1000.0, false}, {19300.0, false}, {2.65, true}, {999.0, true}, {2.65e6, true}};
+  for (const auto& c : densities)
+    EXPECT_EQ(korv::text::implausibleSedimentDensity(c.density, 1000.0, "density").has_value(), c.refused)
+        << c.density;
+  EXPECT_EQ(*korv::text::implausibleSedimentDensity(2.65, 1000.0, "density"),
+            "The 'density' of the sediment is 2.65 kg/m3, below the density of water (1000 kg/m3). Please give it in "
+            "kg/m3 (2650 for quartz, not 2.65).");
+  EXPECT_EQ(korv::text::implausibleSedimentDensity(2.65e6, 1000.0, "sediment_density")->rfind(
+                "The 'sediment_density' of the sediment is 2.65e+06 kg/m3, above the heaviest minerals", 0),
+            0u);
+  for (const double value : {1.0, 8.0, 12.0, 100.0}) {
+    EXPECT_FALSE(korv::text::implausibleBedloadCoefficient(value, true, "coefficient")) << value;
+    EXPECT_FALSE(korv::text::implausibleBedloadCoefficient(value, false, "factor")) << value;
+  }
+  EXPECT_EQ(korv::text::implausibleBedloadCoefficient(8000.0, true, "coefficient")->rfind(
+                "coefficient = 8000: the coefficient of the Meyer-Peter and Mueller formula is 8 as published", 0),
+            0u);
+  EXPECT_NE(korv::text::implausibleBedloadCoefficient(8000.0, false, "bedload_factor")
+                ->find("or the formula's coefficient (8) written as its factor?"),
+            std::string::npos);
 }
 
 // A 600 m x 150 m mesh of 10 m squares (cells of 100 m2): sound, until one node lies at x = 9e9.

@@ -197,6 +197,21 @@ void judgeConstant(const ParameterContentRow& row, double value, bool& valid) {
   valid = false;
 }
 
+// The sediment's density and the bed load's factor and coefficient: beyond what rivers have, the
+// same bounds as the multi-domain command file's.
+void refuseImplausibleSediment(const ParameterContentRow& row, double value, api::ICommandFileReader* reader,
+                               bool& valid) {
+  std::optional<std::string> fault;
+  if (row.parameter == P::SedimentDensity)
+    fault = korv::text::implausibleSedimentDensity(value, reader->getDouble(HYD "PARAMETER/fluid_density", 1000.0),
+                                                   row.path);
+  else if (row.parameter == P::BedloadFactor || row.parameter == P::BedloadCoeff)
+    fault = korv::text::implausibleBedloadCoefficient(value, row.parameter == P::BedloadCoeff, row.path);
+  if (!fault) return;
+  std::cerr << " -> " << *fault << std::endl;
+  valid = false;
+}
+
 std::vector<double> listAt(api::ICommandFileReader* reader, const char* path) {
   if (!exists(reader, path)) return {};
   return reader->getDoubleVector(path, std::vector<double>{});
@@ -260,6 +275,7 @@ void readParameter(api::IContent* const& content, api::ICommandFileReader* const
       break;
   }
   judgeConstant(row, slots[0], valid);
+  refuseImplausibleSediment(row, slots[0], reader, valid);
   const auto module = moduleStartBlocks.find(content->getID());
   if (module != moduleStartBlocks.end() && !exists(reader, module->second)) slots[0] = notConfigured;
   if (!write) return;

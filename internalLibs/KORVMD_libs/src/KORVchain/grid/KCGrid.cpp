@@ -65,11 +65,8 @@ void Grid::build(InputTopo& topography, const std::map<std::string, Flux*>& boun
     // The slopes and the fluxes between neighbours divide by their distance.
     if (d > 0 && elements_[d - 1].crossSection_->lCoord_ == crossSection->lCoord_)
       Korvella::getMessageReporter().report(
-          1, "The cross sections '" + order[d - 1] + "' and '" + name +
-                 "' follow each other in the cross_section_order but stand at the same "
-                 "distance_coord " + KORVtools::toString(crossSection->lCoord_ / 1000.0) +
-                 " km: the element between them would have no length. Please correct the "
-                 "geometry file or the order.");
+          1, KORVparse::sameDistanceText(order[d - 1], name, crossSection->lCoord_ / 1000.0,
+                                         topography.getGeometryFileName()));
   }
   for (Element& element : elements_) element.computeLength();
   Korvella::getMessageReporter().report(3, "Grid: ...done.");

@@ -6,6 +6,8 @@
 #include "KORVparse/tree/InputBlock.h"
 #include "text/TextReading.h"
 
+#include "KORVcore/KorvTools.h"
+
 #include <algorithm>
 #include <fstream>
 #include <map>
@@ -150,6 +152,37 @@ std::string unknownCrossSectionText(const std::string& name, std::vector<std::st
   for (std::size_t i = 0; i < names.size(); ++i) text += (i ? ", '" : "'") + names[i] + "'";
   return text + "\nPlease ensure that you only reference defined cross sections in your input "
                 "file.";
+}
+
+std::string sameDistanceText(const std::string& upstream, const std::string& downstream, double distance,
+                             const std::string& file) {
+  return "The cross sections '" + upstream + "' and '" + downstream +
+         "' follow each other in the cross_section_order but stand at the same distance_coord " +
+         KORVtools::toString(distance) + " km of the geometry file '" + file +
+         "': the element between them would have no length. Please correct the geometry file or the order.";
+}
+
+std::optional<std::string> orderAgainstItsDistances(const GeometryFile& file, const std::vector<std::string>& order) {
+  if (order.size() < 2) return std::nullopt;
+  const GeometrySection& first = *file.find(order.front());
+  const GeometrySection& last = *file.find(order.back());
+  const double direction = last.distance - first.distance;
+  for (std::size_t i = 0; i + 1 < order.size(); ++i) {
+    const GeometrySection& up = *file.find(order[i]);
+    const GeometrySection& down = *file.find(order[i + 1]);
+    const double step = down.distance - up.distance;
+    if (step == 0.0) return sameDistanceText(up.name, down.name, up.distance, file.path);
+    if (step * direction > 0.0) continue;
+    return "The cross sections '" + up.name + "' (distance_coord = " + KORVtools::toString(up.distance) + " km) and '" +
+           down.name + "' (" + KORVtools::toString(down.distance) + " km) of the geometry file '" + file.path +
+           "' stand out of order: the distance_coord of the cross_section_order " +
+           (direction > 0.0 ? "rises" : "falls") + " from '" + first.name + "' (" +
+           KORVtools::toString(first.distance) + " km) to '" + last.name + "' (" + KORVtools::toString(last.distance) +
+           " km), but " + (direction > 0.0 ? "falls" : "rises") +
+           " between these two. A chain's cross sections follow their places along the river: are two swapped in the "
+           "order, or a distance_coord typed wrong?";
+  }
+  return std::nullopt;
 }
 
 std::string notGloballyReferencedText(const std::vector<std::string>& names,

@@ -67,6 +67,17 @@ GeometryFile readGeometryFile(const std::string& path);
 std::string unknownCrossSectionText(const std::string& name, std::vector<std::string> names,
                                     const std::string& file);
 
+// The error of two cross sections that follow each other in a chain's order at one distance_coord
+// [km] of the geometry file: the element between them has no length.
+std::string sameDistanceText(const std::string& upstream, const std::string& downstream, double distance,
+                             const std::string& file);
+
+// The error of the first pair of neighbours of the order whose distance_coord runs against the
+// order's direction (from its first to its last section; the chain may count its distances either
+// way) or stands still; none when the distances run one way along the whole order. The names of
+// the order must be sections of the file.
+std::optional<std::string> orderAgainstItsDistances(const GeometryFile& file, const std::vector<std::string>& order);
+
 // The error of cross sections that a lateral coupling needs in the plan but that are not
 // globally referenced, with the tags to add; the file is named when given. automatic: the
 // connections are searched (every section of the chain is placed), else they come from a

@@ -4,6 +4,7 @@
 
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/StaticDefaults.h"
+#include "text/PlausibleValues.h"
 
 namespace KORVparse {
 
@@ -76,6 +77,16 @@ std::string IRbedloadFormula1d::longDescription() {
 std::string IRbedloadFormula1d::getExample() const {
   return "BEDLOAD\n{\n   [...]\n   FORMULA\n   {\n      bedload_formula = mpm\n"
          "      bedload_factor = 0.5\n   }\n   [...]\n}\n";
+}
+
+int IRbedloadFormula1d::validate() {
+  const int inherited = InputBlock::validate();
+  if (inherited != 0) return inherited;
+  if (const auto fault = korv::text::implausibleBedloadCoefficient(bedloadFactor, false, "bedload_factor")) {
+    addError(*fault);
+    return 1;
+  }
+  return 0;
 }
 
 std::unique_ptr<InputBlock> IRbedloadFormula1d::createActual(InputBlock* actualParent) {

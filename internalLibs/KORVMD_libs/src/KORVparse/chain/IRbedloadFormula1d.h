@@ -21,6 +21,9 @@ public:
   // The long description, which the FORMULA block of the plane shows too.
   static std::string longDescription();
   std::string getExample() const override;
+  // The inherited checks; without errors, then a bedload_factor beyond what rivers take
+  // (text/PlausibleValues.h).
+  int validate() override;
   std::unique_ptr<InputBlock> createActual(InputBlock* actualParent) override;
   void defineTags() override;
 

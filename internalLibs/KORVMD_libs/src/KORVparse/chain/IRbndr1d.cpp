@@ -18,6 +18,7 @@
 #include "KORVcore/StaticDefaults.h"
 #include "text/RatingCurve.h"
 #include "text/SeriesSpan.h"
+#include "text/UnitSlips.h"
 
 #include <algorithm>
 
@@ -190,14 +191,14 @@ int IRbndr1d::validate() {
     fail("Boundary condition '" + type + "' needs a 'gate_bottom_level'. ");
   if (!given("file") && type == "hydrograph" && !given("name"))
     fail("Boundary condition '" + type + "' needs a file (or coupling)");
-  if (given("slope") && slope < 0.1)
-    addWarning("The slope you defined (" + KORVtools::toString(slope) +
-               ") is very small. Please note that you have to supply per mil values. E.g. a slope "
-               "of 5% would correspond to 50!");
+  if (given("slope"))
+    if (const auto fraction = korv::text::slopeNotPerMille(slope)) addWarning(*fraction);
   const ChainRegion region = findChainRegion(*this, "../../..", "../..");
   errors += region.errors;
   if (!region.complete()) return errors;
   if (errors == 0) errors += checkSeriesAgainstRegion(*region.chain);
+  if (errors == 0) errors += checkTimeSeriesOf(*region.chain);
+  if (errors == 0) errors += checkStructureAgainstSection(*region.chain);
   if (errors == 0 && type == "weir" && (given("weir_level") || !weir_level_serie.empty()))
     checkWeirCrest(*region.chain, given("weir_level"));
   if (type == "weir" && given("weir_level") && region.controls(name))

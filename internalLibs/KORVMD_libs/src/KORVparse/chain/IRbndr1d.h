@@ -80,6 +80,12 @@ public:
 private:
   void resetMembers();
   int checkSeriesAgainstRegion(const IRcalc1d& chain);
+  // The time series of the boundary against the region (IRbndr1dChecks.cpp, top/TimeSeriesChecks.h):
+  // the hydrograph's or water level's file, the width and the weir and gate levels over time.
+  int checkTimeSeriesOf(const IRcalc1d& chain);
+  // A gate whose level lies below its bottom level (an error) and a weir or gate far wider than
+  // the cross section at its end (a warning).
+  int checkStructureAgainstSection(const IRcalc1d& chain);
   // Warns of a weir whose crest lies above every cross section of the chain.
   void checkWeirCrest(const IRcalc1d& chain, bool constantLevel);
 };

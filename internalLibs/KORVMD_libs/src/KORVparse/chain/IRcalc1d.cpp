@@ -1,5 +1,6 @@
 #include "KORVparse/chain/IRcalc1d.h"
 
+#include "KORVparse/chain/IRic1d.h"
 #include "KORVparse/tags/TagMakers.h"
 
 namespace KORVparse {
@@ -54,6 +55,12 @@ std::string IRcalc1d::getExample() const {
          "      MORPHOLOGY\n      {\n         [...]\n      }\n"
          "      OUTPUT\n      {\n         [...]\n      }\n"
          "   }\n}\n";
+}
+
+std::optional<double> IRcalc1d::startTime() const {
+  if (hydr_ptr != nullptr && hydr_ptr->ic_ptr != nullptr && hydr_ptr->ic_ptr->initialType_ == "continue")
+    return std::nullopt;
+  return 0.0;
 }
 
 std::unique_ptr<InputBlock> IRcalc1d::createActual(InputBlock* actualParent) {

@@ -10,6 +10,8 @@
 #include "KORVparse/chain/IRtimestep1d.h"
 #include "KORVparse/tree/LinkedBlock.h"
 
+#include <optional>
+
 namespace KORVparse {
 
 class IRcalc1d : public LinkedBlock {
@@ -22,6 +24,10 @@ public:
   std::string getExample() const override;
   std::unique_ptr<InputBlock> createActual(InputBlock* actualParent) override;
   void defineTags() override;
+
+  // The time the region starts at: 0, unless its hydraulics continue from a restart file,
+  // whose time only the run reads (none then).
+  std::optional<double> startTime() const;
 
   std::string regionName;
   IRmorph1d* morph_ptr = nullptr;

@@ -12,6 +12,7 @@
 #include "KORVparse/tags/InputTagList.h"
 #include "KORVparse/tags/InputTagNumber.h"
 #include "KORVparse/tags/TagMakers.h"
+#include "KORVparse/top/TimeSeriesChecks.h"
 
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/StaticDefaults.h"
@@ -182,6 +183,9 @@ int IRextsrc1d::validate() {
           "file or have a controller defining the inflow.");
       ++errors;
     }
+    if (type_ == "qlateral" && getNumTagsNamed("file") > 0 && !series_.empty())
+      errors += checkTimeSeries(*this, {file_, "source '" + name_ + "' (qlateral)", region.chain->startTime(), false},
+                                series_);
     return errors;
   }
   if (type_ == "off_channel" || type_ == "coupling_off_channel")

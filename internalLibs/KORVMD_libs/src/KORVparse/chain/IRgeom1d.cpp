@@ -134,6 +134,13 @@ int IRgeom1d::checkOrderAgainstFile(const GeometryFile& file) {
       ++errors;
     }
   if (errors != 0) return errors;
+  // A section listed twice is refused above; its distances are no order.
+  const std::set<std::string> distinct(cross_section_order_.begin(), cross_section_order_.end());
+  const bool once = distinct.size() == cross_section_order_.size();
+  if (const auto disorder = once ? orderAgainstItsDistances(file, cross_section_order_) : std::nullopt) {
+    addError(*disorder);
+    return 1;
+  }
   // Neighbours a hundred widths apart: most likely distance_coord in metres, read as km.
   int far = 0;
   std::string first;

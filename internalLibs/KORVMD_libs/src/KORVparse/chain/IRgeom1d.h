@@ -52,7 +52,8 @@ public:
   bool dump_crosssections_ = false;
 
 private:
-  // The order's names against the file and the spacing of neighbours; returns the errors.
+  // The order's names against the file, their distances running one way along it, and the
+  // spacing of neighbours; returns the errors.
   int checkOrderAgainstFile(const GeometryFile& file);
   // In the "table" mode of SECTION_COMPUTATION: every section of the order within the table
   // levels a model can hold (SectionTableLevels.h); returns the errors.

@@ -82,6 +82,7 @@ int IRhydr1d::validate() {
     ++errors;
   }
   if (errors == 0) warnOfAMinimumDepthAboveEveryDepth();
+  if (errors == 0) warnOfABackwaterStartBelowTheBed();
   return errors;
 }
 

@@ -54,6 +54,9 @@ private:
   // A minimum_water_depth above every depth the initial state and the boundaries give
   // (IRhydr1dChecks.cpp).
   void warnOfAMinimumDepthAboveEveryDepth();
+  // Warns of a backwater curve whose start level WSE_out lies below the bed of the last cross
+  // section of the order (a depth, or a level of another datum).
+  void warnOfABackwaterStartBelowTheBed();
 };
 
 }  // namespace KORVparse

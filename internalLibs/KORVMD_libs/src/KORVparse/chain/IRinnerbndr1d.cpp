@@ -2,14 +2,17 @@
 
 #include "KORVparse/tree/LinkedBlock.h"
 
+#include "KORVparse/chain/GeometryFile.h"
 #include "KORVparse/chain/IRcalc1d.h"
 #include "KORVparse/chain/IRgeom1d.h"
 #include "KORVparse/chain/IRhydr1d.h"
+#include "KORVparse/chain/StructureChecks.h"
 #include "KORVparse/tags/InputTagCondExclusive.h"
 #include "KORVparse/tags/InputTagCondUsedIf.h"
 #include "KORVparse/tags/InputTagFile.h"
 #include "KORVparse/tags/InputTagNumber.h"
 #include "KORVparse/tags/TagMakers.h"
+#include "KORVparse/top/TimeSeriesChecks.h"
 
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/StaticDefaults.h"
@@ -157,6 +160,39 @@ int IRinnerboundary1d::validate() {
              "Use the exact name of a cross section of the chain.");
     ++errors;
   }
+  return errors != 0 ? errors : checkAgainstItsSections();
+}
+
+std::string IRinnerboundary1d::described() const {
+  return "inner boundary (" + type_ + ") between '" + cross_section_name_1_ + "' and '" + cross_section_name_2_ + "'";
+}
+
+int IRinnerboundary1d::checkAgainstItsSections() {
+  const IRcalc1d& chain = *parent_->parent_;
+  int errors = 0;
+  for (const auto& [tag, file, rows] : {std::tuple("width_file", &width_file_, &width_serie_),
+                                        std::tuple("weir_level_file", &weir_level_file_, &weir_level_serie_),
+                                        std::tuple("gate_level_file", &gate_level_file_, &gate_level_serie_),
+                                        std::tuple("gate_size_file", &gate_size_file_, &gate_size_serie_)})
+    if (getNumTagsNamed(tag) > 0 && !rows->empty())
+      errors += checkTimeSeries(*this, {*file, described(), chain.startTime(), false}, *rows);
+  if (type_ == "gate" && getNumTagsNamed("gate_bottom_level") > 0 &&
+      (getNumTagsNamed("gate_level") > 0 || getNumTagsNamed("gate_level_file") > 0))
+    if (const auto fault = gateBelowItsSill(described(), gate_level_,
+                                            getNumTagsNamed("gate_level") > 0 ? std::string() : gate_level_file_,
+                                            gate_level_serie_, gate_bottom_level_)) {
+      addError(*fault);
+      ++errors;
+    }
+  const GeometryFile* sections = chain.geom_ptr->geometryFile();
+  if (sections == nullptr || getNumTagsNamed("width") == 0) return errors;
+  // The wider of its two cross sections.
+  const GeometrySection* first = sections->find(cross_section_name_1_);
+  const GeometrySection* second = sections->find(cross_section_name_2_);
+  const GeometrySection* wider =
+      first == nullptr || (second != nullptr && second->topWidth > first->topWidth) ? second : first;
+  if (wider != nullptr)
+    if (const auto wide = structureWiderThanItsSection(described(), width_, *wider, sections->path)) addWarning(*wide);
   return errors;
 }
 

@@ -28,8 +28,12 @@ public:
   std::string getExample() const override;
   // The inherited checks; on a block without tag errors, then the width and (with a GEOMETRY
   // block) the cross sections: both in the order and neighbours, the reference location in
-  // the order.
+  // the order; then its time series (top/TimeSeriesChecks.h), a gate level below the sill and a
+  // width far beyond its cross sections' (chain/StructureChecks.h).
   int validate() override;
+
+  // "inner boundary (gate) between 'CS20' and 'CS21'", as messages name it.
+  std::string described() const;
   std::unique_ptr<InputBlock> createActual(InputBlock* actualParent) override;
   void defineTags() override;
 
@@ -71,6 +75,7 @@ public:
 
 private:
   void resetMembers();
+  int checkAgainstItsSections();
 };
 
 }  // namespace KORVparse

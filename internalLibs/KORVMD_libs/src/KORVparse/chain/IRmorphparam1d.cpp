@@ -4,6 +4,7 @@
 
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/Settings.h"
+#include "text/PlausibleValues.h"
 
 namespace KORVparse {
 
@@ -77,11 +78,8 @@ int IRmorphparam1d::validate() {
   // Sediment lighter than the water has a negative submerged weight, which no transport
   // formula takes; a density given in t/m3 (2.65) is the usual cause. (A pollutant carried as
   // suspended load may be as heavy as the water; the bed load refuses that itself.)
-  const double water = Korvella::getSettings().density;
-  if (density < water) {
-    addError("The 'density' of the sediment is " + KORVtools::toString(density) +
-             " kg/m3, below the density of water (" + KORVtools::toString(water) +
-             " kg/m3). Please give it in kg/m3 (2650 for quartz, not 2.65).");
+  if (const auto fault = korv::text::implausibleSedimentDensity(density, Korvella::getSettings().density, "density")) {
+    addError(*fault);
     errors = 1;
   } else if (density > 5000.0) {
     addWarning(unusualValueWarning("density", density));

@@ -1,6 +1,10 @@
 #include "KORVparse/chain/IRsuspload1d.h"
 
+#include "KORVparse/chain/IRcalc1d.h"
 #include "KORVparse/chain/IRmorph1d.h"
+#include "KORVparse/top/TimeSeriesChecks.h"
+
+#include "text/UnitSlips.h"
 
 namespace KORVparse {
 
@@ -48,12 +52,33 @@ int IRsuspload1d::validate() {
     addError("SUSPENDED_LOAD block needs exactly two boundaries defined. ");
     return 1;
   }
-  if (bndr_ptrV[0]->string != bndr_ptrV[1]->string) return 0;
+  if (bndr_ptrV[0]->string != bndr_ptrV[1]->string) return checkInflows();
   addError("Both BOUNDARY blocks of SUSPENDED_LOAD are defined on boundary '" +
            bndr_ptrV[0]->string +
            "'. One 'upstream' and one 'downstream' boundary are required, else the other end "
            "has none.");
   return 1;
+}
+
+int IRsuspload1d::checkInflows() {
+  const IRmorphparam1d* parameters = parent_ != nullptr ? parent_->morphparam_ptr : nullptr;
+  const IRcalc1d* chain = parent_ != nullptr ? parent_->parent_ : nullptr;
+  // A pollutant (no exchange with the bed) may be given in a unit of its own.
+  const bool exchange = susp_param_ptr != nullptr && susp_param_ptr->sedimentExchange == "on";
+  int errors = 0;
+  for (const IRsuspbndr1d* boundary : bndr_ptrV) {
+    if (boundary->type != "suspension_discharge" || boundary->series.empty()) continue;
+    const std::string described = "suspension boundary (" + boundary->type + ", " + boundary->string + ")";
+    if (chain != nullptr) errors += checkTimeSeries(*this, {boundary->file, described, chain->startTime(), false},
+                                                    boundary->series);
+    if (parameters != nullptr && exchange)
+      if (const auto fault = korv::text::concentrationBeyondTheBed(boundary->file, described, boundary->series,
+                                                                   parameters->porosity / 100.0)) {
+        addError(*fault);
+        ++errors;
+      }
+  }
+  return errors;
 }
 
 std::unique_ptr<InputBlock> IRsuspload1d::createActual(InputBlock* actualParent) {

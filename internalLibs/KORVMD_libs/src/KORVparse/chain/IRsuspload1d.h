@@ -36,6 +36,10 @@ public:
   IRmorph1d* parent_ = nullptr;          // none under a parent of another class
 
 private:
+  // The series of the suspension_discharge boundaries (top/TimeSeriesChecks.h) and, with sediment
+  // exchange, a concentration above the solid fraction of the bed (text/UnitSlips.h): errors,
+  // their number.
+  int checkInflows();
   void linkSubBlocks();
 };
 

@@ -1,5 +1,7 @@
 #include "KORVparse/chain/IRsuspparam1d.h"
 
+#include "KORVparse/bedmaterial/SettlingVelocities.h"
+
 #include "KORVparse/chain/IRmorph1d.h"
 #include "KORVparse/chain/IRsuspload1d.h"
 #include "KORVparse/tags/TagMakers.h"
@@ -112,6 +114,13 @@ int IRsuspparam1d::validate() {
         "velocities do not correspond.");
     ++errors;
   }
+  const IRmorph1d* morphology = parent_->parent_;
+  if (errors == 0 && sinkVelocityType == userDefined && sedimentExchange == "on" && morphology != nullptr &&
+      morphology->morphparam_ptr != nullptr && classes != -1)
+    if (const auto unit =
+            settlingVelocitiesInAnotherUnit(settlingVelocities, morphology->bedmat_ptr->grncls_ptr->diameters,
+                                            settlingVelocities.size(), morphology->morphparam_ptr->density))
+      addWarning(*unit);
   return errors;
 }
 

@@ -234,7 +234,10 @@ int IRcoupling::checkRegionsAndInterfaces() {
       if (interface.empty()) continue;
       const bool sediment = quantity == couplingbed_ptr || quantity == couplingsusp_ptr;
       const std::vector<std::string> names = interfaceNamesOf(*region->block, sediment);
-      if (std::find(names.begin(), names.end(), interface) != names.end()) continue;
+      if (std::find(names.begin(), names.end(), interface) != names.end()) {
+        errors += checkCoupledType(*region, quantity->getName(), key.interface, interface, sediment);
+        continue;
+      }
       addError("The " + std::string(key.interface) + " '" + interface + "' of the " +
                quantity->getName() + " block names no " +
                (sediment ? "sediment boundary or source (inside MORPHOLOGY)"
@@ -245,6 +248,20 @@ int IRcoupling::checkRegionsAndInterfaces() {
     }
   }
   return errors;
+}
+
+int IRcoupling::checkCoupledType(const NamedRegion& region, const std::string& quantity, const std::string& tag,
+                                 const std::string& interface, bool sediment) {
+  // An external region's blocks are all interfaces; a region of the engine offers its coupled types.
+  if (region.keyword == "KORV_EXTERN") return 0;
+  const std::string type = interfaceTypeOf(*region.block, interface, sediment);
+  if (type.empty() || type.find("coupling") != std::string::npos) return 0;
+  addError("The " + tag + " '" + interface + "' of the " + quantity + " block names the " +
+           (sediment ? "sediment " : "") + "boundary or source '" + interface + "' of the region '" + region.name +
+           "', whose type '" + type + "' is no coupled one: a coupling exchanges through the coupled types only (" +
+           "coupling_" + type + " and the like), which offer the region's values and take the partner's. Is type = "
+           "coupling_" + type + " meant?");
+  return 1;
 }
 
 std::unique_ptr<InputBlock> IRcoupling::createActual(InputBlock* actualParent) {

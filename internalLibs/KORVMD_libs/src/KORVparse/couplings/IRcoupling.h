@@ -10,6 +10,8 @@
 
 namespace KORVparse {
 
+struct NamedRegion;
+
 class IRcoupling : public LinkedBlock {
 public:
   explicit IRcoupling(InputBlock* logicalParent);
@@ -52,6 +54,10 @@ private:
   void linkSubBlocks();
   void reset();
   int checkRegionsAndInterfaces();
+  // The interface of that name is a block of the region; an error unless its type is a coupled
+  // one (KORV_EXTERN regions excepted); the number of errors.
+  int checkCoupledType(const NamedRegion& region, const std::string& quantity, const std::string& tag,
+                       const std::string& interface, bool sediment);
 };
 
 }  // namespace KORVparse

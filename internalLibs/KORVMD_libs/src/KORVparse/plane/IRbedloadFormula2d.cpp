@@ -7,6 +7,7 @@
 
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/StaticDefaults.h"
+#include "text/PlausibleValues.h"
 
 namespace KORVparse {
 
@@ -121,6 +122,10 @@ int IRbedloadFormula2d::validate() {
   checkPair(theta_critical_index.size(), theta_critical.size(), "theta_critical_index",
             "theta_critical");
   checkPair(bedforms_index.size(), bedforms_factor.size(), "bedforms_index", "bedforms_factor");
+  if (const auto fault = korv::text::implausibleBedloadCoefficient(bedload_factor, false, "bedload_factor")) {
+    addError(*fault);
+    ++errors;
+  }
   warnOfGrainSizesOutsideTheFormula(*this, bedload_formula);
   return errors;
 }

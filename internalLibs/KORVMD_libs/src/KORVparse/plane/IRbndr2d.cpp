@@ -11,6 +11,7 @@
 
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/StaticDefaults.h"
+#include "text/UnitSlips.h"
 
 #include <algorithm>
 
@@ -152,6 +153,8 @@ int IRbndr2d::validate() {
     fail("'string_name' '" + string_name_ +
          "' not found in any STRINGDEF block. Make sure the boundary_string_name has the same "
          "name as a defined unique string in the STRINGDEF block.");
+  else if (geometry != nullptr && type_ != porePressures)
+    errors += geometry->checkStringOnTheRim(*this, string_name_, described());
   const bool noFile = file_.empty() || file_ == defaults::boundaryFile;
   if (type_ == "hqrelation") {
     if (slope_ <= noSlope && file_ == defaults::boundaryFile)
@@ -179,6 +182,9 @@ int IRbndr2d::validate() {
     fail(
         "When using boundary type 'coupling_weir' or 'coupling_gate', a Poleni factor 'my' is "
         "needed (>0).");
+  // The member holds the slope as a fraction, the tag per mille, as the chain's.
+  if (getNumTagsNamed("slope") > 0)
+    if (const auto fraction = korv::text::slopeNotPerMille(slope_ * 1000.0)) addWarning(*fraction);
   if (errors == 0 && !noFile && !series_.empty()) errors += checkSeriesAgainstRegion();
   return errors;
 }

@@ -1,11 +1,12 @@
 // The series file of a plane's BOUNDARY block against its region, at validation: what the run
-// would show only as a wrong result.
+// would refuse only when it reaches the boundary, or show only as a wrong result.
 #include "KORVparse/plane/IRbndr2d.h"
 
 #include "KORVparse/plane/IRgeom2d.h"
 #include "KORVparse/plane/IRhydr2d.h"
 #include "KORVparse/plane/IRkorvplane.h"
 #include "KORVparse/plane/IRtimestep2d.h"
+#include "KORVparse/top/TimeSeriesChecks.h"
 
 #include "KORVcore/KorvTools.h"
 #include "text/RatingCurve.h"
@@ -24,12 +25,14 @@ int IRbndr2d::checkSeriesAgainstRegion() {
   const IRkorvplane* region = parent_ != nullptr ? parent_->parent_ : nullptr;
   if (region == nullptr) return 0;
   const IRgeom2d* geometry = region->geom_ptr;
-  if (type_ == "hydrograph" || type_ == "zhydrograph") {
-    if (region->timestep_ptr != nullptr)
+  if (type_ == "hydrograph" || type_ == "zhydrograph" || type_ == "weir" || type_ == "gate") {
+    if (type_ != "weir" && type_ != "gate" && region->timestep_ptr != nullptr)
       if (const auto span =
               korv::text::seriesAgainstRun(file_, described(), series_, region->timestep_ptr->total_run_time_))
         addWarning(*span);
-    return 0;
+    const int errors =
+        checkTimeSeries(*this, {file_, described(), region->startTime(), type_ == "hydrograph"}, series_);
+    if (errors != 0 || type_ != "weir") return errors;
   }
   if (type_ == "hqrelation" || type_ == "coupling_hqrelation") {
     const std::optional<double> bed = geometry != nullptr ? geometry->lowestBedAlong(string_name_) : std::nullopt;

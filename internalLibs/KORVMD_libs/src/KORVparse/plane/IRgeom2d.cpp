@@ -2,9 +2,11 @@
 
 #include "KORVparse/plane/IRkorvplane.h"
 #include "KORVparse/plane/IRhydr2d.h"
+#include "KORVparse/plane/IRinnerboundary2d.h"
 #include "KORVparse/plane/IRparam2d.h"
 #include "KORVparse/plane/IRstringdef2d.h"
 #include "KORVparse/plane/MeshChecks.h"
+#include "KORVparse/plane/MeshStrings.h"
 #include "KORVparse/tags/InputTagFile.h"
 #include "KORVparse/tags/TagMakers.h"
 
@@ -119,6 +121,13 @@ int IRgeom2d::validate() {
     for (const std::string& error : findings.errors) addError(error);
     for (const std::string& warning : findings.warnings) addWarning(warning);
     errors += static_cast<int>(findings.errors.size());
+    // The strings are made of the cells' sides; on a mesh the plane refuses they are not looked at.
+    for (const IRstringdef2d* string : stringdef_ptrV)
+      if (const auto fault = findings.errors.empty() ? nodeStringOffTheSides(*read, string->name_) : std::nullopt) {
+        addError(*fault);
+        ++errors;
+      }
+    if (const auto seam = nodesAtOnePlace(*read, nodesOfCuts(*read))) addWarning(*seam);
   } else {
     addError(meshFault());
     ++errors;
@@ -151,6 +160,27 @@ IRstringdef2d* IRgeom2d::lastStringDef(const std::string& name) const {
   for (auto it = stringdef_ptrV.rbegin(); it != stringdef_ptrV.rend(); ++it)
     if ((*it)->name_ == name) return *it;
   return nullptr;
+}
+
+std::set<std::int32_t> IRgeom2d::nodesOfCuts(const MeshFile& mesh) const {
+  std::set<std::int32_t> nodes;
+  if (parent_ == nullptr || parent_->hydr_ptr == nullptr) return nodes;
+  for (const IRinnerboundary2d* structure : parent_->hydr_ptr->innerbndr_ptrV)
+    for (const std::string* name : {&structure->string_name1_, &structure->string_name2_}) {
+      const auto found = mesh.nodeStrings().find(*name);
+      if (found != mesh.nodeStrings().end()) nodes.insert(found->second.begin(), found->second.end());
+    }
+  return nodes;
+}
+
+int IRgeom2d::checkStringOnTheRim(InputBlock& boundary, const std::string& string,
+                                  const std::string& described) const {
+  const MeshFile* read = type_ == "2dm" ? mesh() : nullptr;
+  if (read == nullptr) return 0;
+  const auto inside = nodeStringInsideTheMesh(*read, string, described);
+  if (!inside) return 0;
+  boundary.addError(*inside);
+  return 1;
 }
 
 int IRgeom2d::checkStringPair(InputBlock& boundary, const std::string& type,

@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,11 @@ public:
   int checkStringPair(InputBlock& boundary, const std::string& type, const std::string& first,
                       const std::string& second) const;
 
+  // A boundary of a kind that needs the rim of the mesh on the string of that name: an error to
+  // the block (which messages name as `described`) where the mesh's nodestring runs inside the
+  // mesh (MeshStrings.h); their number. A string or mesh that is missing is reported elsewhere.
+  int checkStringOnTheRim(InputBlock& boundary, const std::string& string, const std::string& described) const;
+
   // file_ resolved against the settings' working directory.
   std::string meshPath() const;
   // The mesh; none when it cannot be opened or has a fault, which meshFault() then names (the
@@ -79,6 +85,9 @@ public:
 private:
   void resetMembers();
   void linkSubBlocks();
+  // The nodes of the mesh's nodestrings that the region's INNER_BOUNDARY blocks name: the rims of
+  // the cuts across which their structures let the water pass.
+  std::set<std::int32_t> nodesOfCuts(const MeshFile& mesh) const;
 
   // The last mesh read (or why it could not be), with what identifies that file's content.
   struct ReadMesh {

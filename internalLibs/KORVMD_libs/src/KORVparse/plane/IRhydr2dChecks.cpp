@@ -1,6 +1,7 @@
 // The minimum water depth of a plane against the depths that its initial state and its
 // boundaries give, at validation: a minimum above all of them (5 written for 5 cm) keeps every
-// cell dry, and no water enters.
+// cell dry, and no water enters; in a plane fed through a coupling, a minimum deeper than any
+// river's.
 #include "KORVparse/plane/IRhydr2d.h"
 
 #include "KORVparse/plane/IRgeom2d.h"
@@ -15,22 +16,6 @@
 
 namespace KORVparse {
 
-namespace {
-
-// The lowest corner elevation of the cells of each material index of the mesh.
-std::map<int, double> lowestCornerOfMaterials(const MeshFile& mesh) {
-  std::map<int, double> lowest;
-  for (const korv::text::CellCard& cell : mesh.cells())
-    for (std::size_t k = 0; k < cell.corners; ++k)
-      if (const korv::text::NodeCard* corner = mesh.node(cell.nodes[k])) {
-        const auto [at, first] = lowest.emplace(cell.material, corner->z);
-        if (!first) at->second = std::min(at->second, corner->z);
-      }
-  return lowest;
-}
-
-}  // namespace
-
 void IRhydr2d::warnOfAMinimumDepthAboveEveryDepth() {
   const IRgeom2d* geometry = parent_ != nullptr ? parent_->geom_ptr : nullptr;
   if (param_ptr == nullptr || ic_ptr == nullptr || geometry == nullptr || src_ptr != nullptr) return;
@@ -41,8 +26,8 @@ void IRhydr2d::warnOfAMinimumDepthAboveEveryDepth() {
     const MeshFile* mesh = geometry->mesh();
     // A level's deepest depth lies over the lowest corner of its index's cells: one pass over the
     // mesh, not one per index.
-    const std::map<int, double> lowestCorners =
-        !ic_ptr->wse_.empty() && mesh != nullptr ? lowestCornerOfMaterials(*mesh) : std::map<int, double>{};
+    const std::map<int, MeshFile::MaterialBed> beds =
+        !ic_ptr->wse_.empty() && mesh != nullptr ? mesh->materialBeds() : std::map<int, MeshFile::MaterialBed>{};
     for (std::size_t i = 0; i < ic_ptr->index_.size(); ++i) {
       if (ic_ptr->wse_.empty()) {
         if (i < ic_ptr->h_.size())
@@ -50,14 +35,18 @@ void IRhydr2d::warnOfAMinimumDepthAboveEveryDepth() {
         continue;
       }
       if (mesh == nullptr || i >= ic_ptr->wse_.size()) return;
-      const auto lowest = lowestCorners.find(ic_ptr->index_[i]);
-      if (lowest != lowestCorners.end())
-        deepest.take(ic_ptr->wse_[i] - lowest->second,
+      const auto bed = beds.find(ic_ptr->index_[i]);
+      if (bed != beds.end())
+        deepest.take(ic_ptr->wse_[i] - bed->second.lowest,
                      "the INITIAL wse of the index " + std::to_string(ic_ptr->index_[i]));
     }
   }
+  std::string coupled;  // the first coupled boundary, whose partner's depths are not known here
   for (const IRbndr2d* boundary : bndr_ptrV) {
-    if (boundary->type_.rfind("coupling_", 0) == 0) return;  // its partner's depths are not known here
+    if (boundary->type_.rfind("coupling_", 0) == 0) {
+      if (coupled.empty()) coupled = boundary->described();
+      continue;
+    }
     if (boundary->type_ == "hydrograph") {
       const std::optional<InletFlow> flow = peakInletFlow(*boundary);
       if (!flow) return;
@@ -71,6 +60,10 @@ void IRhydr2d::warnOfAMinimumDepthAboveEveryDepth() {
     }
   }
   const double minimum = param_ptr->minimum_water_depth_;
+  if (!coupled.empty()) {
+    if (const auto warning = minimumDepthOfACoupledRegion(minimum, deepest, coupled, "a cell")) addWarning(*warning);
+    return;
+  }
   if (deepest.source.empty() || !(minimum > deepest.depth)) return;
   addWarning(minimumDepthAboveEveryDepthText(minimum, deepest.source, deepest.depth, "a cell"));
 }

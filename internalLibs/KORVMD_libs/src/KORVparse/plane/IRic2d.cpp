@@ -2,6 +2,7 @@
 
 #include "KORVparse/plane/IRhydr2d.h"
 #include "KORVparse/plane/InitialDepths.h"
+#include "KORVparse/plane/InitialIndexes.h"
 #include "KORVparse/plane/RestartFile.h"
 #include "KORVparse/tags/InputTagCondUsedIf.h"
 #include "KORVparse/tags/InputTagFile.h"
@@ -104,6 +105,7 @@ int IRic2d::validate() {
   int errors = 0;
   checkIndexTable(errors);
   if (errors == 0) errors += checkInitialDepthsAgainstMesh(*this);
+  if (errors == 0) errors += checkInitialIndexesAgainstMesh(*this);
   if (type_ == "continue") checkRestart(errors);
   checkSaturations(errors);
   return errors;

@@ -25,7 +25,8 @@ public:
   std::string getLongDescription() const override;
   std::string getExample() const override;
   // The inherited checks; without errors, then the lengths of the index-table lists, their
-  // depths against the mesh (InitialDepths.h), the restart file and time, and the saturations.
+  // depths against the mesh (InitialDepths.h), the mesh's materials against them
+  // (InitialIndexes.h), the restart file and time, and the saturations.
   int validate() override;
   std::unique_ptr<InputBlock> createActual(InputBlock* actualParent) override;
   void defineTags() override;

@@ -1,5 +1,6 @@
 #include "KORVparse/plane/IRkorvplane.h"
 
+#include "KORVparse/plane/IRic2d.h"
 #include "KORVparse/tags/TagMakers.h"
 #include "KORVparse/top/IRdomain.h"
 
@@ -60,6 +61,13 @@ std::string IRkorvplane::getExample() const {
          "      TIMESTEP\n      {\n         [...]\n      }\n"
          "      OUTPUT\n      {\n         [...]\n      }\n"
          "   }\n}\n";
+}
+
+std::optional<double> IRkorvplane::startTime() const {
+  const IRic2d* initial = hydr_ptr != nullptr ? hydr_ptr->ic_ptr : nullptr;
+  if (initial == nullptr || initial->type_ != "continue") return 0.0;
+  if (initial->restart_solution_time_ < 0.0) return std::nullopt;
+  return initial->restart_solution_time_;
 }
 
 std::unique_ptr<InputBlock> IRkorvplane::createActual(InputBlock* actualParent) {

@@ -10,6 +10,8 @@
 #include "KORVparse/plane/IRoutput2d.h"
 #include "KORVparse/plane/IRtimestep2d.h"
 #include "KORVparse/plane/IRvegetation2d.h"
+
+#include <optional>
 #include "KORVparse/tree/LinkedBlock.h"
 
 namespace KORVparse {
@@ -29,6 +31,9 @@ public:
 
   // The DOMAIN that contains this block (the logical one for the logical block).
   IRdomain* getParent() const { return domain_ptr; }
+  // The time the region starts at: 0, or the restart time its hydraulics continue from once the
+  // INITIAL block has settled it (none before).
+  std::optional<double> startTime() const;
 
   IRdomain* domain_ptr = nullptr;
   std::string regionName;

@@ -3,7 +3,9 @@
 #include "KORVparse/tags/TagMakers.h"
 
 #include "KORVcore/KorvTools.h"
+#include "KORVcore/Settings.h"
 #include "KORVcore/StaticDefaults.h"
+#include "text/PlausibleValues.h"
 
 #include <cstdio>
 
@@ -114,7 +116,12 @@ int IRmorphparam2d::validate() {
         "'control_volume_thickness_index'. Please correct the input.");
     ++errors;
   }
-  if (density > 5000.0 || density < 10.0)
+  // As the river chain's: a density in t/m3 (2.65) would give the grains a negative submerged
+  // weight, which the run refuses only when the suspension's exchange meets it.
+  if (const auto fault = korv::text::implausibleSedimentDensity(density, Korvella::getSettings().density, "density")) {
+    addError(*fault);
+    ++errors;
+  } else if (density > 5000.0)
     addWarning("Your defined density = " + general(density) +
                " [kg/m3] seems to be out of range of common values. Are you really sure the input "
                "is correct?");

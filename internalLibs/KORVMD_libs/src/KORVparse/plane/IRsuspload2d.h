@@ -21,6 +21,11 @@ public:
 
   std::string getShortDescription() const override;
   std::string getExample() const override;
+  // The inherited checks; without errors, then its boundaries against the mesh and the bed: each
+  // on the rim of the mesh, no inflow and outflow on one string, the inflows' series
+  // (top/TimeSeriesChecks.h) and with sediment exchange no inflow concentration above the solid
+  // fraction of the bed (text/UnitSlips.h).
+  int validate() override;
   std::unique_ptr<InputBlock> createActual(InputBlock* actualParent) override;
   void defineTags() override;
 

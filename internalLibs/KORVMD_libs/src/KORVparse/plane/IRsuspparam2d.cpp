@@ -1,5 +1,7 @@
 #include "KORVparse/plane/IRsuspparam2d.h"
 
+#include "KORVparse/bedmaterial/SettlingVelocities.h"
+
 #include "KORVparse/plane/IRmorph2d.h"
 #include "KORVparse/tags/InputTagList.h"
 #include "KORVparse/tags/TagMakers.h"
@@ -137,6 +139,15 @@ int IRsuspparam2d::validate() {
         "velocities do not correspond.");
     ++errors;
   }
+  const InputBlock* suspended = getActualParent();
+  const auto* morphology =
+      suspended != nullptr ? dynamic_cast<const IRmorph2d*>(suspended->getActualParent()) : nullptr;
+  if (errors == 0 && grains && sink_velocity_type == "user_defined_settling_velocities" &&
+      sediment_exchange == "on" && morphology->morphparam_ptr != nullptr)
+    if (const auto unit = settlingVelocitiesInAnotherUnit(
+            settling_velocities, morphology->bedmat_ptr->grncls_ptr->diameters,
+            static_cast<std::size_t>(std::max(number_susp_fractions, 0)), morphology->morphparam_ptr->density))
+      addWarning(*unit);
   return errors;
 }
 

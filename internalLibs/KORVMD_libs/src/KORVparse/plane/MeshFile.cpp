@@ -76,6 +76,31 @@ std::optional<std::vector<const korv::text::NodeCard*>> MeshFile::stringNodes(co
   return string;
 }
 
+std::map<int, MeshFile::MaterialBed> MeshFile::materialBeds() const {
+  std::map<int, MaterialBed> beds;
+  for (const korv::text::CellCard& cell : cells_)
+    for (std::size_t k = 0; k < cell.corners; ++k)
+      if (const korv::text::NodeCard* corner = node(cell.nodes[k])) {
+        const auto [at, first] = beds.emplace(cell.material, MaterialBed{corner->z, corner->z, cell.number});
+        at->second.lowest = std::min(at->second.lowest, corner->z);
+        at->second.highest = std::max(at->second.highest, corner->z);
+      }
+  return beds;
+}
+
+int MeshFile::cellsOnSide(std::int32_t a, std::int32_t b) const {
+  if (sides_.empty()) {
+    for (const korv::text::CellCard& cell : cells_)
+      for (std::size_t k = 0; k < cell.corners; ++k) {
+        const std::int32_t from = cell.nodes[k], to = cell.nodes[(k + 1) % cell.corners];
+        sides_.emplace_back(std::min(from, to), std::max(from, to));
+      }
+    std::sort(sides_.begin(), sides_.end());
+  }
+  const auto [first, last] = std::equal_range(sides_.begin(), sides_.end(), std::pair(std::min(a, b), std::max(a, b)));
+  return static_cast<int>(last - first);
+}
+
 std::pair<double, double> MeshFile::elevationRange() const {
   if (nodes_.empty()) return {0.0, 0.0};
   double lowest = std::numeric_limits<double>::infinity(), highest = -lowest;

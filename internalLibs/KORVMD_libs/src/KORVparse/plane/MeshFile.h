@@ -52,6 +52,16 @@ public:
   // The digest of its geometry as the plane model computes it when it reads the file
   // (text/MeshCards.h's MeshDigest), which its restarts store.
   std::string geometryDigest() const;
+  // The lowest and highest corner elevation of the cells of each material index, and the first
+  // cell (its number) of each, in one pass over the cells.
+  struct MaterialBed {
+    double lowest = 0.0, highest = 0.0;
+    std::int32_t firstCell = 0;
+  };
+  std::map<int, MaterialBed> materialBeds() const;
+  // The number of cells whose side joins the nodes a and b (either order): 0 where no side does,
+  // 1 on the rim of the mesh, 2 inside it.
+  int cellsOnSide(std::int32_t a, std::int32_t b) const;
 
 private:
   std::string path_;
@@ -59,6 +69,9 @@ private:
   std::vector<korv::text::CellCard> cells_;  // in file order
   NodeStrings nodeStrings_;
   std::vector<std::pair<std::int32_t, std::size_t>> byNumber_;  // (number, place in nodes_), sorted
+  // The cells' sides as (lower, higher node number), sorted, each as often as cells have it; made
+  // on the first question.
+  mutable std::vector<std::pair<std::int32_t, std::int32_t>> sides_;
 };
 
 }  // namespace KORVparse

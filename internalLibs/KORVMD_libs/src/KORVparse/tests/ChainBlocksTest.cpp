@@ -201,7 +201,7 @@ TEST_F(ChainBlocks, InitialConditionKinds) {
       {"type = backwater\n            q_out = -2.5",
        {"Tag 'WSE_out' is mandatory but missing."},
        0},
-      {"type = backwater\n            q_out = -2.5\n            WSE_out = -1", {}, 0},
+      {"type = backwater\n            q_out = -2.5\n            WSE_out = -1", {}, 1},  // below the bed
       {"type = dry\n            file = restart.txt", {}, 1},
       {"", {"Tag 'type' is mandatory but missing."}, 0},
   };

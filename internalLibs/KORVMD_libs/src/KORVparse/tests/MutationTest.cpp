@@ -238,7 +238,11 @@ std::string riverWithEveryBlock() {
       "      }\n"
       "   }\n" +
       test::subsurfaceRegion("dam") + "}\n";
-  const std::string withHydraulics = edited(test::model, "         INITIAL {", hydraulics);
+  // The outlet hands its water to the external region: a coupled weir.
+  const std::string coupledOutlet =
+      edited(test::model, "            type = weir\n            string = downstream",
+             "            type = coupling_weir\n            string = downstream");
+  const std::string withHydraulics = edited(coupledOutlet, "         INITIAL {", hydraulics);
   return edited(
       edited(withHydraulics, "      OUTPUT {", test::threeClassMorphology + "      OUTPUT {"),
       "   }\n}\n", domain);

@@ -286,7 +286,7 @@ TEST_F(PlaneBedloadBlocks, DirectionsByMechanism) {
 
 TEST_F(PlaneBedloadBlocks, InnerBoundariesOnTheStringsOfTheMesh) {
   test::writeFile("uneven.2dm",
-                  edited(test::planeMesh, "NS 2 -6 gate_up\n", "NS 2 6 -3 gate_up\n"));
+                  edited(test::planeMesh, "NS 2 -6 gate_up\n", "NS 2 6 -7 gate_up\n"));
   test::writeFile("weir.txt", "0 10.2\n3600 10.2\n");
   const auto inner = [](const std::string& type, const std::string& first,
                         const std::string& second) {

@@ -440,7 +440,7 @@ TEST_F(PlaneBlocks, ImplausibleModelsAreWarnedAboutNamingTheValue) {
 
 TEST_F(PlaneBlocks, InnerBoundaryStringsAndTheirNodeCountsInEitherOrder) {
   test::writeFile("uneven.2dm",
-                  edited(test::planeMesh, "NS 2 -6 gate_up\n", "NS 2 6 -3 gate_up\n"));
+                  edited(test::planeMesh, "NS 2 -6 gate_up\n", "NS 2 6 -7 gate_up\n"));
   const std::string uneven = edited(planeModel, "file = delta.2dm", "file = uneven.2dm");
   const std::string counts =
       "The two cross_strings for an inner boundary of type 'gate' do not "

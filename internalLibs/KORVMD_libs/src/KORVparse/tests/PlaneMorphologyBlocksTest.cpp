@@ -345,10 +345,18 @@ TEST_F(PlaneMorphologyBlocks, ParameterRules) {
        {},
        {"The value for tag 'max_layer_thickness' will not be used as tag 'create_new_layers' != "
         "'on'"}},
-      {"density = 10\nporosity = 5\n", {}, {}},
+      {"density = 1000\nporosity = 5\n", {}, {}},
       {"density = 5000\nporosity = 85\n", {}, {}},
-      {"density = 9.99\nporosity = 4\n", {}, {density("9.99"), porosity("4")}},
-      {"density = 1000000\nporosity = 90\n", {}, {density("1e+06"), porosity("90")}},
+      {"density = 5001\nporosity = 4\n", {}, {density("5001"), porosity("4")}},
+      // In t/m3 (2.65), and in g/m3: below the water's density, above the heaviest minerals.
+      {"density = 2.65\nporosity = 90\n",
+       {"The 'density' of the sediment is 2.65 kg/m3, below the density of water (1000 kg/m3). Please give it in "
+        "kg/m3 (2650 for quartz, not 2.65)."},
+       {porosity("90")}},
+      {"density = 2650000\n",
+       {"The 'density' of the sediment is 2.65e+06 kg/m3, above the heaviest minerals (gold, 19300 kg/m3): no grain "
+        "of a river is that dense. Please give it in kg/m3 (2650 for quartz)."},
+       {}},
       {"density = 0\n", {"Value '0' is not in range x > 0"}, {}},
       {"porosity = 101\n", {"Value '101' is not in range 0 <= x <= 100"}, {}},
       {"create_new_layers = on\nnew_layer_factor = 0.5\n", {}, {}},

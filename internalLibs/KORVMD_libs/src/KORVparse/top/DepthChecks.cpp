@@ -18,4 +18,18 @@ std::string minimumDepthAboveEveryDepthText(double minimum, const std::string& d
          " shallower than the minimum as dry, so no water enters. It is a depth in m; is it written in cm?";
 }
 
+std::optional<std::string> minimumDepthOfACoupledRegion(double minimum, const DeepestDepth& deepest,
+                                                        const std::string& coupled, const std::string& wet) {
+  if (!(minimum > deepestMinimumDepth) || (!deepest.source.empty() && !(minimum > deepest.depth)))
+    return std::nullopt;
+  return "The minimum_water_depth of the PARAMETER block, " + KORVtools::toString(minimum) + " m, lies above " +
+         KORVtools::toString(deepestMinimumDepth) + " m" +
+         (deepest.source.empty() ? std::string()
+                                 : " and above the deepest depth of the region's own state and boundaries, " +
+                                       deepest.source + ", " + KORVtools::toString(deepest.depth) + " m") +
+         ". The region is fed through the " + coupled + ", whose depths only the run knows; it takes " + wet +
+         " shallower than the minimum as dry, and the water that the coupling hands it there is lost. It is a depth "
+         "in m; is it written in cm?";
+}
+
 }  // namespace KORVparse

@@ -1,9 +1,11 @@
 // The depths the command file's checks estimate before any model is built, for chains and
 // planes alike: the normal depth of a wide channel, and the warning of a minimum water depth
 // above every depth that a region's initial state and boundaries give (5 written for 5 cm keeps
-// every cell or cross section dry, and no water enters).
+// every cell or cross section dry, and no water enters); where a coupled boundary feeds the
+// region, whose depths only the run knows, a minimum above deepestMinimumDepth as well.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace KORVparse {
@@ -27,5 +29,15 @@ struct DeepestDepth {
 // says what the region takes as dry ("a cell", "a cross section").
 std::string minimumDepthAboveEveryDepthText(double minimum, const std::string& deepestSource, double deepest,
                                             const std::string& wet);
+
+// No river is modelled with a minimum water depth above this: the cells or cross sections
+// shallower than it, most of a flood's, would be dry.
+inline constexpr double deepestMinimumDepth = 1.0;
+
+// The warning of a minimum of the PARAMETER block above deepestMinimumDepth and above the
+// deepest depth the region's own state and boundaries give (none: deepest.source empty), in a
+// region fed through the coupled boundary `coupled` (as messages name it); none otherwise.
+std::optional<std::string> minimumDepthOfACoupledRegion(double minimum, const DeepestDepth& deepest,
+                                                        const std::string& coupled, const std::string& wet);
 
 }  // namespace KORVparse

@@ -7,6 +7,7 @@
 #include "KORVcore/KorvTools.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace KORVparse {
 
@@ -18,15 +19,24 @@ void append(std::vector<NamedRegion>& regions, const std::vector<Block*>& blocks
   for (const Block* block : blocks) regions.push_back({block->regionName, keyword, block});
 }
 
+// The raw value of the block's first tag of that name; empty without one.
+std::string tagValue(const InputBlock& block, const char* name) {
+  for (std::size_t i = 0; i < block.getNumTags(); ++i)
+    if (block.getTag(i)->getName() == name) return block.getTag(i)->getRawValue();
+  return "";
+}
+
+// The BOUNDARY and EXTERNAL_SOURCE blocks with a name, as (name, type), in file order.
 void collectInterfaces(const InputBlock& block, bool insideMorphology, bool sediment,
-                       std::vector<std::string>& names) {
+                       std::vector<std::pair<std::string, std::string>>& interfaces) {
   const std::string& keyword = block.getName();
   const bool morphology = insideMorphology || keyword == "MORPHOLOGY";
   if ((keyword == "BOUNDARY" || keyword == "EXTERNAL_SOURCE") && morphology == sediment)
     for (std::size_t i = 0; i < block.getNumTags(); ++i)
-      if (block.getTag(i)->getName() == "name") names.push_back(block.getTag(i)->getRawValue());
+      if (block.getTag(i)->getName() == "name")
+        interfaces.emplace_back(block.getTag(i)->getRawValue(), tagValue(block, "type"));
   for (std::size_t i = 0; i < block.getNumBlocks(); ++i)
-    collectInterfaces(*block.getBlock(i), morphology, sediment, names);
+    collectInterfaces(*block.getBlock(i), morphology, sediment, interfaces);
 }
 
 }  // namespace
@@ -41,9 +51,19 @@ std::vector<NamedRegion> regionsOf(const IRdomain& domain) {
 }
 
 std::vector<std::string> interfaceNamesOf(const InputBlock& region, bool sediment) {
+  std::vector<std::pair<std::string, std::string>> interfaces;
+  collectInterfaces(region, false, sediment, interfaces);
   std::vector<std::string> names;
-  collectInterfaces(region, false, sediment, names);
+  for (const auto& [name, type] : interfaces) names.push_back(name);
   return names;
+}
+
+std::string interfaceTypeOf(const InputBlock& region, const std::string& name, bool sediment) {
+  std::vector<std::pair<std::string, std::string>> interfaces;
+  collectInterfaces(region, false, sediment, interfaces);
+  for (const auto& [candidate, type] : interfaces)
+    if (candidate == name) return type;
+  return "";
 }
 
 std::string unknownRegionText(const std::string& tag, const std::string& value,

@@ -26,6 +26,11 @@ std::vector<NamedRegion> regionsOf(const IRdomain& domain);
 // (sediment), the others for water.
 std::vector<std::string> interfaceNamesOf(const InputBlock& region, bool sediment);
 
+// The `type` of the first such block of that name; empty where it has none or no block has the
+// name. A coupling exchanges through the coupled types ("coupling_hydrograph",
+// "pore_pressures_coupling", ...), whose names hold "coupling".
+std::string interfaceTypeOf(const InputBlock& region, const std::string& name, bool sediment);
+
 // The error when the tag names no region among the candidates, none otherwise ("" returned):
 // "The <tag> '<value>' names no <kinds> region of the DOMAIN; its <kinds> regions are: 'a' (KIND),
 // ...". ignoreCase compares upper-cased, as the lateral and external couplings do.

@@ -99,6 +99,7 @@ int IRcontroller::validate() {
   if (errors != 0) return errors;
   KORV_ASSERT(domain_ptr_ != nullptr, "KORVparse/top/IRcontroller", "domain_ptr_ != nullptr");
   checkControlledTwice();
+  warnOfControlAgainstItsTarget();
   if (output && outputTimeStep == 0.0)
     addWarning("The output_time_step for controller output is set to 0 (or not defined). This "
                "may lead to large output files. Set the time_step to a positive number in [s] "

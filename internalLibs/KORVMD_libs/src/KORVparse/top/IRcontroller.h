@@ -48,6 +48,9 @@ private:
   void linkSubBlocks();
   // An error for every MANIPULATED_VARIABLE position of the domain that an earlier one names.
   void checkControlledTwice();
+  // Warns of a PID controller whose coefficient P drives a water level of a river chain away from
+  // its target through the weir or gate it moves (IRcontrollerChecks.cpp).
+  void warnOfControlAgainstItsTarget();
 };
 
 }  // namespace KORVparse

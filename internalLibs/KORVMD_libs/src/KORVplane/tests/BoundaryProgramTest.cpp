@@ -306,8 +306,8 @@ TEST(PlaneBoundaryProgram, ABoundaryOnAStringOffTheRimOrMissingStopsTheRunNaming
   const korv::testing::ProcessResult inner = run.run(planetest::commandFile({region}, 1));
   EXPECT_EQ(inner.exitCode, 1);
   EXPECT_NE(Korvella::test::unwrapped(inner.err)
-                .find("ERROR -> KORVplane: the BOUNDARY of type 'hqrelation' on the string 'middle' of the "
-                      "region 'channel' cannot be set up:The edge string 'middle' is not correct!"),
+                .find("The boundary on the string 'middle' (hqrelation) lies on the nodestring 'middle' of the mesh "
+                      "file './channel.2dm', which runs inside the mesh"),
             std::string::npos)
       << inner.err;
   EXPECT_FALSE(run.exists("results.h5"));

@@ -9,6 +9,7 @@
 #include "KORVrun/Domain.h"
 #include "KORVcore/Settings.h"
 #include "PlaneTestSupport.h"
+#include "ReporterTestSupport.h"
 #include "TestFolder.h"
 #include "testing/FailureReport.h"
 
@@ -171,10 +172,14 @@ TEST(PlaneSubDomain, ABoundaryOnAStringWithInnerEdgesStopsTheSetUpNamingBlockAnd
   json region = basinWithRim("inner", {{"BOUNDARY", {{{"type", "zero_gradient"}, {"string_name", "middle"}}}}});
   region["GEOMETRY"]["STRINGDEF"].push_back({{"name", "middle"}, {"upstream_direction", "left"}});
   std::ofstream(korv::testing::testFolder() + "/inner.2dm", std::ios::app) << planetest::columnNodestring(6, 4, 3, "middle");
-  EXPECT_TRUE(korv::testing::failsWith(
-      [&] { PlaneRun run(region); },
-      "KORVplane: the BOUNDARY of type 'zero_gradient' on the string 'middle' of the region 'inner' cannot be set up:\n"
-      " -> The edge string 'middle' is not correct!"));
+  // The region's validation refuses it, before the plane builds its strings.
+  const korv::testing::Failure refused = korv::testing::failureOf([&] { PlaneRun run(region); });
+  EXPECT_TRUE(refused.thrown);
+  EXPECT_NE(Korvella::test::unwrapped(refused.printed)
+                .find("The boundary on the string 'middle' (zero_gradient) lies on the nodestring 'middle' of the mesh "
+                      "file '"),
+            std::string::npos)
+      << refused.printed;
 }
 
 TEST(PlaneSubDomain, AStructureOnStringsInsideAnUncutMeshStopsTheSetUpByName) {

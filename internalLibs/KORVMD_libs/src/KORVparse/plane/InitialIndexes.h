@@ -1,0 +1,20 @@
+// The material indices of a plane's index-table initial condition against the plane's mesh: a
+// material of the mesh's cells that the table does not list leaves those cells without a state,
+// which the plane refuses when it sets them up (an error); a depth h that lies among the
+// elevations of its cells' bed, and deeper than rivers run, is most likely their water level
+// typed into h (a warning).
+#pragma once
+
+namespace KORVparse {
+
+class IRic2d;
+
+// Reports to the INITIAL block and returns the number of errors; 0 when the block is not an index
+// table in a plane whose mesh can be read (the GEOMETRY block reports a mesh it cannot read).
+int checkInitialIndexesAgainstMesh(IRic2d& initial);
+
+// Deeper than this an index-table depth h that lies among its cells' bed elevations is warned
+// about.
+inline constexpr double deepestPlainDepth = 10.0;
+
+}  // namespace KORVparse
