@@ -731,7 +731,7 @@ TEST_F(SubsurfaceProgram, ADamagedRestartFileIsRefusedNamingItOrContinuedExactly
   };
   std::vector<Damage> damages;
   // The first node that is not solid: its distribution of direction 2 NaN.
-  std::size_t soil = restartHeaderBytes + 3 * 8;
+  std::size_t soil = restartHeaderBytes + 3 * 8 + restartDigestBytes;
   while (bytes.substr(soil, 8) == std::string("\0\0\0\0\0\0\xf0\x3f", 8)) soil += 8;
   std::string diverged = bytes;
   const double nan = std::nan("");
