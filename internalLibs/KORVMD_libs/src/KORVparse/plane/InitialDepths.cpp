@@ -1,9 +1,8 @@
 #include "KORVparse/plane/InitialDepths.h"
 
 #include "KORVparse/plane/IRgeom2d.h"
-#include "KORVparse/plane/IRhydr2d.h"
 #include "KORVparse/plane/IRic2d.h"
-#include "KORVparse/plane/IRkorvplane.h"
+#include "KORVparse/plane/InitialIndexes.h"
 
 #include "KORVcore/KorvTools.h"
 #include "text/PlausibleValues.h"
@@ -11,11 +10,7 @@
 namespace KORVparse {
 
 int checkInitialDepthsAgainstMesh(IRic2d& initial) {
-  if (initial.type_ != "index_table" || initial.index_.empty()) return 0;
-  const IRkorvplane* plane = initial.parent_ != nullptr ? initial.parent_->parent_ : nullptr;
-  const IRgeom2d* geometry = plane != nullptr ? plane->geom_ptr : nullptr;
-  // A mesh that cannot be read is the GEOMETRY block's error.
-  const MeshFile* mesh = geometry != nullptr ? geometry->mesh() : nullptr;
+  const MeshFile* mesh = indexTableMesh(initial);
   if (mesh == nullptr || mesh->nodes().empty()) return 0;
   const auto [lowest, highest] = mesh->elevationRange();
   // wse counts where it is given, as the plane takes it.

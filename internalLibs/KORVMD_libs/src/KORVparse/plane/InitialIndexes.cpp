@@ -11,11 +11,15 @@
 
 namespace KORVparse {
 
-int checkInitialIndexesAgainstMesh(IRic2d& initial) {
-  if (initial.type_ != "index_table" || initial.index_.empty()) return 0;
+const MeshFile* indexTableMesh(const IRic2d& initial) {
+  if (initial.type_ != "index_table" || initial.index_.empty()) return nullptr;
   const IRkorvplane* plane = initial.parent_ != nullptr ? initial.parent_->parent_ : nullptr;
   const IRgeom2d* geometry = plane != nullptr ? plane->geom_ptr : nullptr;
-  const MeshFile* mesh = geometry != nullptr ? geometry->mesh() : nullptr;
+  return geometry != nullptr ? geometry->mesh() : nullptr;
+}
+
+int checkInitialIndexesAgainstMesh(IRic2d& initial) {
+  const MeshFile* mesh = indexTableMesh(initial);
   if (mesh == nullptr) return 0;
   const std::map<int, MeshFile::MaterialBed> beds = mesh->materialBeds();
   std::string listed;

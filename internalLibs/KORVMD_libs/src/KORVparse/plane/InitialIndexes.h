@@ -8,6 +8,12 @@
 namespace KORVparse {
 
 class IRic2d;
+class MeshFile;
+
+// The mesh of the plane whose index-table INITIAL block this is; none for another kind of
+// INITIAL, an empty table, a block outside a plane or a mesh that could not be read (the
+// GEOMETRY block reports that).
+const MeshFile* indexTableMesh(const IRic2d& initial);
 
 // Reports to the INITIAL block and returns the number of errors; 0 when the block is not an index
 // table in a plane whose mesh can be read (the GEOMETRY block reports a mesh it cannot read).
