@@ -77,7 +77,7 @@ def main():
     args.plane, args.subsurface, args.inputs, args.peer, args.port_file = [], [], [], "", "port.txt"
     tools = os.path.dirname(os.path.abspath(__file__))
     with open(os.path.join(args.model, args.command)) as stream:
-        command = re.sub(r"total_run_time\s*=\s*\S+", "total_run_time = %g" % args.end, stream.read())
+        command = re.sub(r"total_run_time\s*=\s*\S+", "total_run_time = %r" % float(args.end), stream.read())
     for old, new in args.edit:
         if old not in command:
             co.fail("the command file '%s' holds no '%s'" % (args.command, old))
@@ -106,7 +106,7 @@ def main():
         continued = os.path.join(args.work, "continued_%d" % kib)
         kc.prepare(args, continued, command, runfile=False)
         subprocess.run([sys.executable, os.path.join(tools, "continue_krc.py"), "model.krc", "../full_%d" % kib,
-                        "%g" % restart, "model.krc"], cwd=continued, check=True)
+                        repr(float(restart)), "model.krc"], cwd=continued, check=True)
         kc.convert(args, continued)
         kc.run(args.bin, continued, "KRv4_simulation", "simulation.json", "setup.h5", "-n", "1")
         kc.check_tables_files(args, whole, full, continued, restart)

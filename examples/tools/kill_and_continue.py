@@ -475,7 +475,7 @@ def continue_and_compare(args, command, expected, source, target, restart, how):
     continued = os.path.join(args.work, target)
     prepare(args, continued, command, runfile=False)
     subprocess.run([sys.executable, os.path.join(tools, "continue_krc.py"), "model.krc", "../" + source,
-                    "%g" % restart, "model.krc"], cwd=continued, check=True)
+                    repr(float(restart)), "model.krc"], cwd=continued, check=True)
     convert(args, continued)
     run(args.bin, continued, "KRv4_simulation", "simulation.json", "setup.h5", "-n", "1")
     stop_peer(args.running_peer)
@@ -514,7 +514,7 @@ def main():
         command = stream.read()
 
     def ending_at(time):
-        return re.sub(r"total_run_time\s*=\s*\S+", "total_run_time = %g" % time, command)
+        return re.sub(r"total_run_time\s*=\s*\S+", "total_run_time = %r" % float(time), command)
 
     whole = os.path.join(args.work, "whole")
     prepare(args, whole, ending_at(args.end))

@@ -316,6 +316,29 @@ void removeLeftTemporaries(const std::string& path) {
   }
 }
 
+void removeLeftTemporaries(const std::string& first, const std::string& last) {
+  namespace fs = std::filesystem;
+  const fs::path start(first);
+  const fs::path folder = start.has_parent_path() ? start.parent_path() : fs::path(".");
+  const std::string stem = start.filename().string();
+  std::error_code failed;
+  for (fs::directory_iterator entry(folder, failed), end; !failed && entry != end; entry.increment(failed)) {
+    // "<file>.<pid>.tmp" or "<file>.previous.<pid>.tmp": the file's name is what precedes the pid.
+    std::string name = entry->path().filename().string();
+    const std::size_t pid = name.size() > 4 ? name.rfind('.', name.size() - 5) : std::string::npos;
+    if (pid == std::string::npos) continue;
+    std::string file = name.substr(0, pid);
+    const std::string previous = ".previous";
+    if (file.size() > previous.size() && file.compare(file.size() - previous.size(), previous.size(), previous) == 0)
+      file.erase(file.size() - previous.size());
+    if (file.size() < stem.size() + last.size() || file.compare(0, stem.size(), stem) != 0 ||
+        file.compare(file.size() - last.size(), last.size(), last) != 0 || !isLeftTemporaryOf(name, file))
+      continue;
+    std::error_code ignored;
+    fs::remove(entry->path(), ignored);
+  }
+}
+
 bool exchangeFiles(const std::string& path, const std::string& twin) {
   const std::string previous = previousName(path);
   std::remove(previous.c_str());

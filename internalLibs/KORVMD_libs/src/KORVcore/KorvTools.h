@@ -76,6 +76,9 @@ std::string temporaryName(const std::string& path);
 // Removes what runs killed while they wrote path left beside it: the temporaries of other
 // processes that no longer run (temporaryName and exchangeFiles of their pid).
 void removeLeftTemporaries(const std::string& path);
+// The same beside every file of a family, those whose path begins with first and ends with last
+// ("river_restart_" and ".dat": the restarts of every time).
+void removeLeftTemporaries(const std::string& first, const std::string& last);
 // Gives the file at twin the name path and the file at path the name twin, so that path names
 // a whole file at every moment (a kill or a reader meets the one or the other): through a third
 // name, gone when it returns, by hard link and rename. False, with both names as they were or

@@ -116,8 +116,8 @@ public:
   Restart(Grid& grid, TimeStep& timeStep, const std::string& path, double interval,
           double minWaterDepth, Korvella::SubDomain* region = nullptr);
   ~Restart() override { joinQuietly(); }
-  // The start state.
-  void initialize(int) override { writeIfDue(); }
+  // The start state, after the temporaries that killed runs left beside the restarts are gone.
+  void initialize(int) override;
   void writeIfDue() override {
     if (restartIfDue()) write(0.0);
   }

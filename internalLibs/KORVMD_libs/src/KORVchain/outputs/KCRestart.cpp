@@ -22,6 +22,11 @@ std::string Restart::fileName(double time) const {
   return prefix_ + std::to_string(static_cast<long long>(std::trunc(time))) + ".dat";
 }
 
+void Restart::initialize(int) {
+  KORVtools::removeLeftTemporaries(prefix_, ".dat");
+  writeIfDue();
+}
+
 void Restart::write(double) {
   settle();
   numElements_ = grid_.getNumElements();

@@ -280,6 +280,20 @@ TEST(KorvTools, TheTemporariesOfKilledRunsGoAndNothingElse) {
   std::set<std::string> left;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) left.insert(entry.path().filename().string());
   EXPECT_EQ(left, kept);
+
+  // A family of files, a chain's restarts of every time: those of ended runs go, whatever time.
+  const std::set<std::string> family = {"c_restart_0.dat." + ended + ".tmp", "c_restart_3600.dat." + ended + ".tmp",
+                                        "c_restart_900.dat.previous." + ended + ".tmp"};
+  const std::set<std::string> beside = {"c_restart_900.dat", "c_restart_900.dat." + own + ".tmp",
+                                        "c_restart_900.txt." + ended + ".tmp", "d_restart_900.dat." + ended + ".tmp"};
+  for (const auto& names : {family, beside})
+    for (const std::string& name : names) std::ofstream(folder + "/" + name) << name;
+  removeLeftTemporaries(folder + "/c_restart_", ".dat");
+  left.clear();
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) left.insert(entry.path().filename().string());
+  std::set<std::string> expected = kept;
+  expected.insert(beside.begin(), beside.end());
+  EXPECT_EQ(left, expected);
 }
 
 class OpenMPSetup : public Korvella::test::SettingsGuard {};
