@@ -25,8 +25,8 @@
 //   turbulence               the dynamic eddy viscosity and the velocity gradients of each step's end
 //   curvature                the bed load turned in the bends of a radius from the velocities,
 //                            recomputed every 50 s
-//   morph_cycle              the hydraulics every fifth step, from their own state, while the
-//                            depth-only steps move the water for the sediment in between
+//   morph_cycle              the hydraulics every fifth step, going on from the water that the
+//                            depth-only steps moved in between
 //   distortion               the bed perturbed at random every 300 s
 //   histories                the histories of the boundaries (with the bed load's booked rates),
 //                            of cells and nodes, every 70 s, and a whole-domain table every 600 s,

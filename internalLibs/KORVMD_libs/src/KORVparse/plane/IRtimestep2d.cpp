@@ -146,12 +146,15 @@ void IRtimestep2d::defineTags() {
                         "Cycling of the hydraulics within a morphological computation: the "
                         "hydraulics are recomputed only after a number of sediment steps, "
                         "'constant' or given over time ('dynamic'). Without a MORPHOLOGY block "
-                        "it has no effect. The flow is taken as steady over a cycle: the "
-                        "hydraulics advance by one of their steps per cycle, and the steps in "
-                        "between move the water on that step's fluxes and sources for the "
-                        "sediment only, so the water that boundaries, sources and couplings bring "
-                        "or take in between does not reach the hydraulics. It suits flows that "
-                        "change slowly over a cycle.",
+                        "it has no effect. The flow is taken as steady over a cycle: the steps "
+                        "between two hydraulic steps move the water on the last one's fluxes as "
+                        "they follow the depths (its velocities as those of uniform flow, its "
+                        "pressure acting at the hydraulic steps only), and the next hydraulic "
+                        "step goes on from that water, so what boundaries, sources and couplings "
+                        "bring or take in between reaches the hydraulics. It suits flows that "
+                        "change slowly over a cycle. A cycle is cut short, said once, where its "
+                        "water would empty a cell and where its bed-load step would carry the "
+                        "bed's waves across more than a hundredth of a cell.",
                         off, off, this, &morph_cycle_, {"off", "constant", "dynamic"}));
   addLogicalTag(whileTagIs(
       realTag("cycle_step", "", one, one, this, &cycle_step_, "[-]", notNegativeRealRange()),

@@ -32,6 +32,14 @@ public:
   ~Boundary() override = default;
 
   virtual void prepareStep() = 0;
+  // Before a depth-only step of a morphological cycle: the mass fluxes of the edges whose rule
+  // it is to set them (DepthOnlyRule::setByBoundary).
+  virtual void setDepthOnlyFluxes() {}
+  // After the step's fluxes: the failure that ends the run where the boundary's flow broke down
+  // in the step (none by default).
+  virtual void failIfBrokeDown() {}
+  // Whether the boundary lays its section anew from the bed as it moves (a movable bed).
+  virtual bool followsMovableBed() const { return false; }
   bool isInflow() const override { return false; }
   // The owner's correction of an edge's fluxes after its boundary flux computed them.
   virtual void adjustEdgeFlux(Edge& edge, const std::vector<double>& values) {}

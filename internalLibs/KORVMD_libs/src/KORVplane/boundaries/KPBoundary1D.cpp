@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <sstream>
 
 namespace KorvPlane {
 
@@ -120,23 +121,22 @@ void Boundary1D::computeTotalWettedArea() {
 void Boundary1D::computeConveyances() {
   conveyances_.clear();
   double total = 0.0;
-  const double g = Korvella::getSettings().gravity;
   for (const Edge* edge : edges()) {
-    double k = 0.0;
-    const CrossSectionSlice& slice = sliceOf(*edge);
-    if (slice.wetted_) {
-      const double z = getWseAtEdge(*edge);
-      const double area = slice.getWettedArea(z);
-      const double perimeter = slice.getWettedPerimeter(z);
-      if (perimeter > 0.0) {
-        const double radius = area / perimeter;
-        k = std::sqrt(g * radius) * tables_.getChezyFactor(edge->leftCell()->getRoughness(), radius) * area;
-      }
-    }
+    const double k = sliceOf(*edge).wetted_ ? conveyanceAt(*edge, getWseAtEdge(*edge)) : 0.0;
     conveyances_[edge] = k;
     total += k;
   }
   totalConveyance_ = total;
+}
+
+double Boundary1D::conveyanceAt(const Edge& edge, double z) const {
+  const CrossSectionSlice& slice = sliceOf(edge);
+  const double area = slice.getWettedArea(z);
+  const double perimeter = slice.getWettedPerimeter(z);
+  if (!(perimeter > 0.0)) return 0.0;
+  const double radius = area / perimeter;
+  return std::sqrt(Korvella::getSettings().gravity * radius) *
+         tables_.getChezyFactor(edge.leftCell()->getRoughness(), radius) * area;
 }
 
 double Boundary1D::getEdgeConveyance(const Edge& edge) const {
@@ -147,8 +147,8 @@ double Boundary1D::getEdgeConveyance(const Edge& edge) const {
 namespace {
 
 // The depth of the cell at the rim at the start of the step, which the step's fluxes are formed
-// on: between two hydraulic steps of a morphological cycle the cell's state holds the depth that
-// the depth-only steps moved, which the next hydraulic step does not start from.
+// on (within a morphological cycle the cell's state holds the depth that the depth-only steps
+// moved since, which the next hydraulic step takes up).
 double cellDepth(const Edge& edge) { return edge.leftCell()->startState().hOld_; }
 
 }  // namespace
@@ -178,6 +178,33 @@ double Boundary1D::getWettedAreaAtEdge(const Edge& edge, double z) const {
 
 void Boundary1D::activateAllSlices() {
   for (CrossSectionSlice& slice : slices_) slice.activ_ = 1;
+}
+
+void Boundary1D::reportVelocityCap(const Edge& edge, double velocity) {
+  const std::lock_guard<std::mutex> lock(capMutex_);
+  if (cappedEdge_ != nullptr && cappedEdge_->getIndex() < edge.getIndex()) return;
+  cappedEdge_ = &edge;
+  cappedVelocity_ = velocity;
+}
+
+void Boundary1D::failIfBrokeDown() {
+  if (cappedEdge_ == nullptr) return;
+  const Edge& edge = *cappedEdge_;
+  cappedEdge_ = nullptr;
+  std::ostringstream text;
+  text << "The " << (isInflow() ? "inflow" : "outflow") << " velocity of the boundary on the string '"
+       << getFirstEdgeStringName() << "' reached its cap of " << velocityCap << " m/s (" << cappedVelocity_
+       << " m/s) at the edge of element # " << edge.leftCell()->getExternIdx()
+       << ": the flow broke down there. ";
+  if (!isInflow() && followsMovableBed())
+    text << "Likely cause: a movable bed at an open boundary. The boundary lays its section anew from the bed at "
+            "every step, so its level follows an eroding bed down and the outlet cuts back into the reach. Fix the "
+            "bed at the boundary (a bed that cannot erode over its last cells, see the README) or give the "
+            "boundary a table of levels and discharges.";
+  else
+    text << "Likely cause: the boundary's discharge cannot pass the wetted part of its string (too few or too "
+            "shallow wet cells along it, a discharge or slope beyond the section).";
+  korv::fail(text.str());
 }
 
 bool Boundary1D::rebuildDue() {

@@ -18,6 +18,7 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,9 @@ Weighting weightingOf(const std::string& text);
 
 class Boundary1D : public Boundary {
 public:
+  // The velocity at which the discharge-spreading edge fluxes give up [m/s].
+  static constexpr double velocityCap = 200.0;
+
   // The grid's water-level calculation must be "iteration" (an error names the kind otherwise)
   // and its level tolerance positive.
   static void checkLevelCalculation(const Grid& grid, const std::string& kind);
@@ -81,11 +85,21 @@ public:
   double getTotalWettedArea() const { return totalWettedArea_; }
   double getTotalConveyance() const { return totalConveyance_; }
   double getEdgeConveyance(const Edge& edge) const;
+  // The conveyance of the edge's wetted slice at the level z (0 where it holds no water there).
+  double conveyanceAt(const Edge& edge, double z) const;
   void setRebuildInterval(int steps) { rebuildInterval_ = steps; }
   const std::vector<CrossSectionSlice>& getSlices() const { return slices_; }
   CrossSectionSlice& sliceOf(const Edge& edge);
   const CrossSectionSlice& sliceOf(const Edge& edge) const;
   const SectionTables& getTables() const { return tables_; }
+  bool followsMovableBed() const override { return rebuildInterval_ > 0; }
+
+  // From the parallel edge loop: the velocity that the edge's flux had to give reached the
+  // fluxes' cap (KPDischargeFluxes.h); the lowest such edge of the step is kept.
+  void reportVelocityCap(const Edge& edge, double velocity);
+  // When an edge reached the cap in the step: the failure that names the boundary, the cell
+  // beside the edge, the velocity and what likely broke the flow there.
+  void failIfBrokeDown() override;
 
 protected:
   // The first string's edges in order.
@@ -109,6 +123,9 @@ private:
   std::map<const Edge*, double> conveyances_;
   double totalWettedArea_ = 0.0;
   double totalConveyance_ = 0.0;
+  std::mutex capMutex_;
+  const Edge* cappedEdge_ = nullptr;  // of the step; none
+  double cappedVelocity_ = 0.0;
 };
 
 }  // namespace KorvPlane

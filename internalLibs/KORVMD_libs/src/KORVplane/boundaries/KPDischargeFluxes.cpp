@@ -13,7 +13,7 @@
 namespace KorvPlane {
 
 namespace {
-constexpr double velocityLimit = 200.0;  // [m/s]
+constexpr double velocityLimit = Boundary1D::velocityCap;
 
 double flushed(double value) { return std::fabs(value) <= 1e-50 ? 0.0 : value; }
 }  // namespace
@@ -44,9 +44,12 @@ void HydrographFlux::computeFlux(Edge& edge, Reconstruction&, double) {
   }
   MonitoringEdge* record = edge.getMonitoring();
   if (!(level >= edge.getLowestBedLevel() && v < velocityLimit)) {
-    Korvella::getMessageReporter().report(
-        2, "A problem occured with the inflow hydrograph boundary. The inflow velocity exceeded '" +
-               KORVtools::toString(velocityLimit) + "' m/s. All Fluxes are set to 0.0!");
+    // The step's fluxes are closed; a velocity at the cap ends the run after the step.
+    if (!(v < velocityLimit)) hydrograph_->reportVelocityCap(edge, v);
+    else
+      Korvella::getMessageReporter().report(
+          2, "A problem occured with the inflow hydrograph boundary. The inflow velocity exceeded '" +
+                 KORVtools::toString(velocityLimit) + "' m/s. All Fluxes are set to 0.0!");
     if (record != nullptr) record->u2h = record->gh2 = record->v2h = 0.0;
     return edge.getFluxValues().setZero();
   }
@@ -84,9 +87,12 @@ void HQRelationFlux::computeFlux(Edge& edge, Reconstruction& states, double) {
     if (MonitoringEdge* record = edge.getMonitoring())
       record->setState(area / edge.getLength(), v, 0.0, q * v, pressure, 0.0);
   } else {
-    Korvella::getMessageReporter().report(
-        2, "A problem occured with the outflow hqrelation boundary.\nThe outflow velocity exceeded " +
-               KORVtools::toString(velocityLimit) + " m/s");
+    // A velocity at the cap ends the run after the step.
+    if (!(v < velocityLimit)) relation_->reportVelocityCap(edge, v);
+    else
+      Korvella::getMessageReporter().report(
+          2, "A problem occured with the outflow hqrelation boundary.\nThe outflow velocity exceeded " +
+                 KORVtools::toString(velocityLimit) + " m/s");
     edge.getFluxValues().setZero();
     if (MonitoringEdge* record = edge.getMonitoring()) record->u2h = record->gh2 = record->v2h = 0.0;
   }

@@ -8,7 +8,8 @@
 // HQRelationFlux: the outflow of an h-Q boundary, Q from its table at the boundary's mean level
 // or by normal flow, spread the same way, mass flux +v A_e with the left side's tangential
 // velocity carried out; its boundary may throttle it by a partner's level.
-// A velocity of 200 m/s or more, or a level under the edge, gives a warning and no flux.
+// A level under the edge gives a warning and no flux; a velocity of 200 m/s or more no flux and
+// the boundary's failure after the step (Boundary1D::failIfBrokeDown): the flow broke down there.
 #pragma once
 
 #include "KORVplane/hydraulics/KPBoundaryFlux.h"
@@ -24,6 +25,7 @@ public:
   HydrographFlux(RiemSolver* riemannSolver, HydrographBnd* owner);
   void computeFlux(Edge& edge, Reconstruction& states, double hMin) override;
   bool isInflowOrWall() const override { return true; }
+  DepthOnlyRule depthOnlyRule() const override { return DepthOnlyRule::setByBoundary; }
 
   double froudeConveyance_ = 0.0;  // Fr_e K_e of the last computation
   double totalConveyance_ = 0.0;   // the boundary's total conveyance then

@@ -65,6 +65,7 @@ double HydrographBnd::getWseAtEdge(const Edge& edge) const {
 }
 
 void HydrographBnd::prepareStep() {
+  depthOnlyShares_.clear();
   if (rebuildDue()) initSignificantWaterlevels();
   updateState();
   bool inflow = false;
@@ -81,6 +82,39 @@ void HydrographBnd::prepareStep() {
            "least one element is wetted.");
   if (weighting_ == Weighting::conveyance) computeConveyances();
   else computeTotalWettedArea();
+}
+
+void HydrographBnd::setDepthOnlyFluxes() {
+  if (depthOnlyShares_.empty()) computeDepthOnlyShares();
+  const double q = getSerieValue();
+  for (std::size_t i = 0; i < edges().size(); ++i) edges()[i]->getFluxValues().fluxH_ = -q * depthOnlyShares_[i];
+}
+
+void HydrographBnd::computeDepthOnlyShares() {
+  const std::vector<Edge*>& string = edges();
+  depthOnlyShares_.assign(string.size(), 0.0);
+  double level = 0.0;
+  int wetted = 0;
+  for (const Edge* edge : string)
+    if (sliceOf(*edge).wetted_) {
+      level += getWseAtEdge(*edge);
+      ++wetted;
+    }
+  if (wetted == 0) return;
+  level /= wetted;
+  double total = 0.0;
+  for (std::size_t i = 0; i < string.size(); ++i) {
+    const Edge& edge = *string[i];
+    if (!sliceOf(edge).wetted_) continue;
+    depthOnlyShares_[i] = weighting_ == Weighting::conveyance ? conveyanceAt(edge, level) : getWettedAreaAtEdge(edge, level);
+    total += depthOnlyShares_[i];
+  }
+  // A mean level that wets none of them: the shares of the hydraulic step's inflow.
+  if (!(total > 0.0)) {
+    total = 0.0;
+    for (std::size_t i = 0; i < string.size(); ++i) total += depthOnlyShares_[i] = -string[i]->getFluxValues().fluxH_;
+  }
+  for (double& share : depthOnlyShares_) share = total > 0.0 ? share / total : 0.0;
 }
 
 std::vector<double> HydrographBnd::keptState() const {

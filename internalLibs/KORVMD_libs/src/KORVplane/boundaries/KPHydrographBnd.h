@@ -49,6 +49,13 @@ public:
                 Korvella::BoundarySerie* discharge);
 
   void prepareStep() override;
+  // The current discharge over the edges that took the inflow, shared by their conveyances (or
+  // wetted areas) at the mean of their levels in the hydraulic step: the depth-only steps move
+  // the water on the flow of that step, so an edge's share must not follow the depth its cell
+  // gains by it (the cells' levels across the string, of which the step's shares grow, are
+  // evened out by the flow, which acts at the hydraulic steps only: shares that follow them
+  // would let a cycle pile the inflow up on one side of the string).
+  void setDepthOnlyFluxes() override;
   bool isInflow() const override { return true; }
   double getWseAtEdge(const Edge& edge) const override;
 
@@ -72,6 +79,7 @@ private:
   void wetByCells();
   void wetByLevel();
   std::string describe() const;
+  void computeDepthOnlyShares();
 
   std::vector<std::unique_ptr<HydrographFlux>> inflows_;  // per edge of the string
   std::vector<std::unique_ptr<WallFlux>> walls_;
@@ -90,6 +98,7 @@ private:
   int dynamicSlopeCounter_ = 0;
   SharedSlope* sharedSlope_;  // the sub-domain's, not owned
   bool topRaised_ = false;    // warned once
+  std::vector<double> depthOnlyShares_;  // per edge; empty until the first depth-only step after prepareStep
 };
 
 class HydrographBndCoupling : public HydrographBnd, public Korvella::CouplingInterfaceHydr {

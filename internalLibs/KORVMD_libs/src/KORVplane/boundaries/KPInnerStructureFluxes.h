@@ -39,6 +39,7 @@ class InnerDummyFlux : public BoundaryFlux {
 public:
   using BoundaryFlux::BoundaryFlux;
   void computeFlux(Edge&, Reconstruction&, double) override {}
+  DepthOnlyRule depthOnlyRule() const override { return DepthOnlyRule::kept; }
 };
 
 class InnerPairFlux : public BoundaryFlux {
@@ -46,6 +47,7 @@ public:
   using BoundaryFlux::BoundaryFlux;
   // The second string's edge of the pair.
   void setPartner(Edge& partner) { partner_ = &partner; }
+  DepthOnlyRule depthOnlyRule() const override { return DepthOnlyRule::kept; }
 
 protected:
   // Stores the active edge's mass flux and momentum and the partner's momentum with the

@@ -25,6 +25,7 @@ class BoundaryFlux : public Flux {
 public:
   BoundaryFlux(RiemSolver* riemannSolver, Boundary* owner) : riemannSolver_(riemannSolver), owner_(owner) {}
   void computeFlux(Edge&, Reconstruction&, double) override {}
+  DepthOnlyRule depthOnlyRule() const override { return DepthOnlyRule::outflowFollowsDepth; }
 
 protected:
   RiemSolver* riemannSolver_;  // not owned

@@ -11,16 +11,30 @@
 //                        cell's law at max(h, h_min), with grain_size_friction its friction
 //                        value from the corners' d90 first); with turbulence the velocity gradients
 //                        and, for the dynamic model, the eddy viscosity.
-//   updateDepths         per cell, between hydraulic steps: the depth from the last mass
-//                        fluxes and the external source (an extraction takes its share of the
-//                        water the cell holds then); a cell at or below h_min stops.
-//                        It writes the cells' states (what the sediment and the outputs read),
-//                        not their start states: the next hydraulic step goes on from its own.
+//   prepareDepthOnlySteps  in a morphological cycle, after the hydraulic step's update (the
+//                        start states still those its fluxes came from): every edge's mass flux
+//                        as the depth-only steps move the water (KPDepthOnlyFlux.h).
+//   updateDepths         per edge, between hydraulic steps: the mass flux at the cells' depths
+//                        (as prepared; the last fluxes themselves where nothing was prepared),
+//                        an outflow scaled to the water its cell holds where it would take more,
+//                        then per cell the depth from it and the external source (an extraction
+//                        takes its share of the water the cell holds then); a cell at or below
+//                        h_min stops, the others' velocities follow the depth as uniform flow's
+//                        (u ~ h^(2/3), uniformFlowExponent). It writes the cells'
+//                        states and the edges' mass fluxes (what the sediment, the boundaries and
+//                        the outputs read), not the start states: at the end of the cycle
+//                        updateDerivedValues makes the state the start of the next hydraulic step.
+//   depthOnlyStepLimit   after prepareDepthOnlySteps: the longest depth-only step in which no
+//                        wet cell lets out more than the water it holds as its depth changes
+//                        (its area over the sum of its outflows' rates of change with its depth),
+//                        which bounds the suspension's sub-steps; infinite without a wet cell.
 //   depthOnlySpan        after a hydraulic step: how long updateDepths can move the water on
-//                        its fluxes and external sources before the first cell would be empty
-//                        (its depth times area over what it loses), and that cell.
+//                        the fluxes at the present depths and the external sources before the
+//                        first cell would be empty (its depth times area over what it loses),
+//                        and that cell.
 // A cell that was dry and stands higher than the cell across an edge takes nothing through it
-// (the neighbour books the flux); a depth that is no number is an error naming the cell.
+// (in a hydraulic step the neighbour books the flux, in a depth-only step neither does); a depth
+// that is no number is an error naming the cell.
 //
 // An error or failed condition inside a pass is kept (the loop raises that of the lowest failing
 // chunk, as a run on one thread would; the later passes of the step skip their work) and raised
@@ -29,10 +43,12 @@
 
 #include "KORVcore/RegionFailure.h"
 #include "KORVplane/grid/KPCellState.h"
+#include "KORVplane/hydraulics/KPDepthOnlyFlux.h"
 #include "KORVplane/hydraulics/KPReconstruction.h"
 
 #include <limits>
 #include <memory>
+#include <vector>
 
 namespace KorvPlane {
 
@@ -66,9 +82,10 @@ public:
   // A continued run whose cells hold the friction values of the step it goes on after: the
   // rest of updateDerivedValues from them (with grain_size_friction the friction value is not
   // taken anew from the d90, which the bed update of that step moved after the value was taken)
-  // and from the start states (which a morphological cycle's hydraulic state set apart from the
-  // depths of its depth-only steps).
+  // and from the start states (the hydraulic state of a morphological cycle as kept).
   void takeUpDerivedValues();
+  void prepareDepthOnlySteps();
+  double depthOnlyStepLimit() const;
   void updateDepths(double dt);
   DepthOnlySpan depthOnlySpan() const;
 
@@ -95,9 +112,14 @@ protected:
   // start states' depths and velocities, else from the states'.
   void deriveValues(bool grainRoughness, bool fromStartStates);
 
+  // The mass flux of edge e at the cells' present depths and velocities, as prepared.
+  double depthOnlyMassFlux(std::size_t e) const;
+
   const SedParameters* sedParameters_;  // not owned, may be absent
   double hMin_;
   Grid* grid_;  // not owned
+  std::vector<DepthOnlyFlux> depthOnlyFluxes_;  // by edge index; empty until prepared
+  std::vector<double> outflowShares_;            // of a depth-only step, by cell index
   FirstOrder reconstruction_;
   std::unique_ptr<Korvella::RegionFailure> failure_ = std::make_unique<Korvella::RegionFailure>();
 };

@@ -24,6 +24,12 @@ struct FluxValues {
 // virtual call; every other flux is of kind other.
 enum class FluxKind : unsigned char { other, hll, hllc, exact };
 
+// How a boundary edge's mass flux goes on in the depth-only steps of a morphological cycle
+// (KPDepthOnlyFlux.h): kept as the hydraulic step left it (an inflow, a structure's pair of edges,
+// which must move the same water), an outflow that follows its cell's depth, or set by its
+// boundary before each of those steps (Boundary::setDepthOnlyFluxes).
+enum class DepthOnlyRule : unsigned char { kept, outflowFollowsDepth, setByBoundary };
+
 class Flux {
 public:
   virtual ~Flux() = default;
@@ -44,6 +50,7 @@ public:
   virtual bool isInflowOrWall() const { return false; }
   // Only a closed wall: the wall friction of a boundary cell counts its wetted part.
   virtual bool isWall() const { return false; }
+  virtual DepthOnlyRule depthOnlyRule() const { return DepthOnlyRule::kept; }
   FluxKind kind() const { return kind_; }
 
 protected:

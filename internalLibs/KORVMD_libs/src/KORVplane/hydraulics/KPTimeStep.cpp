@@ -225,7 +225,9 @@ void TimeStep::computeSuspensionStep(const Grid& grid, double hMin) {
   stepLimit_ = maxStep_;
   failure_->guard([&] {
     computeLimit(grid, hMin, true, stepLimit_);
-    suspensionLimit_ = stepLimit_;
+    // The depth-only steps of the sub-steps move the water stably within their own limit; a
+    // sub-step as long as the hydraulic step is stable as that step is.
+    suspensionLimit_ = std::min(stepLimit_, std::max(computedStep_, depthOnlyLimit_));
     KORV_ASSERT(suspensionLimit_ > 0, "KORVplane/hydraulics/KPTimeStep", "Suspension Time Step is NEGATIVE!");
   });
 }
@@ -262,7 +264,7 @@ void TimeStep::keepCycleWithin(double span, const Element* cell) {
   if (!cycles() || !(currentTime_ + span < nextHydraulicTime_)) return;
   // Without suspended load the depth-only steps are of the computed step: as many as fit.
   const double end = suspensionActive_ ? currentTime_ + span
-                                       : currentTime_ + std::floor(span / computedStep_) * computedStep_;
+                                       : currentTime_ + std::floor(span / depthOnlyStep_) * depthOnlyStep_;
   if (!suspensionActive_) morphologicalStep_ -= nextHydraulicTime_ - end;
   nextHydraulicTime_ = end;
   // No depth-only step fits: the next step is hydraulic.
@@ -275,6 +277,28 @@ void TimeStep::keepCycleWithin(double span, const Element* cell) {
        << "depth-only steps move the water, would empty element # " << (cell != nullptr ? cell->getExternIdx() : 0) << " within "
        << span << " s, before the cycle ends. The cycle ends there; a smaller cycle_step or CFL keeps it whole. "
        << "This Warning shows up only once. ";
+  Korvella::getMessageReporter().report(2, text.str());
+}
+
+void TimeStep::keepBedLoadStepWithin(double limit, const Element* cell, double celerity) {
+  if (!cycles() || suspensionActive_ || !(morphologicalStep_ > limit)) return;
+  // The cycle's start: the hydraulic step ended now.
+  const double start = nextHydraulicTime_ - morphologicalStep_;
+  const double steps = std::max(0.0, std::floor((limit - (currentTime_ - start)) / depthOnlyStep_));
+  const double before = morphologicalStep_;
+  nextHydraulicTime_ = currentTime_ + steps * depthOnlyStep_;
+  morphologicalStep_ = nextHydraulicTime_ - start;
+  // Only the hydraulic step fits: the next step is hydraulic.
+  if (steps == 0.0) resynchronise_ = true;
+  if (!bedWarningPending_) return;
+  bedWarningPending_ = false;
+  std::ostringstream text;
+  text << "The morphological cycle of the KORVPLANE_2D region '" << regionName_ << "' is shortened at t = "
+       << currentTime_ << " s: its bed-load step of " << before << " s would carry the bed's waves (celerity "
+       << celerity << " m/s in element # " << (cell != nullptr ? cell->getExternIdx() : 0) << ") across more than "
+       << bedCourantNumber << " of a cell, beyond which the bed does not follow the flow it is computed on. The "
+       << "cycle ends after " << morphologicalStep_ << " s; a smaller cycle_step keeps it whole. This Warning "
+       << "shows up only once. ";
   Korvella::getMessageReporter().report(2, text.str());
 }
 
@@ -296,11 +320,12 @@ void TimeStep::hydsynctime(const Grid& grid, double hMin, double bound) {
     computeCflStep(grid, hMin, bound);
     failure_->guard([&] {
       nextHydraulicTime_ = currentTime_ + std::min(cycleStepAt() * computedStep_, bound);
-      timeStep_ = computedStep_;
+      timeStep_ = depthOnlyStep_ = computedStep_;
       hydraulics_ = true;
       bedload_ = bedloadActive_;
-      // A cycle that its bound keeps to the hydraulic step is that step alone.
-      resynchronise_ = !(nextHydraulicTime_ - currentTime_ > computedStep_);
+      // A cycle that its bound keeps to the hydraulic step is that step alone (its end within
+      // rounding of the step's).
+      resynchronise_ = !(nextHydraulicTime_ - currentTime_ > computedStep_ * (1.0 + 1e-9));
       if (suspensionActive_) {
         suspensionTimeStep_ = computedStep_;
         KORV_ASSERT(suspensionTimeStep_ > 0, "KORVplane/hydraulics/KPTimeStep", "Suspension Time Step is NEGATIVE! case A");
@@ -320,8 +345,8 @@ void TimeStep::hydsynctime(const Grid& grid, double hMin, double bound) {
   const double remaining = nextHydraulicTime_ - currentTime_;
   if (!suspensionActive_) {
     failure_->guard([&] {
-      const bool last = remaining < 1.5 * computedStep_;
-      timeStep_ = last ? remaining : computedStep_;
+      const bool last = remaining < 1.5 * depthOnlyStep_;
+      timeStep_ = last ? remaining : depthOnlyStep_;
       resynchronise_ = last;
       hydraulics_ = suspension_ = bedload_ = false;
     });

@@ -12,7 +12,10 @@
 // its last step lands on its end (a depth-only step that would leave less than half a step
 // takes it in), and no step is empty. A cycle without bed load and suspended load steps as
 // without a cycle. Between its hydraulic steps the depth-only update moves the water on the
-// last mass fluxes; a cycle is cut short where they would empty a cell (keepCycleWithin).
+// fluxes of the last hydraulic step as they follow the depths (KPDepthOnlyFlux.h), in steps of
+// that step's CFL limit; the next hydraulic step goes on from that water. A cycle is cut short
+// where the fluxes and sources would empty a cell (keepCycleWithin), and where its bed-load step
+// would carry the bed beyond its bound (keepBedLoadStepWithin).
 //
 // Each cell limits the step by its edges: an edge of length L whose faster side has the wave
 // speed s (|u dy - v dx| / L plus sqrt(g d), d the depth, or on inner edges the fixed celerity
@@ -27,6 +30,13 @@
 // (waves no step can follow, as over a depth of 1e308 m) or one that no longer moves the clock
 // is a failure naming the region, the time and the cell with the fastest waves.
 //
+// A bed-load step of a whole cycle carries the bed's waves (celerity c_b) at most across this
+// share of a cell, c_b T <= bedCourantNumber sqrt(A) (SedCalc::bedCourantLimit): the bed then
+// moves by about a hundredth of the depth in a step (3 dz / h = c_b T / sqrt(A)), and the flow it
+// was computed on still holds; longer steps leave beds that the flow no longer carries off
+// (a channel fed at its capacity, cycles of 300 to 1000 steps: its outlet's bed 70 to 90 mm
+// above the uncycled run's).
+//
 // StrongCoupling repeats every step a number of times from a saved state of the cells, the
 // bed-load control volumes and the time.
 #pragma once
@@ -37,6 +47,7 @@
 #include "KORVcore/RegionFailure.h"
 
 #include <atomic>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,6 +66,7 @@ class GridV;
 // The share of its largest stable step 2 A / sum(s L) that a cell may take: the neighbours out of
 // phase then shrink by 0.8 in every step.
 inline constexpr double stableShare = 1.8;
+inline constexpr double bedCourantNumber = 0.01;
 // The largest Courant number at which the cell's step stays stable on still water:
 // stableShare times its longest edge over its perimeter.
 double stableCourantNumber(const Element& cell);
@@ -73,6 +85,15 @@ public:
   // cell given); a cycle that would go on longer ends within it (its bed-load step shortened
   // with it), warned once per run.
   void keepCycleWithin(double span, const Element* cell);
+  // At the bed-load step of a cycle without suspended load (its morphological step the whole
+  // cycle): a bed-load step longer than the bed's bound `limit` (SedCalc::bedCourantLimit, at the
+  // cell given, of the bed celerity given) ends the cycle after as many hydraulic steps as fit
+  // into it (at least the hydraulic step), warned once per run.
+  void keepBedLoadStepWithin(double limit, const Element* cell, double celerity);
+  // After the hydraulic step that starts a cycle with suspended load: the longest depth-only
+  // step that keeps the water stable (ExpCalc::depthOnlyStepLimit), which the suspension's
+  // sub-steps of that cycle do not exceed beyond the hydraulic step.
+  void limitDepthOnlySteps(double limit) { depthOnlyLimit_ = limit; }
   // A step set from outside (the Domain's, to meet the other regions or a stop) replaces the
   // computed one; without a morphological cycle the bed load and the suspended load then take
   // it too, as hydsynctime gives them its step. Within a cycle it replaces the step being
@@ -92,6 +113,8 @@ public:
   // After the step loop: raises a failed condition of a call inside it and clears it.
   void rethrowFailure();
   bool hasFailed() const { return failure_->failed(); }
+  // Whether the step being taken is the last of its morphological cycle.
+  bool endsCycle() const { return cycles() && resynchronise_; }
 
   double timeStep_;
   double currentTime_ = 0.0;
@@ -133,11 +156,16 @@ private:
   void requireUsableLimit(const Grid& grid, double limit) const;
 
   double stepLimit_ = 0.0;
+  // The step of a cycle's depth-only steps: the CFL step of its hydraulic step, also where a
+  // step set from outside shortened that step.
+  double depthOnlyStep_ = 0.0;
   double suspensionLimit_ = 0.0;  // the suspension's sub-step within the current cycle
+  double depthOnlyLimit_ = std::numeric_limits<double>::infinity();  // of the current cycle
   std::vector<double> edgeWidths_;  // of the CFL pass, by edge index
   double controllingLimit_ = 0.0;  // the controlling cell's limit
   std::atomic<bool> warningPending_{true};
   bool cycleWarningPending_ = true;
+  bool bedWarningPending_ = true;
   bool firstStep_ = true;
   bool resynchronise_ = true;
   bool computeSuspension_ = false;

@@ -54,10 +54,11 @@ struct CellQuantity {
   std::function<double(const Element&)> get;
   std::function<void(Element&, double)> set;
 };
-// With a morphological cycle the next hydraulic step goes on from the state its last one left
-// (the cell's start state), not from the depths that the depth-only steps moved for the
-// sediment: hydraulic_depth, hydraulic_velocity_x and hydraulic_velocity_y, kept where the
-// region cycles; the water surface of the start state follows the depth.
+// With a morphological cycle the cell's start state, from which the next hydraulic step's fluxes
+// are formed (at a cycle's end, where every output falls, that of the water the depth-only steps
+// moved; a file of a run whose cycles dropped that water holds its last hydraulic step's):
+// hydraulic_depth, hydraulic_velocity_x and hydraulic_velocity_y, kept where the region cycles;
+// the water surface of the start state follows the depth.
 const std::vector<CellQuantity>& hydraulicStateQuantities();
 
 // One solution's hydraulic arrays, one value per cell; heldDepth and fullyWet are empty when

@@ -27,6 +27,7 @@
 #include "KORVroot/TransportCapacity.h"
 
 #include <cstddef>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -85,8 +86,23 @@ public:
   bool isImplicit() const { return false; }
 
   // From the hydraulic state to the edge rates of the step; dt the sediment time step [s], t
-  // the time at the end of the step.
+  // the time at the end of the step: computeBedLoadVectors, then computeEdgeRates.
   void computeBedLoadFluxes(double dt, double t);
+  // The bed-load vectors at the cells' corners (the bends' radii first where due).
+  void computeBedLoadVectors(double dt, double t);
+  // The edges' rates from the vectors, over a step of dt.
+  void computeEdgeRates(double dt);
+  // The longest bed-load step over which the bed's waves cross at most courant times the size
+  // (the square root of the area) of any cell, by the bed celerity 3 |q_b| / ((1 - p) h) of
+  // each wet cell's last bed-load vectors (q_b their mean over its corners: bed load moving as
+  // the cube of the velocity, a bed raised by dz takes dz / h of the depth and so speeds the
+  // flow and its bed load up by 3 dz / h); infinite, and no cell, where nothing moves.
+  struct StepLimit {
+    double step = std::numeric_limits<double>::infinity();
+    const Element* cell = nullptr;
+    double celerity = 0.0;  // the cell's [m/s]
+  };
+  StepLimit bedCourantLimit(double courant) const;
   void limitErosionToFixedBed(double dt);
   // bedLoadStep: false in a step that only the suspended load moves the bed in.
   void updateBedElevations(double dt, bool bedLoadStep);

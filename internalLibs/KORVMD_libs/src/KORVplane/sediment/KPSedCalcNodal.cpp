@@ -36,12 +36,46 @@ void checkCapacity(double capacity) {
 }  // namespace
 
 void SedCalc::computeBedLoadFluxes(double dt, double t) {
+  computeBedLoadVectors(dt, t);
+  computeEdgeRates(dt);
+}
+
+void SedCalc::computeBedLoadVectors(double dt, double t) {
   failure_.guard([&] {
     if (curvatureEffectWSE_) curvatureEffectWSE_->updateIfDue(t, dt);
     if (curvatureEffectVEL_) curvatureEffectVEL_->updateIfDue(t, dt);
   });
   computeNodalBedLoad(t);
   if (averagedFlux_ != 0.0) averageNodalBedLoad();
+}
+
+SedCalc::StepLimit SedCalc::bedCourantLimit(double courant) const {
+  const int cells = static_cast<int>(grid_.getNumElements());
+  const double solids = sedParameters_.getOneMinusPorosity();
+  std::vector<StepLimit> chunks(static_cast<std::size_t>(Korvella::chunkCountOf(cells, cellsPerChunk)));
+  Korvella::forEachChunk(cells, cellsPerChunk, [&](int chunk, int first, int end) {
+    StepLimit& shortest = chunks[static_cast<std::size_t>(chunk)];
+    for (int c = first; c < end; ++c) {
+      const Element& cell = grid_.getElement(static_cast<std::size_t>(c));
+      const CellSediment* sediment = cell.getSediment();
+      const double h = cell.consVar_.h_;
+      if (sediment == nullptr || !(h > minWaterDepth_)) continue;
+      double q = 0.0;
+      for (const Korvella::Vector2& corner : sediment->totalVectors_) q += corner.length();
+      q /= static_cast<double>(sediment->totalVectors_.size());
+      const double celerity = 3.0 * q / (solids * h);
+      if (!(celerity > 0.0)) continue;
+      const double step = courant * std::sqrt(cell.getArea()) / celerity;
+      if (step < shortest.step) shortest = {step, &cell, celerity};
+    }
+  });
+  StepLimit shortest;
+  for (const StepLimit& limit : chunks)
+    if (limit.step < shortest.step) shortest = limit;
+  return shortest;
+}
+
+void SedCalc::computeEdgeRates(double dt) {
   const int edges = static_cast<int>(gridV_.getNumEdges());
   // Boundary edges that a boundary took compute now; every other edge starts from zero,
   // since an inner flux may leave its edge untouched.

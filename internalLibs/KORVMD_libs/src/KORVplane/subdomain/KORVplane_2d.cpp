@@ -166,6 +166,19 @@ void KORVplane_2d::prepareFirstStep(Korvella::RegionFailure& failure) {
   });
 }
 
+// The boundaries are few and their strings short: one thread.
+void KORVplane_2d::updateBoundaryDischarges(Korvella::RegionFailure& failure) {
+  failure.guard([&] {
+    for (auto& boundary : boundaries_) boundary->updateDischarge();
+  });
+}
+
+void KORVplane_2d::failIfBoundariesBrokeDown(Korvella::RegionFailure& failure) {
+  failure.guard([&] {
+    for (auto& boundary : boundaries_) boundary->failIfBrokeDown();
+  });
+}
+
 // One step. counter counts the steps of the call (the strong coupling takes a repeated step
 // back); stop is set when the loop ends after this step.
 void KORVplane_2d::step(int& counter, bool& stop, Korvella::RegionFailure& failure) {
@@ -201,20 +214,31 @@ void KORVplane_2d::step(int& counter, bool& stop, Korvella::RegionFailure& failu
     });
     calculus_->computeEdgeFluxes();
     calculus_->updateElements(clock.computedStep_);
-    // The boundaries are few and their strings short: one thread.
-    failure.guard([&] {
-      for (auto& boundary : boundaries_) boundary->updateDischarge();
-    });
+    updateBoundaryDischarges(failure);
+    failIfBoundariesBrokeDown(failure);
+    if (clock.cycles()) {
+      calculus_->prepareDepthOnlySteps();
+      if (clock.suspensionActive_) clock.limitDepthOnlySteps(calculus_->depthOnlyStepLimit());
+    }
     calculus_->updateDerivedValues(clock.computedStep_);
     if (clock.cycles()) {
       const DepthOnlySpan span = calculus_->depthOnlySpan();
       failure.guard([&] { clock.keepCycleWithin(span.span, span.cell); });
     }
   } else if (clock.depthOnly_) {
+    failure.guard([&] {
+      for (auto& boundary : boundaries_) boundary->setDepthOnlyFluxes();
+    });
     calculus_->updateDepths(clock.timeStep_);
+    updateBoundaryDischarges(failure);
   }
+  const bool cycleEnds = !clock.hydraulics_ && clock.endsCycle();
   if (movingBed_) movingBed_->applyNodeElevations(failure);
   if (sedCalc_) failure.guard([&] { stepSediment(failure); });
+  // The water the depth-only steps moved is the start of the next hydraulic step, written so
+  // by the outputs of the cycle's end.
+  if (cycleEnds) calculus_->updateDerivedValues(clock.timeStep_);
+
   // A step that the strong coupling repeats writes nothing: only its surviving pass does.
   if (outputs_ && (!strongCoupling_ || strongCoupling_->resultSurvives())) outputs_->writeDue(outputTime(), failure);
   failure.guard([&] {

@@ -64,6 +64,7 @@ namespace KorvPlane {
 class AdvecDiffCalc;
 class BedDistortion;
 class Boundary;
+class Element;
 class Euler;
 class ExternalSource;
 class BoundaryMovingBed;
@@ -199,6 +200,15 @@ private:
 
   void prepareFirstStep(Korvella::RegionFailure& failure);
   void step(int& counter, bool& stop, Korvella::RegionFailure& failure);
+  // After a hydraulic or depth-only update: every boundary sums its edges' mass fluxes.
+  void updateBoundaryDischarges(Korvella::RegionFailure& failure);
+  // A boundary whose edge flux reached its velocity cap in the step ends the run, saying why.
+  void failIfBoundariesBrokeDown(Korvella::RegionFailure& failure);
+  // A wet cell that holds more sediment in suspension (of a suspended load exchanging with the
+  // bed) than water ends the run, saying why.
+  void failIfSuspensionBrokeDown(Korvella::RegionFailure& failure) const;
+  // An outflow boundary whose section follows a movable bed within a few cells of the cell.
+  const Boundary* movableOpenBoundaryNear(const Element& cell) const;
   // The sediment part of a step.
   void stepSediment(Korvella::RegionFailure& failure);
 

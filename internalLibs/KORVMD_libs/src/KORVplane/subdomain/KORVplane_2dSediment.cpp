@@ -4,6 +4,7 @@
 #include "KORVcore/BoundarySerie.h"
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/MessageReporter.h"
+#include "KORVcore/ParallelLoop.h"
 #include "KORVcore/RegionFailure.h"
 #include "KORVcore/Settings.h"
 #include "KORVparse/plane/IRGravitationalTransport.h"
@@ -20,7 +21,9 @@
 #include "KORVparse/plane/IRsuspparam2d.h"
 #include "KORVparse/plane/IRtimestep2d.h"
 #include "KORVplane/bedload/KPGridV.h"
+#include "KORVplane/boundaries/KPBoundary.h"
 #include "KORVplane/grid/KPGrid.h"
+#include "KORVplane/grid/KPStrings.h"
 #include "KORVplane/hydraulics/KPTimeStep.h"
 #include "KORVplane/output/KPRestartState.h"
 #include "KORVplane/sediment/KPApparentCohesion.h"
@@ -35,7 +38,13 @@
 #include "KORVplane/sediment/KPTransportGravity.h"
 #include "KORVplane/subdomain/KORVplane_2d.h"
 #include "KORVplane/suspension/KPSuspCalc.h"
+#include "KORVplane/suspension/KPSuspensionState.h"
 #include "KorvException.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+#include <vector>
 
 namespace KorvPlane {
 
@@ -134,6 +143,59 @@ void KORVplane_2d::setupMorphology(KORVparse::IRkorvplane& block) {
   }
 }
 
+void KORVplane_2d::failIfSuspensionBrokeDown(Korvella::RegionFailure& failure) const {
+  if (suspendedLoad_->hasFailed()) return;
+  // The lowest such cell, whatever the threads.
+  const int count = static_cast<int>(grid_->getNumElements());
+  std::vector<int> first(static_cast<std::size_t>(Korvella::chunkCountOf(count, cellsPerChunk)), count);
+  Korvella::forEachChunk(count, cellsPerChunk, [&](int chunk, int begin, int end) {
+    for (int i = begin; i < end; ++i) {
+      const Element& cell = grid_->getElement(static_cast<std::size_t>(i));
+      const ConsVarSusp* state = cell.getSuspendedState();
+      const TmpVarElemSusp* record = cell.getSuspensionValues();
+      if (state == nullptr || record == nullptr || !(cell.consVar_.h_ > minWaterDepth_)) continue;
+      if (state->suspVolume_ > record->waterVolume_) {
+        first[static_cast<std::size_t>(chunk)] = i;
+        return;
+      }
+    }
+  });
+  const int found = *std::min_element(first.begin(), first.end());
+  if (found == count) return;
+  const Element& cell = grid_->getElement(static_cast<std::size_t>(found));
+  failure.guard([&] {
+    std::ostringstream text;
+    text << "Element # " << cell.getExternIdx() << " holds more sediment in suspension than water ("
+         << cell.getSuspendedState()->suspVolume_ << " m3 in " << cell.getSuspensionValues()->waterVolume_
+         << " m3): the flow broke down there. ";
+    if (const Boundary* boundary = movableOpenBoundaryNear(cell))
+      text << "Likely cause: a movable bed at the open boundary on the string '" << boundary->getFirstEdgeStringName()
+           << "'. The boundary lays its section anew from the bed at every step, so its level follows an eroding "
+              "bed down and the outlet cuts back into the reach, its bed picked up into the water. Fix the bed at "
+              "the boundary (a bed that cannot erode over its last cells, see the README) or give the boundary a "
+              "table of levels and discharges.";
+    else
+      text << "Likely cause: the bed gives the suspension more than the flow can carry (the pickup of the "
+              "SUSPENDED_LOAD's exchange, a sediment source, a bed eroding without bound).";
+    korv::fail(text.str());
+  });
+}
+
+const Boundary* KORVplane_2d::movableOpenBoundaryNear(const Element& cell) const {
+  const Korvella::Node centre = cell.getCenter();
+  // Within a few cells of the string: an outlet cuts back into the reach.
+  const double reach = 5.0 * std::sqrt(cell.getArea());
+  for (const auto& boundary : boundaries_) {
+    if (boundary->isInflow() || !boundary->followsMovableBed()) continue;
+    for (const EdgeString* string : boundary->getEdgeStrings())
+      for (const Edge* edge : *string) {
+        const Korvella::Node a = edge->getFirstNode(), b = edge->getSecondNode();
+        if (std::hypot(0.5 * (a.x + b.x) - centre.x, 0.5 * (a.y + b.y) - centre.y) <= reach) return boundary.get();
+      }
+  }
+  return nullptr;
+}
+
 void KORVplane_2d::stepSediment(Korvella::RegionFailure& failure) {
   TimeStep& clock = *timeStep_;
   const bool bedload = clock.bedload_;
@@ -142,7 +204,6 @@ void KORVplane_2d::stepSediment(Korvella::RegionFailure& failure) {
   if (!bedload && suspension == nullptr && !gravity) return;
   // A suspension step with exchange moves the bed as a bed-load step does.
   const bool bedMoves = bedload || (suspension != nullptr && suspension->exchangesWithBed());
-  const double dt = bedload ? clock.morphologicalStep_ : clock.suspensionTimeStep_;
   SedCalc& calc = *sedCalc_;
   failure.guard([&] {
     if (bedload) {
@@ -154,9 +215,22 @@ void KORVplane_2d::stepSediment(Korvella::RegionFailure& failure) {
       suspension->prepareSources();
     }
   });
-  if (suspension != nullptr) suspension->runStep();
+  if (suspension != nullptr) {
+    suspension->runStep();
+    if (suspension->exchangesWithBed()) failIfSuspensionBrokeDown(failure);
+  }
+  double dt = bedload ? clock.morphologicalStep_ : clock.suspensionTimeStep_;
   if (bedload) {
-    calc.computeBedLoadFluxes(dt, clock.currentTime_);
+    calc.computeBedLoadVectors(dt, clock.currentTime_);
+    // A cycle's bed-load step within the bed's bound, the cycle shortened with it.
+    if (clock.cycles() && !clock.suspensionActive_) {
+      failure.guard([&] {
+        const SedCalc::StepLimit limit = calc.bedCourantLimit(bedCourantNumber);
+        clock.keepBedLoadStepWithin(limit.step, limit.cell, limit.celerity);
+      });
+      dt = clock.morphologicalStep_;
+    }
+    calc.computeEdgeRates(dt);
     calc.limitErosionToFixedBed(dt);
   }
   if (bedMoves) {

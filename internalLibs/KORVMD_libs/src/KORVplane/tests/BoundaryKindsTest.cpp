@@ -460,3 +460,57 @@ TEST(PlaneBoundaryKinds, OneAndFifteenThreadsComputeTheSameEdgeFluxes) {
 }
 
 }  // namespace
+
+namespace {
+
+// A hydrograph of 3 m3/s into a flat channel of 3 x 3 quadrilaterals across its west rim, the
+// cells along it at rest 0.5, 0.6 and 0.7 m deep: the hydraulic step shares the inflow by the
+// conveyances at the cells' own levels, the deepest edge most; between hydraulic steps the
+// boundary shares its current discharge by the conveyances at their mean level, equally over
+// edges of equal bed (the levels across the string, of which the step's shares grow, are evened
+// out by the flow at the hydraulic steps only).
+TEST(PlaneHydrographBoundary, BetweenHydraulicStepsTheInflowIsSharedAtTheMeanLevel) {
+  for (const char* weighting : {"conveyance", "area"}) {
+    SCOPED_TRACE(weighting);
+    auto grid = planetest::readMesh("inlet.2dm", planetest::rectangleMesh(3, 3, 1.0, 1.0, false));
+    grid->addEdgeString("west", std::make_unique<KorvPlane::EdgeString>("west", *grid, std::vector<int>{13, 9, 5, 1}, ""));
+    Hydraulics hydraulics(*grid, Solver::HLLC, hMin, 30.0);
+    hydraulics.setState([](double, double y, double, double& h, double& u, double& v) {
+      h = 0.5 + 0.1 * std::floor(y);
+      u = v = 0.0;
+    });
+    for (std::size_t c = 0; c < grid->getNumElements(); ++c) grid->getElement(c).setFullyWet(true);
+    auto b = block("hydrograph");
+    b->string_name_ = "west";
+    b->slope_ = 1.0;
+    b->max_interval_ = 20.0;
+    b->number_of_iterations_ = 100;
+    b->precision_ = 1e-6;
+    b->wse_calc_method_ = "local";
+    b->weighting_type_ = weighting;
+    auto discharge = constant(3.0);
+    KorvPlane::HydrographBnd inflow(hMin, static_cast<KorvPlane::RiemSolver*>(hydraulics.fluxes.front().get()), *grid,
+                                    *b, false, &hydraulics.law, nullptr, discharge.get());
+    inflow.prepareStep();
+    ASSERT_FALSE(inflow.isLevelMode());
+    const KorvPlane::EdgeString& string = *grid->getEdgeString("west");
+    std::vector<double> step;
+    for (Edge* edge : string) {
+      KorvPlane::FirstOrder().reconstruct(*edge, hMin);
+      edge->getFlux()->computeFlux(*edge, hMin);
+      step.push_back(-edge->getFluxValues().fluxH_);
+    }
+    EXPECT_NEAR(step[0] + step[1] + step[2], 3.0, 1e-9);
+    EXPECT_GT(step.front(), step.back() * 1.1) << "the deepest cell's edge (the first, at the north) takes most";
+    inflow.setDepthOnlyFluxes();
+    for (Edge* edge : string) EXPECT_NEAR(edge->getFluxValues().fluxH_, -1.0, 1e-12);
+    // The current discharge, also between the hydraulic steps.
+    discharge->getValue(1.0, 0.0);
+    auto more = constant(4.5);
+    inflow.setSerie(more.get());
+    inflow.setDepthOnlyFluxes();
+    for (Edge* edge : string) EXPECT_NEAR(edge->getFluxValues().fluxH_, -1.5, 1e-12);
+  }
+}
+
+}  // namespace

@@ -160,7 +160,9 @@ TEST(PlaneEdgeFluxes, AnEdgeBetweenTwoDryCellsRunsNoSolver) {
 
 TEST(PlaneEdgeFluxes, TheDepthOnlyUpdateNeverDrainsAHigherDryCell) {
   // Cell 1 (lower, wet) and cell 2 (higher, dry) share the diagonal; a flux from cell 2 into
-  // cell 1 is booked by cell 1 only.
+  // cell 1 moves no water in a depth-only step: the hydraulic step books it for cell 1 alone,
+  // once, but the depth-only steps' water is the next hydraulic step's, and they would make it
+  // anew in every step.
   auto grid = planetest::readMesh("drain.2dm", "ND 1 0 0 0\nND 2 1 0 0\nND 3 1 1 2\nND 4 0 1 2\n"
                                                "E3T 1 1 2 3 1\nE3T 2 1 3 4 1\n");
   Hydraulics hydraulics(*grid, Solver::HLL, 0.05);
@@ -174,7 +176,7 @@ TEST(PlaneEdgeFluxes, TheDepthOnlyUpdateNeverDrainsAHigherDryCell) {
   const double before = wet.consVar_.h_;
   hydraulics.calc.updateDepths(0.1);
   EXPECT_EQ(dry.consVar_.h_, 0.0);
-  EXPECT_NEAR(wet.consVar_.h_, before + 0.1 * 0.5 / wet.getArea(), 1e-12);
+  EXPECT_EQ(wet.consVar_.h_, before);
 }
 
 TEST(PlaneEdgeFluxes, StillWaterBalancesTheBedSlope) {

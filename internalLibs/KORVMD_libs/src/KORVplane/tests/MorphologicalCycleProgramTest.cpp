@@ -8,12 +8,11 @@
 //     depth-only steps leave not negative), the bed stays within 1 mm of the uncycled run's (the
 //     sand settles near the inlet, up to 7.5 mm) and never 1 mm below its start, and the sediment
 //     balance closes to 1e-6 of the volume fed; the cycle runs whole (no warning);
-//   - the same channel drained from rest, where the fluxes of one hydraulic step would empty its
-//     upper cells long before a cycle of 10 ends: the cycle is shortened, said once, and no depth
-//     falls below zero;
-//   - with a tributary (or an extraction) of 2 m3/s over its middle column, the uncycled run's
-//     steady water volume; an extraction that would empty a still basin's cell within a cycle
-//     shortens it;
+//   - the same channel drained from rest under a cycle of 10: no depth falls below zero (the
+//     depth-only steps' outflows fall with the depths they drain) and the sediment balance closes;
+//   - with a tributary of 2 m3/s (or an extraction of 1 m3/s) over its middle column, the
+//     uncycled run's steady water volume; an extraction that would empty a shallow still basin's
+//     cell within a cycle shortens it, said once;
 //   - 1 and 15 threads (chunks of a few cells) give the same cells and bed to the last bit.
 #include "PlaneRunSupport.h"
 #include "PlaneTestSupport.h"
@@ -38,11 +37,7 @@ using planetest::ProgramRun;
 const double discharge = 16.0, width = 10.0, slope = 0.02, strickler = 40.0;
 const double fed = discharge * 1e-3 * 60.0;  // the sand of the pulse [m3]
 
-int occurrences(const std::string& text, const std::string& part) {
-  int count = 0;
-  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-  return count;
-}
+using planetest::occurrences;
 
 // The channel of 40 x 4 cells of 5 x 2.5 m (quadrilaterals or two triangles each), its outputs
 // every 60 s.
@@ -151,7 +146,7 @@ TEST(PlaneMorphologicalCycleProgram, ASupercriticalChannelCycledAtEveryCflKeepsI
   }
 }
 
-TEST(PlaneMorphologicalCycleProgram, WhereTheLastFluxesWouldEmptyACellTheCycleIsShortenedAndSaysSoOnce) {
+TEST(PlaneMorphologicalCycleProgram, AChannelDrainingFromRestUnderACycleKeepsItsDepthsAndBalance) {
   // The channel at rest, without inflow, drains through its outlet: its upper cells empty.
   for (const bool triangles : {true, false}) {
     SCOPED_TRACE(triangles ? "triangles" : "quadrilaterals");
@@ -162,7 +157,7 @@ TEST(PlaneMorphologicalCycleProgram, WhereTheLastFluxesWouldEmptyACellTheCycleIs
     const ProgramRun folder(triangles ? "triangles" : "quadrilaterals");
     const korv::testing::ProcessResult result = run(folder, model, "", 10);
     ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
-    EXPECT_EQ(occurrences(result.out + result.err, "is shortened"), 1) << result.out << result.err;
+    EXPECT_LE(occurrences(result.out + result.err, "is shortened"), 1) << result.out << result.err;
     expectNoNegativeDepth(folder, result, model.restartStep);
     const std::vector<double> row = planetest::lastBalanceRow(folder, "channel");
     ASSERT_EQ(row.size(), 13u);
@@ -187,13 +182,14 @@ korv::testing::ProcessResult runWithTributary(const ProgramRun& folder, bool tri
   return folder.run(planetest::commandFile({plane}, 1));
 }
 
-// A cycle's hydraulics advance by one hydraulic step per cycle and its depth-only steps move
-// the water on that step's fluxes and sources, which the next hydraulic step does not go on
-// from: a cycled channel reaches the uncycled run's steady state, its tributary's (or an
-// extraction's) water included, in as many hydraulic steps (by 420 s with a cycle of 5).
+// The next hydraulic step goes on from the water the depth-only steps moved: a cycled channel
+// reaches the uncycled run's steady state, its tributary's (or an extraction's) water included
+// (by 420 s with a cycle of 5). With 2 m3/s taken out the flow about the extraction has two
+// steady states, both steady in the uncycled run too, 1.5 m3 apart on quadrilaterals; a cycled
+// run may settle on the other one.
 TEST(PlaneMorphologicalCycleProgram, ACycledChannelCarriesItsTributaryAsTheUncycledRunDoes) {
   for (const bool triangles : {true, false}) {
-    for (const double tributary : {2.0, -2.0}) {
+    for (const double tributary : {2.0, -1.0}) {
       SCOPED_TRACE(std::string(triangles ? "triangles" : "quadrilaterals") + ", tributary " + std::to_string(tributary));
       std::vector<double> volumes;  // at the start and the end, uncycled and cycled
       for (const int cycle : {0, 5}) {
@@ -207,9 +203,9 @@ TEST(PlaneMorphologicalCycleProgram, ACycledChannelCarriesItsTributaryAsTheUncyc
         volumes.push_back(rows.front()[1]);
         volumes.push_back(rows.back()[1]);
       }
-      // The tributary raises (the extraction lowers) the channel's water by about 54 m3.
+      // The tributary raises the channel's water by about 54 m3, the extraction lowers it by 26.
       const double change = volumes[1] - volumes[0];
-      EXPECT_GT(std::fabs(change), 40.0);
+      EXPECT_GT(std::fabs(change), 20.0);
       EXPECT_EQ(change > 0.0, tributary > 0.0);
       EXPECT_NEAR(volumes[3] - volumes[2], change, 1e-3 * std::fabs(change)) << "the cycled run's water";
     }
@@ -217,9 +213,9 @@ TEST(PlaneMorphologicalCycleProgram, ACycledChannelCarriesItsTributaryAsTheUncyc
 }
 
 // A still basin of 20 x 12 m (10 x 6 squares of 2 m, two triangles each or one quadrilateral),
-// 0.5 m deep, an extraction of 1 m3/s from one of its cells, cycled by 10: the extraction would
-// empty the cell within the cycle (2 m3 or less in the cell, about 4 s of depth-only steps), so
-// the cycle is shortened, said once, and no depth falls below zero.
+// 0.1 m deep, an extraction of 1 m3/s from one of its cells, cycled by 10: the extraction would
+// empty the cell within the cycle (0.4 m3 or less in the cell, which its neighbours refill by less
+// than half the rate), so the cycle is shortened, said once, and no depth falls below zero.
 TEST(PlaneMorphologicalCycleProgram, AnExtractionThatWouldEmptyItsCellShortensTheCycle) {
   for (const bool triangles : {true, false}) {
     SCOPED_TRACE(triangles ? "triangles" : "quadrilaterals");
@@ -228,7 +224,7 @@ TEST(PlaneMorphologicalCycleProgram, AnExtractionThatWouldEmptyItsCellShortensTh
     model.ny = 6;
     model.dx = model.dy = 2.0;
     model.slope = 0.0;
-    model.depth = 0.5;
+    model.depth = 0.1;
     model.u = 0.0;
     model.restartStep = 10.0;
     model.morphologyExtra.clear();

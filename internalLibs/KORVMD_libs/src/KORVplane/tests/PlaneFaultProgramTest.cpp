@@ -11,8 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -157,6 +159,78 @@ TEST(PlaneFaultProgram, EveryFaultEndsTheRunNamingWhatIsWrong) {
     EXPECT_EQ(result.out.find("successfully processed"), std::string::npos) << row.name;
     for (const char* report : {"ERROR: AddressSanitizer", "runtime error:", "terminate called"})
       EXPECT_EQ(result.err.find(report), std::string::npos) << row.name << ": " << result.err;
+  }
+}
+
+// A dredged pit filling with 0.2 mm sand in suspension, its bed erodible up to the h-Q outlet,
+// whose slope (30 per mill against the reach's 1) draws the flow down there: the outlet cuts back
+// into the reach, its sand picked up into the water, until a cell holds more sediment than water.
+Flume cuttingOutlet() {
+  planetest::Suspension sand;
+  sand.parameter = "number_susp_fractions = 1\nscheme = upwind\ndiffusion = off\nsediment_exchange = on\n";
+  sand.boundaries = {"type = suspension_discharge\nstring_name = west\nfile = concentration.txt\nmixture = sand\n",
+                     "type = out_down\nstring_name = east\n"};
+  Flume model;
+  model.name = "pit";
+  model.nx = 20;
+  model.ny = 4;
+  model.dx = 10.0;
+  model.dy = 2.5;
+  model.slope = 0.001;
+  model.dip = [](double x) { return x > 60.0 && x < 140.0 ? 2.0 * std::sin(M_PI * (x - 60.0) / 80.0) : 0.0; };
+  model.wse = 1.2;
+  model.u = 0.5;
+  model.runTime = 120.0;
+  model.diameters = "0.2";
+  model.bedMaterial = planetest::singleClassBed(-5.0);
+  model.boundaries = {"type = hydrograph\nstring_name = west\nfile = inflow.txt\nslope = 1\n",
+                      "type = hqrelation\nstring_name = east\nslope = 30\n"};
+  model.bedloadExtra = planetest::krcBlock("BOUNDARY", "type = IODown\nstring_name = east\nfraction_boundary = 1.0\n");
+  model.morphologyExtra = sand.block();
+  return model;
+}
+
+// A run whose flow breaks down ends with exit code 1 naming the region, the cell, the time and
+// what is likely wrong, not as a success: an h-Q outflow told by its table to pass 5000 m3/s
+// through the channel's 6 m reaches its velocity cap; the outlet of cuttingOutlet cuts back until
+// a cell holds more sediment than water.
+TEST(PlaneFaultProgram, AFlowThatBreaksDownEndsTheRunSayingWhatIsLikelyWrong) {
+  struct Row {
+    const char* name;
+    std::function<std::string(const ProgramRun&)> model;
+    std::vector<std::string> messages;  // each in the error streams, unwrapped
+  };
+  const Row rows[] = {
+      {"outflow_beyond_its_section",
+       [](const ProgramRun& run) {
+         Channel c;
+         c.region.boundaries.front() = "type = hqrelation\nstring_name = east\nfile = rating.txt\n";
+         run.write("channel.2dm", c.mesh);
+         run.write("inflow.txt", c.inflow);
+         run.write("rating.txt", "0.02 5000\n10 5000\n");
+         return planetest::commandFile({c.region}, 2);
+       },
+       {"The outflow velocity of the boundary on the string 'east' reached its cap of 200 m/s (",
+        "m/s) at the edge of element # ", "the boundary's discharge cannot pass the wetted part of its string",
+        "The region 'channel' stopped in its step to t = "}},
+      {"outlet_cutting_back",
+       [](const ProgramRun& run) {
+         const Flume model = cuttingOutlet();
+         run.write(model.name + ".2dm", model.mesh());
+         run.write("inflow.txt", "0 10\n1e6 10\n");
+         run.write("concentration.txt", "0 0.001\n1e6 0.001\n");
+         return planetest::commandFile({model.region()}, 2);
+       },
+       {"holds more sediment in suspension than water (", "Likely cause: a movable bed at the open boundary on the "
+        "string 'east'", "Fix the bed at the boundary", "The region 'pit' stopped in its step to t = "}},
+  };
+  for (const Row& row : rows) {
+    const ProgramRun run(row.name);
+    const ProcessResult result = throughThePrograms(run, row.model(run));
+    EXPECT_EQ(result.exitCode, 1) << row.name << "\n" << result.out.substr(0, 3000) << result.err;
+    for (const std::string& message : row.messages)
+      EXPECT_NE(result.err.find(message), std::string::npos) << row.name << ": " << message << "\n" << result.err;
+    EXPECT_EQ(result.out.find("successfully processed"), std::string::npos) << row.name;
   }
 }
 

@@ -334,12 +334,13 @@ int Flow::run(double end, int threads, int maxSteps) {
   return steps;
 }
 
-double Flow::volume() const {
+double volume(const KorvPlane::Grid& grid) {
   double sum = 0.0;
-  for (std::size_t c = 0; c < grid->getNumElements(); ++c)
-    sum += grid->getElement(c).consVar_.h_ * grid->getElement(c).getArea();
+  for (std::size_t c = 0; c < grid.getNumElements(); ++c) sum += grid.getElement(c).consVar_.h_ * grid.getElement(c).getArea();
   return sum;
 }
+
+double Flow::volume() const { return planetest::volume(*grid); }
 
 double Flow::meanOver(double x, double dx, bool level) const {
   double sum = 0.0;

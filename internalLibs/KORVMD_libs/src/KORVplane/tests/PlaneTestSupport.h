@@ -95,6 +95,9 @@ private:
   Korvella::SmallerChunks chunks_;
 };
 
+// The water of the grid's cells: depth times area summed [m3].
+double volume(const KorvPlane::Grid& grid);
+
 // A grid with its hydraulic objects and boundaries, run by the explicit step as the plane
 // sub-domain runs it: the boundaries prepared, the edge fluxes, the update and the derived
 // values shared by the threads, the time step by the CFL condition.

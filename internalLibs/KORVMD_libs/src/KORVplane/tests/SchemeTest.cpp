@@ -60,11 +60,7 @@ std::vector<double> state(const KorvPlane::Grid& grid) {
   return values;
 }
 
-double volume(const KorvPlane::Grid& grid) {
-  double sum = 0.0;
-  for (std::size_t c = 0; c < grid.getNumElements(); ++c) sum += grid.getElement(c).consVar_.h_ * grid.getElement(c).getArea();
-  return sum;
-}
+using planetest::volume;
 
 TEST(PlaneScheme, ALakeAtRestOverAnUnevenBedWithADryIslandStaysAtRest) {
   const auto bed = [](double x, double y) {

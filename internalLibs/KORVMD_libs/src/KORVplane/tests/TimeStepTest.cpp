@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -310,6 +311,37 @@ TEST(PlaneTimeStep, ACycleEndsOnTheNextOutput) {
   }
 }
 
+// Two cycles of 5 steps of 2 s with bed load over the dry lake (every step the maximum step),
+// each shortened after its hydraulic step by `shorten`: each bed-load step is morphologicalStep
+// and depthOnlySteps depth-only steps follow the hydraulic step; then the third cycle starts.
+// Its bed-load step, and the warnings of the calls.
+struct Shortened {
+  double nextMorphologicalStep;
+  std::string warnings;
+};
+Shortened shortenTwoCycles(const KorvPlane::Grid& grid, const std::function<void(TimeStep&)>& shorten,
+                           double morphologicalStep, int depthOnlySteps) {
+  TimeStep step(0.001, 2.0, 2.0, 3600.0, 1.0);
+  step.morphologicalCycle_ = step.bedloadActive_ = true;
+  step.cycleStep_ = 5;
+  testing::internal::CaptureStderr();
+  for (int cycle = 0; cycle < 2; ++cycle) {
+    sync(step, grid, 1e15, 15);
+    EXPECT_TRUE(step.hydraulics_ && step.bedload_);
+    step.currentTime_ += step.timeStep_;
+    shorten(step);
+    EXPECT_EQ(step.morphologicalStep_, morphologicalStep);
+    for (int k = 0; k < depthOnlySteps; ++k) {
+      sync(step, grid, 1e15, 15);
+      EXPECT_FALSE(step.hydraulics_ || step.bedload_) << "t = " << step.currentTime_;
+      step.currentTime_ += step.timeStep_;
+    }
+  }
+  sync(step, grid, 1e15, 15);
+  EXPECT_TRUE(step.hydraulics_) << "t = " << step.currentTime_;
+  return {step.morphologicalStep_, Korvella::test::unwrapped(testing::internal::GetCapturedStderr())};
+}
+
 // After the hydraulic step of a cycle the depth-only steps would empty a cell within `span`: the
 // cycle of 5 steps of 2 s (bed load: 10 s) ends within it, the bed load's step with it, and the
 // next cycle starts whole; shortened twice, warned once.
@@ -321,39 +353,22 @@ TEST(PlaneTimeStep, ACycleThatWouldEmptyACellEndsWithinTheTimeItHolds) {
     const char* name;
     double span;
     double morphologicalStep;  // of the shortened cycle
-    std::vector<bool> hydraulics;  // of the calls that follow, from t = 2 s
+    int depthOnlySteps;        // that follow its hydraulic step
   };
   const Case cases[] = {
-      {"two depth-only steps fit in 4.5 s", 4.5, 6.0, {false, false, true}},
-      {"none fits in 1.5 s", 1.5, 2.0, {true}},
+      {"two depth-only steps fit in 4.5 s", 4.5, 6.0, 2},
+      {"none fits in 1.5 s", 1.5, 2.0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TimeStep step(0.001, 2.0, 2.0, 3600.0, 1.0);
-    step.morphologicalCycle_ = step.bedloadActive_ = true;
-    step.cycleStep_ = 5;
-    testing::internal::CaptureStderr();
-    for (int cycle = 0; cycle < 2; ++cycle) {
-      sync(step, *grid, 1e15, 15);
-      ASSERT_TRUE(step.hydraulics_ && step.bedload_);
-      step.currentTime_ += step.timeStep_;
-      step.keepCycleWithin(c.span, &grid->getElement(4));
-      EXPECT_EQ(step.morphologicalStep_, c.morphologicalStep);
-      for (const bool hydraulic : c.hydraulics) {
-        if (hydraulic) break;
-        sync(step, *grid, 1e15, 15);
-        EXPECT_FALSE(step.hydraulics_ || step.bedload_) << "t = " << step.currentTime_;
-        step.currentTime_ += step.timeStep_;
-      }
-    }
-    sync(step, *grid, 1e15, 15);
-    EXPECT_TRUE(step.hydraulics_) << "t = " << step.currentTime_;
-    EXPECT_EQ(step.morphologicalStep_, 10.0) << "the next cycle is whole";
-    const std::string warnings = Korvella::test::unwrapped(testing::internal::GetCapturedStderr());
-    EXPECT_EQ(occurrences(warnings, "is shortened"), 1) << warnings;
-    EXPECT_NE(warnings.find("would empty element # 5 within " + std::to_string(c.span).substr(0, 3)),
+    const Shortened run = shortenTwoCycles(
+        *grid, [&](TimeStep& step) { step.keepCycleWithin(c.span, &grid->getElement(4)); }, c.morphologicalStep,
+        c.depthOnlySteps);
+    EXPECT_EQ(run.nextMorphologicalStep, 10.0) << "the next cycle is whole";
+    EXPECT_EQ(occurrences(run.warnings, "is shortened"), 1) << run.warnings;
+    EXPECT_NE(run.warnings.find("would empty element # 5 within " + std::to_string(c.span).substr(0, 3)),
               std::string::npos)
-        << warnings;
+        << run.warnings;
   }
   // With suspended load the sub-steps end on the shortened cycle's end: 0.561 s hydraulic, then
   // 1.0 and 0.3 s within a span of 1.3 s.
@@ -377,6 +392,44 @@ TEST(PlaneTimeStep, ACycleThatWouldEmptyACellEndsWithinTheTimeItHolds) {
       {hydraulic + 1.3, hydraulic, hydraulic, true, true, true},
   };
   expectCalls(run(step, *grid, 3, 15), expected, "suspension sub-steps");
+}
+
+// The bed-load step of a cycle of 5 steps of 2 s (10 s) against the bed's bound: a bound of
+// 7 s ends the cycle after three steps (6 s), one of 1.5 s after the hydraulic step alone, one
+// beyond the cycle leaves it whole; shortened twice, warned once, naming the cell and its bed
+// celerity. With suspended load the bed load steps with the sub-steps and the bound does not act.
+TEST(PlaneTimeStep, ABedLoadStepBeyondTheBedsBoundEndsTheCycleWithinIt) {
+  auto grid = lakeGrid();
+  Hydraulics hydraulics(*grid, Solver::HLL, hMin);
+  hydraulics.setLevel(-1.0);  // dry: every step is the maximum step, 2 s
+  struct Case {
+    const char* name;
+    double limit;
+    double morphologicalStep;
+    int depthOnlySteps;  // that follow the hydraulic step
+  };
+  const Case cases[] = {
+      {"three steps fit in 7 s", 7.0, 6.0, 2},
+      {"only the hydraulic step in 1.5 s", 1.5, 2.0, 0},
+      {"the whole cycle within 12 s", 12.0, 10.0, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Shortened run = shortenTwoCycles(
+        *grid, [&](TimeStep& step) { step.keepBedLoadStepWithin(c.limit, &grid->getElement(4), 0.02); },
+        c.morphologicalStep, c.depthOnlySteps);
+    EXPECT_EQ(occurrences(run.warnings, "is shortened"), c.limit < 10.0 ? 1 : 0) << run.warnings;
+    if (c.limit < 10.0)
+      EXPECT_NE(run.warnings.find("(celerity 0.02 m/s in element # 5)"), std::string::npos) << run.warnings;
+  }
+  TimeStep step(0.001, 2.0, 2.0, 3600.0, 1.0);
+  step.morphologicalCycle_ = step.bedloadActive_ = step.suspensionActive_ = true;
+  step.cycleStep_ = 5;
+  sync(step, *grid, 1e15, 15);
+  const double morphological = step.morphologicalStep_;
+  step.currentTime_ += step.timeStep_;
+  step.keepBedLoadStepWithin(1e-3, nullptr, 1.0);
+  EXPECT_EQ(step.morphologicalStep_, morphological) << "the suspension's sub-steps";
 }
 
 TEST(PlaneTimeStep, StrongCouplingComputesAStepThreeTimesFromOneSavedState) {
