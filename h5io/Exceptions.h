@@ -48,6 +48,19 @@ H5IO_FAILURE(UnsupportedType, "The HDF5 type '", "' is not supported.")
 
 #undef H5IO_FAILURE
 
+// An object of a file does not read whole (checkStructure): the file is damaged. object() is
+// its path ("/" the root group).
+class DamagedStructure : public Exception {
+public:
+  DamagedStructure(const std::string& file, const std::string& object)
+      : Exception("The HDF5 object '" + object + "' of the file '" + file + "' does not read whole: the file is damaged."),
+        object_(object) {}
+  const std::string& object() const { return object_; }
+
+private:
+  std::string object_;
+};
+
 // Data handed to the layer does not have exactly two dimensions.
 class InvalidDataDimension : public Exception {
 public:

@@ -9,6 +9,7 @@
 //   3. A small typed model of the stored data: two-dimensional tables of 32-bit integers, 32-bit
 //      floats or 64-bit floats (Dataset.h, DataType.h, ArrayBuffer.h), strings (Strings.h) and
 //      one-value double attributes (Attributes.h).
+//   4. The check that a whole file reads before another library reads it (Structure.h).
 // Handles (File, Dataset, DatasetHandle) share their library objects and release them when the
 // last copy goes. The layer holds no global state; it is used from one thread at a time, since
 // the library's error printing is process-wide.
@@ -22,3 +23,4 @@
 #include "h5io/File.h"
 #include "h5io/ModelDefinition.h"
 #include "h5io/Strings.h"
+#include "h5io/Structure.h"

@@ -3,10 +3,19 @@
 #include "GeometryDigest.h"
 #include "KORVcore/MessageReporter.h"
 
+#include "h5io/Exceptions.h"
+#include "h5io/Structure.h"
+
+#include <cgns_io.h>
 #include <cgnslib.h>
 
+#include <sys/stat.h>
+
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <set>
 
 namespace Korvella::cgns {
 
@@ -16,6 +25,34 @@ std::string solutionName(const char* prefix, double time) {
   char name[64];
   std::snprintf(name, sizeof name, "%s%25f", prefix, time);
   return name;
+}
+
+// A file as it lies on the disk: device, inode, size and last change.
+using FileState = std::array<long long, 5>;
+
+std::optional<FileState> stateOf(const std::string& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) return std::nullopt;
+  return FileState{static_cast<long long>(status.st_dev), static_cast<long long>(status.st_ino),
+                   static_cast<long long>(status.st_size), static_cast<long long>(status.st_mtim.tv_sec),
+                   static_cast<long long>(status.st_mtim.tv_nsec)};
+}
+
+// Walks the file's HDF5 structure whole, once per state of the file (a continue opens its file
+// for every state it reads); an empty text when it reads whole, else why the file is refused.
+std::string hdf5Refusal(const std::string& path) {
+  static std::set<FileState> walked;
+  const std::optional<FileState> state = stateOf(path);
+  if (state && walked.count(*state) != 0) return {};
+  try {
+    h5io::checkStructure(path);
+  } catch (const h5io::DamagedStructure& damage) {
+    return "it is damaged (its HDF5 object '" + damage.object() + "' does not read whole).";
+  } catch (const h5io::Exception& refusal) {
+    return refusal.what();
+  }
+  if (state) walked.insert(*state);
+  return {};
 }
 
 }  // namespace
@@ -48,13 +85,35 @@ bool solutionTime(const std::string& name, const char* prefix, double& time) {
   }
 }
 
+ReadFile::ReadFile(const std::string& path) {
+  std::error_code ignored;
+  if (!std::filesystem::exists(path, ignored)) {
+    failure_ = "it does not exist.";
+    return;
+  }
+  int storage = CGIO_FILE_NONE;
+  if (cgio_check_file(path.c_str(), &storage) == CG_OK && storage == CGIO_FILE_HDF5) {
+    failure_ = hdf5Refusal(path);
+    if (!failure_.empty()) return;
+  }
+  if (cg_open(path.c_str(), CG_MODE_READ, &index_) != CG_OK) {
+    index_ = -1;
+    failure_ = cg_get_error();
+  }
+}
+
+ReadFile::~ReadFile() {
+  if (index_ >= 0) cg_close(index_);
+}
+
 std::vector<double> cellSolutionTimes(const std::string& path) {
   std::lock_guard<std::mutex> guard(lock());
-  int file = 0;
-  if (cg_open(path.c_str(), CG_MODE_READ, &file) != CG_OK) {
-    getMessageReporter().report(2, "Failed to open file " + path + " error: " + cg_get_error());
+  const ReadFile opened(path);
+  if (!opened.isOpen()) {
+    getMessageReporter().report(2, "Failed to open file " + path + " error: " + opened.failure());
     return {};
   }
+  const int file = opened.index();
   std::vector<double> times;
   int solutions = 0;
   if (cg_nsols(file, 1, 1, &solutions) != CG_OK) {
@@ -78,7 +137,6 @@ std::vector<double> cellSolutionTimes(const std::string& path) {
       getMessageReporter().report(2, "The solution '" + text + "' of " + path +
                                          " does not end in its time; it is left out.");
   }
-  cg_close(file);
   return times;
 }
 
@@ -102,11 +160,9 @@ std::optional<std::string> storedGeometryDigest(int file) {
 
 std::optional<std::string> readGeometryDigest(const std::string& path) {
   std::lock_guard<std::mutex> guard(lock());
-  int file = 0;
-  if (cg_open(path.c_str(), CG_MODE_READ, &file) != CG_OK) return std::nullopt;
-  std::optional<std::string> digest = storedGeometryDigest(file);
-  cg_close(file);
-  return digest;
+  const ReadFile opened(path);
+  if (!opened.isOpen()) return std::nullopt;
+  return storedGeometryDigest(opened.index());
 }
 
 }  // namespace Korvella::cgns

@@ -36,17 +36,41 @@ std::string vertexSolutionName(double time);
 // last one; false for a name of another prefix or without a time.
 bool solutionTime(const std::string& name, const char* prefix, double& time);
 
+// A CGNS file open for reading (the caller holds the lock), closed when it goes, also when an
+// exception leaves its reader. A file in HDF5 storage is first walked whole
+// (h5io::checkStructure; once per state of the file on the disk: its device, inode, size and
+// last change), since some damaged HDF5 structures crash the library where they should fail: a
+// file whose walk fails is not handed to the library and stays closed.
+class ReadFile {
+public:
+  explicit ReadFile(const std::string& path);
+  ~ReadFile();
+  ReadFile(const ReadFile&) = delete;
+  ReadFile& operator=(const ReadFile&) = delete;
+
+  bool isOpen() const { return index_ >= 0; }
+  // The file's CGNS index; -1 when it is not open.
+  int index() const { return index_; }
+  // Why it is not open: "it does not exist.", that it is damaged and where, or the library's
+  // error.
+  const std::string& failure() const { return failure_; }
+
+private:
+  int index_ = -1;
+  std::string failure_;
+};
+
 // The times of the cell-centred solutions of the file at path, in file order. A file that
-// cannot be opened, or a solution whose name cannot be read, is a warning naming the file and
-// the library's error; the list then holds what could be read.
+// cannot be opened (also a damaged one, ReadFile), or a solution whose name cannot be read, is a
+// warning naming the file and the reason; the list then holds what could be read.
 std::vector<double> cellSolutionTimes(const std::string& path);
 
 // The geometry digest of the open file (its CGNS index; the caller holds the lock): writing
 // gives false on a failure of the library; reading gives none for a file without it.
 bool writeGeometryDigest(int file, const std::string& digest);
 std::optional<std::string> storedGeometryDigest(int file);
-// The same of the file at path, opened and closed under the lock; none also for a file that
-// cannot be opened.
+// The same of the file at path, opened (ReadFile) and closed under the lock; none also for a
+// file that cannot be opened.
 std::optional<std::string> readGeometryDigest(const std::string& path);
 
 }  // namespace Korvella::cgns

@@ -191,16 +191,14 @@ private:
   double id_;
 };
 
-// An open restart file being read, closed when it goes.
+// An open restart file being read, closed when it goes (also when a refusal leaves its
+// constructor).
 struct RestartCGNS::Reading {
   Reading(const RestartCGNS& owner, std::size_t expectedNodes, std::size_t expectedElements)
-      : guard(cgns::lock()), path(Korvella::resolvePath(owner.prefix_, "")) {
-    Korvella::getMessageReporter().report(4, "restart file -> open initial file " + path + " for continue.");
-    if (!std::filesystem::exists(path) || cg_open(path.c_str(), CG_MODE_READ, &file) != CG_OK) {
-      file = -1;
-      korv::fail("The CGNS restart file '" + path + "' of the region '" + owner.subDomainName_ +
-                 "' cannot be opened" + (std::filesystem::exists(path) ? ": " + libraryError() : ": it does not exist."));
-    }
+      : guard(cgns::lock()), path(announcedPath(owner)), opened(path), file(opened.index()) {
+    if (!opened.isOpen())
+      korv::fail("The CGNS restart file '" + path + "' of the region '" + owner.subDomainName_ + "' cannot be opened: " +
+                 opened.failure());
     char name[nameWidth + 1] = {};
     cgsize_t size[3] = {0, 0, 0};
     if (cg_zone_read(file, 1, 1, name, size) != CG_OK)
@@ -215,18 +213,19 @@ struct RestartCGNS::Reading {
                             : Korvella::otherGeometryRefusal(owner.subDomainName_, "the CGNS restart file '" + path + "'",
                                                              cgns::storedGeometryDigest(file), "the mesh '" + mesh.file + "'",
                                                              mesh.digest);
-    if (!refusal.empty()) {
-      cg_close(std::exchange(file, -1));
-      korv::fail(refusal);
-    }
+    if (!refusal.empty()) korv::fail(refusal);
     char base[nameWidth + 1] = {};
     int cellDimension = 0, physicalDimension = 0;
     if (cg_base_read(file, 1, base, &cellDimension, &physicalDimension) != CG_OK || cg_get_cgio(file, &cgio) != CG_OK)
       korv::fail("The CGNS restart file '" + path + "' holds no base: " + libraryError());
     zonePath = std::string(base) + "/" + name;
   }
-  ~Reading() {
-    if (file >= 0) cg_close(file);
+
+  // The path of the owner's file, reported as the one a continue opens.
+  static std::string announcedPath(const RestartCGNS& owner) {
+    std::string path = Korvella::resolvePath(owner.prefix_, "");
+    Korvella::getMessageReporter().report(4, "restart file -> open initial file " + path + " for continue.");
+    return path;
   }
 
   // The solution of the prefix within 0.001 s of t (the latest for a negative t); what continues
@@ -389,7 +388,8 @@ struct RestartCGNS::Reading {
 
   std::lock_guard<std::mutex> guard;
   std::string path;
-  int file = -1;
+  const cgns::ReadFile opened;
+  const int file;        // its CGNS index
   int cgio = 0;          // the file in the library's node layer
   std::string zonePath;  // "<base>/<zone>"
 };

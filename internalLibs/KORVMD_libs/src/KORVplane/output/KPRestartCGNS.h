@@ -45,11 +45,12 @@
 // plants (readVegetation), the mdpm edges (readMdpmEdges), the kept states and coupled series
 // (readKeptStates, readCouplingSeries) from the solution within 0.001 s of the time, the latest
 // for a negative time; a file written before it kept them lacks the latter (nothing is then
-// restored of them). A file that cannot be opened, holds another mesh (of other sizes, or whose
+// restored of them). A file that cannot be opened (also one whose HDF5 structure is damaged,
+// which cgns::ReadFile does not hand to the library), holds another mesh (of other sizes, or whose
 // digest is not the region's mesh's) or no solution, a
 // time it lacks (its times listed), and a field that is missing or cannot be read are errors
-// naming the file; nothing is changed then. A file of more nodes or elements than the library's
-// sizes hold is an error too.
+// naming the file; nothing is changed then, and the file is closed again. A file of more nodes
+// or elements than the library's sizes hold is an error too.
 #pragma once
 
 #include "KORVplane/output/KPOutput2.h"

@@ -1,8 +1,9 @@
 // The CGNS restart file of a plane region with a bed, plants and a suspended load: its layout,
 // solutions, times and pointers, a state that survives writing, reading and writing again, a time
-// of the same millisecond replacing its solution, the files it refuses to read, a continued
-// file kept as ".bak", and a solution that the disk cannot take (a file-size limit) failing
-// while the file keeps every solution before.
+// of the same millisecond replacing its solution, the files it refuses to read (also one whose
+// HDF5 structure is damaged; each closed again), a continued file kept as ".bak", and a solution
+// that the disk cannot take (a file-size limit) failing while the file keeps every solution
+// before.
 #include "BedloadTestSupport.h"
 #include "CgnsTestSupport.h"
 
@@ -26,7 +27,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -97,6 +101,17 @@ private:
   rlimit before_{};
   void (*ignored_)(int) = SIG_DFL;
 };
+
+// The files below the folder that the process holds open.
+std::vector<std::string> openFilesIn(const std::string& folder) {
+  std::vector<std::string> open;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code failed;
+    const std::string target = std::filesystem::read_symlink(entry.path(), failed).string();
+    if (!failed && target.rfind(folder + "/", 0) == 0) open.push_back(target);
+  }
+  return open;
+}
 
 void writeAt(RestartCGNS& output, const std::vector<double>& times, double endTime) {
   output.initialize({0.0, 1.0, endTime, 0.0});
@@ -241,6 +256,15 @@ TEST(PlaneCgnsRestart, FilesThatCannotServeARestartAreErrorsNamingThem) {
     ASSERT_EQ(cg_goto(file.file, 1, "Zone_t", 1, "end"), CG_OK);
     for (const std::string& name : file.solutions()) ASSERT_EQ(cg_delete_node(name.c_str()), CG_OK);
   }
+  {
+    // A bit flipped in the first block of a group's link records.
+    std::ifstream in(bed.folder + "/good.cgns", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t records = bytes.find("FHDB");
+    ASSERT_NE(records, std::string::npos);
+    bytes[records + 40] = static_cast<char>(bytes[records + 40] ^ 0x08);
+    std::ofstream(bed.folder + "/damaged.cgns", std::ios::binary) << bytes;
+  }
   auto other = planetest::readMesh("other.2dm", planetest::rectangleMesh(3, 1, 1.0, 1.0, true));
   // The model's mesh half a metre higher: of its size, but not its geometry.
   const std::string higherMesh = planetest::mixedRectangleMesh(
@@ -253,7 +277,11 @@ TEST(PlaneCgnsRestart, FilesThatCannotServeARestartAreErrorsNamingThem) {
     std::function<void()> call;
     const char* message;
   } cases[] = {
-      {[&] { read(*bed.model.grid, "missing.cgns", 0.0); }, "missing.cgns' of the region 'channel' cannot be opened"},
+      {[&] { read(*bed.model.grid, "missing.cgns", 0.0); }, "missing.cgns' of the region 'channel' cannot be opened: "
+                                                            "it does not exist."},
+      {[&] { read(*bed.model.grid, "damaged.cgns", 0.0); }, "damaged.cgns' of the region 'channel' cannot be opened: it "
+                                                            "is damaged \\(its HDF5 object '/base/.*' does not read "
+                                                            "whole\\)."},
       {[&] { read(*other, "good.cgns", 0.0); }, "good.cgns' holds a mesh of 6 nodes and 3 elements; the region's mesh "
                                                  "has 8 and 6"},
       {[&] { read(*higher, "good.cgns", 0.0); }, "The region 'channel' would continue from the CGNS restart file '.*good.cgns', "
@@ -279,7 +307,10 @@ TEST(PlaneCgnsRestart, FilesThatCannotServeARestartAreErrorsNamingThem) {
        "plain.cgns' holds no solution FlowNod for the bed to continue from."},
   };
   const double depth = bed.model.grid->getElement(0).consVar_.h_;
-  for (const auto& c : cases) EXPECT_TRUE(korv::testing::failsWith(c.call, c.message)) << c.message;
+  for (const auto& c : cases) {
+    EXPECT_TRUE(korv::testing::failsWith(c.call, c.message)) << c.message;
+    EXPECT_EQ(openFilesIn(bed.folder), std::vector<std::string>{}) << c.message << ": the file is closed again";
+  }
   EXPECT_EQ(bed.model.grid->getElement(0).consVar_.h_, depth) << "nothing read";
   // A file written before it said for which mesh is read as before.
   std::filesystem::copy_file(bed.folder + "/good.cgns", bed.folder + "/undigested.cgns");

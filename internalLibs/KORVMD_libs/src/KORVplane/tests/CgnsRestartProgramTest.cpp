@@ -17,6 +17,9 @@
 //     file's bytes, a zeroed block of 4 KiB and ten seeded bit flips are each refused with exit 1
 //     naming the file (the NaN's row, the changed field's checksum) or continued exactly as from
 //     the sound file;
+//   - the examples' reach in a flood (231 nodes) continued at 300 s from its file with bits
+//     flipped across the whole file and within the blocks of its groups' link records and
+//     indexes: each refused with exit 1 naming the file or continued exactly, never a crash;
 //   - a pollutant in a sloshing basin (no bed load, no exchange with the bed: cell-centred
 //     solutions only) continued at 20 s from the file (hydraulics and suspended load) carries
 //     on as the uninterrupted run (1e-12); a file without its suspended volumes ends the run
@@ -70,15 +73,35 @@ PlaneRegion box(const std::string& initial) {
 
 const char* const damBreak = "type = index_table\nindex = ( 1 2 )\nh = ( 1 0.5 )\nu = ( 0 0 )\nv = ( 0 0 )\n";
 
-// KRv4_desktop -b on the region's command file, with its own XDG folders.
-korv::testing::ProcessResult runDesktop(const ProgramRun& run, const PlaneRegion& region, int threads = 2) {
-  run.write("model.krc", planetest::commandFile({region}, threads));
+// KRv4_desktop -b on the command file, with its own XDG folders.
+korv::testing::ProcessResult runDesktop(const ProgramRun& run, const std::string& commandFile) {
+  run.write("model.krc", commandFile);
   korv::testing::ProcessOptions options;
   options.workingFolder = run.folder();
   options.extraEnvironment = {"XDG_CONFIG_HOME=" + run.folder() + "/config", "XDG_CACHE_HOME=" + run.folder() + "/cache",
                               "OMP_WAIT_POLICY=passive"};
   return korv::testing::runProcess(std::string(KORV_BIN_DIR) + "/KRv4_desktop", {"-b", "-f", "model.krc"},
                                    run.folder(), options);
+}
+
+korv::testing::ProcessResult runDesktop(const ProgramRun& run, const PlaneRegion& region, int threads = 2) {
+  return runDesktop(run, planetest::commandFile({region}, threads));
+}
+
+std::string bytesOf(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The text with every `from` replaced by `to`, which it holds `count` times.
+std::string replaced(std::string text, const std::string& from, const std::string& to, int count) {
+  int found = 0;
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+    ++found;
+  }
+  EXPECT_EQ(found, count) << from;
+  return text;
 }
 
 std::string named(const std::string& time) { return "FlowEle" + std::string(25 - time.size(), ' ') + time; }
@@ -380,10 +403,6 @@ TEST(PlaneCgnsRestartProgram, ADamagedFileIsRefusedNamingItOrContinuedExactly) {
   const auto expected = continueFrom(good, sound);
   ASSERT_EQ(sound.exitCode, 0) << sound.out << sound.err;
 
-  const auto bytesOf = [](const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  };
   const auto writeBytes = [&](const std::string& bytes) {
     std::ofstream(earlier.folder() + "/damaged.cgns", std::ios::binary | std::ios::trunc) << bytes;
     return earlier.folder() + "/damaged.cgns";
@@ -459,6 +478,92 @@ TEST(PlaneCgnsRestartProgram, ADamagedFileIsRefusedNamingItOrContinuedExactly) {
       EXPECT_NE(printed.find("damaged.cgns"), std::string::npos) << damage.what << ": refused naming the file\n" << printed;
     }
   }
+}
+
+// The examples' reach in a flood (231 nodes, 400 cells: bed load of three classes, suspended sand,
+// failing banks, plants) over its first 600 s; its file continued at 300 s. HDF5 lists a group's
+// children for the CGNS library through a table of its link records, which the library, where a
+// record fails its checksum, frees unfilled: so the flips go across the whole file and within
+// the first 512 bytes of every block of link records ("FHDB") and of link-index leaves ("BTLF").
+TEST(PlaneCgnsRestartProgram, BitFlipsAcrossALargerFileAreRefusedNamingItOrContinuedExactly) {
+  const std::string example = std::string(KORV_SOURCE_DIR) + "/examples/plane_morphodynamics/";
+  const std::vector<std::string> inputs = {"reach.2dm", "inflow.txt", "feed.txt", "suspension.txt"};
+  ProgramRun earlier("earlier");
+  korv::testing::ProcessOptions inEarlier;
+  inEarlier.workingFolder = earlier.folder();
+  const korv::testing::ProcessResult meshed = korv::testing::runProcess(
+      "/usr/bin/python3",
+      {std::string(KORV_SOURCE_DIR) + "/examples/tools/make_mesh.py", "--nx", "20", "--ny", "10", "--length", "200",
+       "--width", "40", "--slope", "0.002", "--z0", "100", "--floodplain-width", "12", "--floodplain-height", "1.0",
+       "--floodplain-cross-slope", "0.02", "--strings", "reach.2dm"},
+      earlier.folder(), inEarlier);
+  ASSERT_EQ(meshed.exitCode, 0) << meshed.out << meshed.err;
+  for (std::size_t k = 1; k < inputs.size(); ++k) fs::copy_file(example + inputs[k], earlier.folder() + "/" + inputs[k]);
+  const std::string model =
+      replaced(korv::testing::readTextFile(example + "plane_morphodynamics.krc"), "total_run_time = 3600",
+               "total_run_time = 600", 1);
+  const korv::testing::ProcessResult first = runDesktop(earlier, model);
+  ASSERT_EQ(first.exitCode, 0) << first.out << first.err;
+  const std::string good = bytesOf(earlier.folder() + "/reach_restart.cgns");
+  {
+    const planetest::CgnsFile file(earlier.folder() + "/reach_restart.cgns");
+    std::vector<std::string> solutions;
+    for (const std::string time : {"0.000000", "300.000000", "600.000000"})
+      for (const std::string prefix : {"FlowEle", "FlowNod"}) solutions.push_back(prefix + std::string(25 - time.size(), ' ') + time);
+    ASSERT_EQ(file.solutions(), solutions);
+  }
+  // Every INITIAL block continued from "damaged.cgns" at 300 s, for 4 s.
+  const korv::testing::ProcessResult written = korv::testing::runProcess(
+      "/usr/bin/python3",
+      {std::string(KORV_SOURCE_DIR) + "/examples/tools/continue_krc.py", "model.krc", "..", "300", "continued.krc"},
+      earlier.folder(), inEarlier);
+  ASSERT_EQ(written.exitCode, 0) << written.out << written.err;
+  const std::string continued =
+      replaced(replaced(korv::testing::readTextFile(earlier.folder() + "/continued.krc"), "../reach_restart.h5",
+                        "damaged.cgns", 4),
+               "total_run_time = 600", "total_run_time = 304\nstart_time = -1", 1);
+  int runs = 0;
+  const auto continueFrom = [&](const std::string& bytes, korv::testing::ProcessResult& result) {
+    ProgramRun run("continued" + std::to_string(runs++));
+    for (const std::string& input : inputs) fs::copy_file(earlier.folder() + "/" + input, run.folder() + "/" + input);
+    std::ofstream(run.folder() + "/damaged.cgns", std::ios::binary) << bytes;
+    result = runDesktop(run, continued);
+    return result.exitCode == 0 ? planetest::CgnsFile(run.folder() + "/reach_restart.cgns").fields()
+                                : std::map<std::string, std::vector<double>>();
+  };
+  korv::testing::ProcessResult sound;
+  const auto expected = continueFrom(good, sound);
+  ASSERT_EQ(sound.exitCode, 0) << sound.out << sound.err;
+  ASSERT_FALSE(expected.empty());
+
+  std::vector<std::size_t> links;
+  for (const char* block : {"FHDB", "BTLF"})
+    for (std::size_t at = good.find(block); at != std::string::npos; at = good.find(block, at + 1))
+      for (std::size_t k = 0; k < 512 && at + k < good.size(); ++k) links.push_back(at + k);
+  ASSERT_GT(links.size(), 4096u) << "the zone and its solutions hold many children";
+  std::mt19937 random(231);
+  std::vector<std::size_t> flips;
+  for (int flip = 0; flip < 8; ++flip) flips.push_back(std::uniform_int_distribution<std::size_t>(0, good.size() - 1)(random));
+  for (int flip = 0; flip < 16; ++flip)
+    flips.push_back(links[std::uniform_int_distribution<std::size_t>(0, links.size() - 1)(random)]);
+  int walkedRefusals = 0;
+  for (const std::size_t at : flips) {
+    const int bit = std::uniform_int_distribution<int>(0, 7)(random);
+    const std::string what = "bit " + std::to_string(bit) + " of byte " + std::to_string(at) + " flipped";
+    std::string bytes = good;
+    bytes[at] = static_cast<char>(bytes[at] ^ (1 << bit));
+    korv::testing::ProcessResult result;
+    const auto ended = continueFrom(bytes, result);
+    const std::string printed = Korvella::test::unwrapped(result.out + result.err);
+    if (result.exitCode == 0) {
+      EXPECT_EQ(ended, expected) << what << ": continued, so exactly";
+      continue;
+    }
+    EXPECT_EQ(result.exitCode, 1) << what << "\n" << printed;
+    EXPECT_NE(printed.find("damaged.cgns"), std::string::npos) << what << ": refused naming the file\n" << printed;
+    walkedRefusals += printed.find("damaged.cgns error: it is damaged (its HDF5 object '/base/") != std::string::npos;
+  }
+  EXPECT_GT(walkedRefusals, 0) << "damage the HDF5 walk finds before the CGNS library opens the file";
 }
 
 // The runs step alike (steps of 1 s). The continued run reads the file of the name it writes
