@@ -216,6 +216,7 @@ void TimeStep::computeCflStep(const Grid& grid, double hMin, double bound) {
     controllingEdge_ = nullptr;
     computeLimit(grid, hMin, false, stepLimit_);
     requireUsableLimit(grid, stepLimit_);
+    schemeStep_ = stepLimit_;
     stepLimit_ = std::min(bound, stepLimit_);
     computedStep_ = stepLimit_;
   });

@@ -130,6 +130,9 @@ public:
   bool suspension_ = false;
   bool bedload_ = false;
   double computedStep_ = 0.0;
+  // The last hydraulic step the scheme's stability allowed, before an output or the end time cut
+  // it short: the step the console shows.
+  double schemeStep_ = 0.0;
   double suspensionTimeStep_ = 0.0;
   double morphologicalStep_ = 0.0;
   int cycleStep_ = 0;

@@ -40,7 +40,9 @@ void OutputConsole::writeIfDue(const OutputTime& time) {
   std::ostringstream block;
   block.precision(6);
   block << std::scientific;
-  block << "TIME =  " << time.time << "\t" << "hyd. Time Step =   " << time.step << " "
+  // The scheme's step, not the one an output time cut short.
+  const double step = time.schemeStep > 0.0 ? time.schemeStep : time.step;
+  block << "TIME =  " << time.time << "\t" << "hyd. Time Step =   " << step << " "
         << "(SD: " << subDomainName_ << ")\n";
   for (std::size_t k = 0; k < boundaries_.names.size(); ++k) {
     const std::string number = "[" + std::to_string(k + 1) + "]";

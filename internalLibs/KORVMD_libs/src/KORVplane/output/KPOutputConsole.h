@@ -1,5 +1,6 @@
 // OutputConsole: the lines a plane sub-domain prints on the standard output at its console
-// interval: the time and the hydraulic step, then for every boundary (numbered from 1 in the
+// interval: the time and the hydraulic step the scheme takes (not one cut short to land on an
+// output time), then for every boundary (numbered from 1 in the
 // order of BoundaryCollection: the inflow boundaries first) the discharge and the sediment
 // transport that crossed it (what the sediment balance booked since the previous block over the
 // time since; at the first block the last step's):

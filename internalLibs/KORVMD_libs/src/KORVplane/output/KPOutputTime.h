@@ -16,6 +16,9 @@ struct OutputTime {
   // The run (or the one it continues) has taken its first step, which the initial time step
   // bounds: a run continued from here is bounded as every later step.
   bool firstStepTaken = false;
+  // The step the scheme's stability allowed before an output or the end time cut it short [s];
+  // 0 before the first step.
+  double schemeStep = 0.0;
 };
 
 }  // namespace KorvPlane

@@ -81,6 +81,7 @@ OutputTime KORVplane_2d::outputTime() const {
   OutputTime time;
   time.time = timeStep_->currentTime_;
   time.step = timeStep_->timeStep_;
+  time.schemeStep = timeStep_->schemeStep_;
   time.endTime = timeStep_->endTime_;
   time.sedimentDue = sedCalc_ && (timeStep_->bedload_ || timeStep_->suspension_);
   time.firstStepTaken = !firstRun_ || continuesAfterFirstStep_;

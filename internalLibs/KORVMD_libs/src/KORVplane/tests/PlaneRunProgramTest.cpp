@@ -16,6 +16,7 @@
 //     into one XDMF document;
 //   - the water an upper plane lets out enters the lower one, coupled one way or two ways,
 //     within 1e-6 once the flow between them has ended, the same with 1 and 15 threads;
+//   - the console shows the step the scheme takes, not one cut short to land on its times;
 //   - a damaged mesh stops the run with exit 1 naming the mesh file and line or its "_Grid.err"
 //     file, and leaves no results file.
 #include "PlaneProgramSupport.h"
@@ -27,6 +28,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -148,6 +150,29 @@ TEST(PlaneRunProgram, ALakeAtRestOverAnUnevenBedWithADryIslandStaysAtRest) {
     }
     EXPECT_GT(dry, 0) << "the island";
   }
+}
+
+// A flat basin at rest steps alike from its second step on; its console, every 1.05 s, shows that
+// step, not the one cut short to land on the console's times.
+TEST(PlaneRunProgram, TheConsoleShowsTheStepTheSchemeTakesNotTheOneCutShortForAnOutput) {
+  const ProgramRun run("console_step");
+  run.write("basin.2dm", planetest::rectangleMesh(6, 4, 1.0, 1.0, true, [](double, double) { return 0.0; }));
+  PlaneRegion region;
+  region.name = "basin";
+  region.mesh = "basin.2dm";
+  region.initial = "type = index_table\nindex = ( 1 )\nwse = ( 1 )\nu = ( 0 )\nv = ( 0 )\n";
+  region.timestep = "total_run_time = 6.3\nmaximum_time_step = 10\n";
+  region.output = "console_time_step = 1.05\n";
+  const korv::testing::ProcessResult result = run.run(planetest::commandFile({region}, 1));
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  const std::regex line("TIME =  ([0-9.e+-]+)\thyd. Time Step =   ([0-9.e+-]+) ");
+  std::vector<double> steps;
+  for (std::sregex_iterator it(result.out.begin(), result.out.end(), line), end; it != end; ++it)
+    if (std::stod((*it)[1]) > 1.0) steps.push_back(std::stod((*it)[2]));
+  ASSERT_EQ(steps.size(), 5u) << result.out;
+  EXPECT_GT(steps[0], 0.05);
+  EXPECT_LT(steps[0], 1.05);
+  for (const double step : steps) EXPECT_EQ(step, steps[0]);
 }
 
 // A closed basin of 60 by 40 m in 4 800 triangles (several chunks of the loops) with a bump of
