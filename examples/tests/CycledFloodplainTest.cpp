@@ -5,6 +5,7 @@
 // the floodplains wetting and draining, the wave attenuated and delayed), and its outlet's peak
 // lies within 2 % and 5 minutes of the uncycled run's (55.3 m3/s at 6600 s; before the water of
 // a cycle reached the next hydraulic step the cycled peak was 38.6 m3/s, 55 minutes late).
+#include "PlaneMorphologyText.h"
 #include "ProcessRun.h"
 #include "TestFolder.h"
 #include "ToolChainRun.h"
@@ -14,6 +15,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -25,45 +28,20 @@ using korv::testing::ProcessResult;
 const std::string example = std::string(KORV_SOURCE_DIR) + "/examples/river_into_floodplain";
 const std::string tools = std::string(KORV_SOURCE_DIR) + "/examples/tools";
 
-// The reach's bed: one class of gravel on both materials that stays where it lies.
-const char* const immobileBed = R"(      MORPHOLOGY {
-         PARAMETER {
-         }
-         BEDMATERIAL {
-            GRAIN_CLASS {
-               diameters = ( 20 )
-            }
-            MIXTURE {
-               name = gravel
-               volume_fraction = ( 100 )
-            }
-            SOIL_DEF {
-               name = bed
-               LAYER {
-                  mixture = gravel
-                  bottom_elevation = -1.0
-               }
-            }
-            SOIL_ASSIGNMENT {
-               index = ( 1 2 )
-               soil = ( bed bed )
-            }
-         }
-         INITIAL {
-            type = initial_mesh
-         }
-         BEDLOAD {
-            FORMULA {
-               bedload_formula = mpm
-               theta_critical = ( 1000 1000 )
-               theta_critical_index = ( 1 2 )
-               local_slope_correction = no_local_slope
-            }
-            PARAMETER {
-            }
-         }
-      }
-)";
+// The reach's bed: the plane tests' gravel bed, of 20 mm, which stays where it lies.
+std::string immobileBed() {
+  std::string bed = KORVparse::test::planeMorphology;
+  for (const auto& [from, to] :
+       {std::pair<std::string, std::string>{"diameters = ( 2 )", "diameters = ( 20 )"},
+        {"bedload_formula = mpm\n",
+         "bedload_formula = mpm\n               theta_critical = ( 1000 1000 )\n"
+         "               theta_critical_index = ( 1 2 )\n               local_slope_correction = no_local_slope\n"}}) {
+    const std::size_t at = bed.find(from);
+    if (at == std::string::npos) throw std::logic_error("the plane tests' morphology lacks \"" + from + "\"");
+    bed.replace(at, from.size(), to);
+  }
+  return bed;
+}
 
 void replaceOnce(std::string& text, const std::string& from, const std::string& to) {
   const std::size_t at = text.find(from);
@@ -78,7 +56,7 @@ void runExample(const std::string& folder, int cycle) {
     fs::copy_file(example + "/" + file, folder + "/" + file, fs::copy_options::overwrite_existing);
   std::string krc = korv::testing::readTextFile(example + "/river_into_floodplain.krc");
   // The plane's block ends before the couplings.
-  ASSERT_NO_FATAL_FAILURE(replaceOnce(krc, "   }\n   COUPLINGS {", std::string(immobileBed) + "   }\n   COUPLINGS {"));
+  ASSERT_NO_FATAL_FAILURE(replaceOnce(krc, "   }\n   COUPLINGS {", immobileBed() + "   }\n   COUPLINGS {"));
   if (cycle > 0)
     ASSERT_NO_FATAL_FAILURE(replaceOnce(krc, "         maximum_time_step = 10\n",
                                         "         maximum_time_step = 10\n         morph_cycle = constant\n"

@@ -1,52 +1,15 @@
-// The smallest MORPHOLOGY of a plane region that validates (default parameters, one grain
-// class with its mixture and soil on both material indices, a fresh bed, bed load by
-// Meyer-Peter and Mueller), the plane model with it or with a variant of it, and the fixture
-// that parses and validates such models.
+// The plane model with the smallest MORPHOLOGY that validates (PlaneMorphologyText.h) or with a
+// variant of it, and the fixture that parses and validates such models.
 #pragma once
 
 #include "PlaneModelSupport.h"
+#include "PlaneMorphologyText.h"
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
 namespace KORVparse::test {
-
-inline const std::string planeMorphology = R"(      MORPHOLOGY {
-         PARAMETER {
-         }
-         BEDMATERIAL {
-            GRAIN_CLASS {
-               diameters = ( 2 )
-            }
-            MIXTURE {
-               name = gravel
-               volume_fraction = ( 100 )
-            }
-            SOIL_DEF {
-               name = bed
-               LAYER {
-                  mixture = gravel
-                  bottom_elevation = -1.0
-               }
-            }
-            SOIL_ASSIGNMENT {
-               index = ( 1 2 )
-               soil = ( bed bed )
-            }
-         }
-         INITIAL {
-            type = initial_mesh
-         }
-         BEDLOAD {
-            FORMULA {
-               bedload_formula = mpm
-            }
-            PARAMETER {
-            }
-         }
-      }
-)";
 
 // The warnings of the minimal morphology: its BEDLOAD has neither DIRECTION nor BOUNDARY.
 inline const std::vector<std::string> bedloadWarnings = {
