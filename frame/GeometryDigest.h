@@ -53,6 +53,14 @@ public:
     return addBytes(values.data(), values.size() * sizeof(T));
   }
 
+  // A table of rows x columns values as stored row after row: its sizes, then its values.
+  template <typename T>
+  GeometryDigest& addTable(const T* values, std::uint64_t rows, std::uint64_t columns) {
+    static_assert(std::is_arithmetic_v<T>, "only numbers go into a geometry digest");
+    add(rows).add(columns);
+    return addBytes(values, static_cast<std::size_t>(rows * columns) * sizeof(T));
+  }
+
   std::uint64_t value() const { return state_; }
 
   // Sixteen lower-case hexadecimal digits, as the restarts store it.

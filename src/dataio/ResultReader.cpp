@@ -1,5 +1,6 @@
 #include "dataio/ResultReader.h"
 
+#include "GeometryDigest.h"
 #include "KorvException.h"
 #include "h5io/Attributes.h"
 #include "h5io/Dataset.h"
@@ -105,6 +106,10 @@ std::int32_t ResultReader::findOutputIndex(const std::vector<std::string>& names
 void ResultReader::printAvailableTimes(const std::vector<std::string>& names) const {
   for (const auto& [time, index] : getOutputTimes(names, true))
     if (time >= 0.0) std::cout << " -> t[s]: " << time << std::endl;
+}
+
+std::optional<std::string> ResultReader::geometryDigest() const {
+  return readingResults([&] { return h5io::readTextAttribute(file_, "/", korv::geometryDigestKey); });
 }
 
 bool ResultReader::contains(const std::string& path) const { return h5io::exists(file_, path); }

@@ -15,6 +15,9 @@
 #include "dataio/IResultReader.h"
 #include "h5io/File.h"
 
+#include <optional>
+#include <string>
+
 namespace dataio {
 
 // "/RESULTS/" + name + "/" + the index in at least seven zero-padded digits
@@ -39,6 +42,9 @@ public:
   std::int32_t readInt(const std::string& path) const override;
   std::array<std::uint64_t, 2> readShape(const std::string& path) const override;
   std::string getFileName() const override;
+  // The geometry digest of the mesh the run computed on (GeometryDigest.h), where the file holds
+  // one.
+  std::optional<std::string> geometryDigest() const;
 
 private:
   std::string fileName_;

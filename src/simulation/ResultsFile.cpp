@@ -110,8 +110,7 @@ std::string KORVcommon::meshDigest() const {
       if (!h5io::exists(*runfile, path)) continue;
       h5io::openDataset(*runfile, path).visit([&](auto&& table) {
         const auto& dims = table.dims();
-        digest.add(static_cast<std::uint64_t>(dims[0])).add(static_cast<std::uint64_t>(dims[1]));
-        digest.addBytes(table.data(), static_cast<std::size_t>(dims[0] * dims[1]) * sizeof(*table.data()));
+        digest.addTable(table.data(), static_cast<std::uint64_t>(dims[0]), static_cast<std::uint64_t>(dims[1]));
       });
     }
   });

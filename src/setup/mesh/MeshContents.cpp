@@ -1,13 +1,17 @@
 #include "mesh/MeshContents.h"
 
+#include "GeometryDigest.h"
 #include "IContent.h"
 #include "KorvException.h"
 #include "mesh/MeshBuild.h"
 
 #include "dataio/ICommandFileReader.h"
 
+#include <array>
+#include <cstdint>
 #include <iostream>
 #include <memory>
+#include <vector>
 
 namespace setup {
 
@@ -17,6 +21,17 @@ const std::string meshPath = "SETUP/KORVHPC/KORVPLANE_2D/GEOMETRY/mesh_file";
 const std::string fixedBedPath = "SETUP/KORVHPC/KORVPLANE_2D/MORPHOLOGY/BEDMATERIAL/FIXED_BED";
 
 MeshKP& meshOf(api::IContent* content) { return *content->getParent(0)->getMesh(); }
+
+// The three nodes of a cell, in the order of its half-edges.
+std::array<std::int32_t, 3> cellNodes(const MeshKP& mesh, int face) {
+  std::array<std::int32_t, 3> nodes{};
+  MeshKP::HalfedgeHandle half = mesh.halfedge_handle(MeshKP::FaceHandle(face));
+  for (std::int32_t& node : nodes) {
+    node = mesh.to_vertex_handle(half).idx();
+    half = mesh.next_halfedge_handle(half);
+  }
+  return nodes;
+}
 
 // The text at path; a missing path is reported by the reader and clears valid.
 std::string requiredText(api::ICommandFileReader* reader, const std::string& path, bool& valid) {
@@ -74,13 +89,27 @@ void storeCellNodes(api::IContent* const& content, api::ICommandFileReader* cons
   content->allocate(static_cast<std::uint32_t>(count));
 #pragma omp parallel for schedule(static)
   for (int f = 0; f < count; ++f) {
-    const MeshKP::HalfedgeHandle first = mesh.halfedge_handle(MeshKP::FaceHandle(f));
-    MeshKP::HalfedgeHandle half = first;
-    for (std::uint32_t k = 0; k < 3; ++k) {
-      content->setInteger(static_cast<std::uint32_t>(f), k, mesh.to_vertex_handle(half).idx());
-      half = mesh.next_halfedge_handle(half);
-    }
+    const std::array<std::int32_t, 3> nodes = cellNodes(mesh, f);
+    for (std::uint32_t k = 0; k < 3; ++k) content->setInteger(static_cast<std::uint32_t>(f), k, nodes[k]);
   }
+}
+
+std::string meshGeometryDigest(const MeshKP& mesh) {
+  const int cells = static_cast<int>(mesh.n_faces()), nodes = static_cast<int>(mesh.n_vertices());
+  std::vector<std::int32_t> topology;
+  topology.reserve(3 * static_cast<std::size_t>(cells));
+  for (int f = 0; f < cells; ++f)
+    for (const std::int32_t node : cellNodes(mesh, f)) topology.push_back(node);
+  std::vector<double> coordinates;
+  coordinates.reserve(3 * static_cast<std::size_t>(nodes));
+  for (int v = 0; v < nodes; ++v) {
+    const OpenMesh::Vec3d& point = mesh.point(MeshKP::VertexHandle(v));
+    coordinates.insert(coordinates.end(), {point[0], point[1], point[2]});
+  }
+  korv::GeometryDigest digest;
+  digest.addTable(topology.data(), static_cast<std::uint64_t>(cells), 3);
+  digest.addTable(coordinates.data(), static_cast<std::uint64_t>(nodes), 3);
+  return digest.text();
 }
 
 void checkFixedBedMesh(api::IContent* const& content, api::ICommandFileReader* const& reader, bool& valid,

@@ -12,6 +12,9 @@
 #pragma once
 
 #include "ContentCatalogue.h"
+#include "mesh/MeshKP.h"
+
+#include <string>
 
 namespace setup {
 
@@ -27,6 +30,12 @@ void storeNodeCoordinates(api::IContent* const& content, api::ICommandFileReader
                           const bool& write);
 void storeCellNodes(api::IContent* const& content, api::ICommandFileReader* const& reader, bool& valid,
                     const bool& write);
+// The geometry digest (GeometryDigest.h) of the mesh as its runfile stores it: the three node
+// indices of every cell (data Topology), then x, y, z of every node (data Coordnts), the digest
+// the simulation keeps at the root of its results file, so that a start from those results can
+// tell whether they were computed on this mesh.
+std::string meshGeometryDigest(const MeshKP& mesh);
+
 void checkFixedBedMesh(api::IContent* const& content, api::ICommandFileReader* const& reader, bool& valid,
                        const bool& write);
 

@@ -152,6 +152,7 @@ CellBed soilBedOf(const SoilBedInputs& in, std::uint32_t cell) {
 
 // The beds of all cells from their soils; fetches every parent, also on a restart (empty soils).
 struct SoilBeds {
+  const MeshKP* mesh = nullptr;
   std::int32_t classes = 0;
   GrainClasses grainClasses;
   std::vector<CellBed> cells;
@@ -160,6 +161,7 @@ struct SoilBeds {
 SoilBeds soilBedsOf(api::IContent* content, bool fromSoils) {
   const SoilBedInputs in = soilBedInputsOf(content);
   SoilBeds beds;
+  beds.mesh = in.mesh;
   beds.classes = in.classes.count;
   beds.grainClasses = in.classes;
   const auto cells = static_cast<std::int32_t>(in.mesh->n_faces());
@@ -181,7 +183,7 @@ void storeBedField(api::IContent* content, api::ICommandFileReader* reader, bool
   if (!write) return;
   const SoilBeds beds = soilBedsOf(content, !restart);
   if (restart) {
-    if (valid) restoreCellContent(content, run, beds.cells.size());
+    if (valid) restoreCellContent(content, run, *beds.mesh);
     return;
   }
   content->allocate(static_cast<std::uint32_t>(beds.cells.size()));
@@ -238,7 +240,8 @@ void storeFractionGroup(ProcessContent content, ProcessReader reader, bool& vali
 }
 
 // The active-layer fractions of the earlier run, gathered from its fraction groups.
-std::vector<Fractions> storedActiveFractions(const StoredRun& run, std::size_t cells, std::int32_t classes) {
+std::vector<Fractions> storedActiveFractions(const StoredRun& run, const MeshKP& mesh, std::int32_t classes) {
+  const std::size_t cells = mesh.n_faces();
   const model::DataID groups[morphology::FractionGroups] = {model::DataID::GrFrAcL1, model::DataID::GrFrAcL2,
                                                             model::DataID::GrFrAcL3, model::DataID::GrFrAcL4};
   std::vector<Fractions> fractions(cells, Fractions{});
@@ -246,7 +249,7 @@ std::vector<Fractions> storedActiveFractions(const StoredRun& run, std::size_t c
     const int first = morphology::firstClassOfGroup(classes, g);
     if (first < 0) continue;
     const std::string result = "CellsAll/" + model::DataProps().at(groups[g - 1]).name;
-    const std::vector<std::vector<double>> table = readStoredCells(run, result, cells, static_cast<std::size_t>(g));
+    const std::vector<std::vector<double>> table = readStoredCells(run, result, mesh, static_cast<std::size_t>(g));
     for (std::size_t c = 0; c < cells; ++c)
       for (int k = 0; k < g; ++k)
         fractions[c][static_cast<std::size_t>(first + k)] = table[c][static_cast<std::size_t>(k)];
@@ -263,7 +266,7 @@ void storeMedianGrainSize(ProcessContent content, ProcessReader reader, bool& va
   if (restart && !valid) return;
   std::vector<Fractions> active(beds.cells.size());
   if (restart)
-    active = storedActiveFractions(run, beds.cells.size(), beds.classes);
+    active = storedActiveFractions(run, *beds.mesh, beds.classes);
   else
     for (std::size_t c = 0; c < active.size(); ++c) active[c] = beds.cells[c].active;
   content->allocate(static_cast<std::uint32_t>(active.size()));

@@ -46,7 +46,7 @@ void storeBedElevations(api::IContent* const& content, api::ICommandFileReader* 
   if (!write) return;
   const MeshKP& mesh = meshOf(content);
   if (restart) {
-    if (valid) restoreCellContent(content, run, mesh.n_faces());
+    if (valid) restoreCellContent(content, run, mesh);
     return;
   }
   const int cells = static_cast<int>(mesh.n_faces());
@@ -113,9 +113,10 @@ void readRestartState(api::IContent* const& content, api::ICommandFileReader* co
   const bool restart = reader->getString(initialPath + "type", std::string("dry")) == "continue";
   const StoredRun run = restart ? storedRunOf(reader, initialPath, valid) : StoredRun{};
   if (!write) return;
-  const std::size_t cells = meshOf(content).n_faces();
+  const MeshKP& mesh = meshOf(content);
+  const std::size_t cells = mesh.n_faces();
   if (!restart || !valid) return;
-  const std::vector<std::vector<double>> state = readStoredCells(run, "CellsAll/HydState", cells, 3);
+  const std::vector<std::vector<double>> state = readStoredCells(run, "CellsAll/HydState", mesh, 3);
   content->allocate(static_cast<std::uint32_t>(cells));
   for (std::uint32_t c = 0; c < cells; ++c)
     for (std::uint32_t k = 0; k < 3; ++k) content->setReal(c, k, state[c][k]);

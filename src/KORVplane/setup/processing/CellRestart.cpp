@@ -3,9 +3,11 @@
 #include "KorvException.h"
 #include "Utilities.h"
 #include "dataio/ResultReader.h"
+#include "mesh/MeshContents.h"
 #include "model/ModelContracts.h"
 
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 namespace setup {
@@ -19,12 +21,19 @@ StoredRun storedRunOf(api::ICommandFileReader* reader, const std::string& block,
   return run;
 }
 
-std::vector<std::vector<double>> readStoredCells(const StoredRun& run, const std::string& result, std::size_t rows,
+std::vector<std::vector<double>> readStoredCells(const StoredRun& run, const std::string& result, const MeshKP& mesh,
                                                  std::size_t columns) {
   const std::string fileName = ensureHdf5Extension(run.file);
   const dataio::ResultReader results(fileName);
   std::ostringstream where;
   where << "results file <" << fileName << ">";
+  const std::optional<std::string> stored = results.geometryDigest();
+  if (stored && *stored != meshGeometryDigest(mesh))
+    korv::fail("The " + where.str() + " was written by a run of another mesh than this model's (geometry digest " +
+               *stored + " against " + meshGeometryDigest(mesh) + "): its " + result +
+               " is no start for this mesh, even where the two have as many cells. Start from the results of a "
+               "run of this mesh.");
+  const std::size_t rows = mesh.n_faces();
   if (!results.contains(model::ResultsGroup + result)) korv::fail(where.str() + " holds no " + result + ".");
   const std::vector<std::string> names = {result};
   const std::int32_t index = results.findOutputIndex(names, run.time, 100);
@@ -44,10 +53,11 @@ std::vector<std::vector<double>> readStoredCells(const StoredRun& run, const std
   return table;
 }
 
-void restoreCellContent(api::IContent* content, const StoredRun& run, std::size_t cells) {
+void restoreCellContent(api::IContent* content, const StoredRun& run, const MeshKP& mesh) {
   const std::uint32_t columns = content->getSize();
+  const std::size_t cells = mesh.n_faces();
   const std::vector<std::vector<double>> table =
-      readStoredCells(run, content->getModelComponent()->getPath(), cells, columns);
+      readStoredCells(run, content->getModelComponent()->getPath(), mesh, columns);
   content->allocate(static_cast<std::uint32_t>(cells));
   const bool integer = content->getType() == KR_INTEGER;
   for (std::uint32_t c = 0; c < cells; ++c)

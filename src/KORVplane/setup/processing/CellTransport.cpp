@@ -120,7 +120,7 @@ void assignScalarState(api::IContent* content, api::ICommandFileReader* reader, 
 
   const std::size_t cells = meshOf(content).n_faces();
   if (type == "continue") {
-    restoreCellContent(content, run, cells);
+    restoreCellContent(content, run, meshOf(content));
     return;
   }
   const std::vector<double> depths = initialDepths(content, cells);
@@ -190,7 +190,7 @@ void assignTemperatureState(api::IContent* const& content, api::ICommandFileRead
 
   const std::size_t cells = meshOf(content).n_faces();
   if (type == "continue") {
-    restoreCellContent(content, run, cells);
+    restoreCellContent(content, run, meshOf(content));
     return;
   }
   std::vector<double> temperature(cells, 0.0);

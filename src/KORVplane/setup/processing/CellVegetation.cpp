@@ -43,7 +43,7 @@ void assignVegetation(ProcessContent content, ProcessReader reader, bool& valid,
   const std::size_t cells = meshOf(content).n_faces();
   const CellRegionMembership membership = cellRegionsOf(content, cells);
   if (restart) {
-    if (valid) restoreCellContent(content, run, cells);
+    if (valid) restoreCellContent(content, run, meshOf(content));
     return;
   }
   std::vector<std::array<double, 3>> state(cells, {0.0, 0.0, 0.0});

@@ -5,7 +5,7 @@
 // and 15 threads agree with it to round-off, the emulated device within 1e-9, the
 // single-precision program within a stated tolerance; the results program exports the
 // concentrations and temperatures as the states give them; a model that continues the run
-// starts from its stored states.
+// starts from its stored states, a model of another mesh of as many cells is refused them.
 #include "BoundaryTestSupport.h"
 #include "TransportRunSupport.h"
 
@@ -129,6 +129,23 @@ TEST(TransportPrograms, ChannelRunsAgreeOnThreadsAndPrecisionsExportAndContinue)
   ASSERT_EQ(continuedSetup.exitCode, 0) << continuedSetup.out << continuedSetup.err;
   EXPECT_EQ(table(continued / "setup.h5", "CellsAll/TrcState"), stored(results, "CellsAll/TrcState", 3));
   EXPECT_EQ(table(continued / "setup.h5", "CellsAll/TmpState"), stored(results, "CellsAll/TmpState", 3));
+
+  // A channel of as many cells whose bed falls 10 % more is no start for those states: refused
+  // naming the results file, as is its hydraulic start from them.
+  Channel steeper = channel;
+  steeper.slope = 1.1 * channel.slope;
+  const fs::path other = folder / "other_mesh";
+  fs::create_directories(other);
+  for (const char* initial : {"TRACERS/INITIAL", "HYDRAULICS/INITIAL"}) {
+    SCOPED_TRACE(initial);
+    nlohmann::json otherCommand = transportChannel(other, steeper);
+    at(otherCommand, std::string("/SETUP/KORVHPC/KORVPLANE_2D/") + initial) = start;
+    const auto refused = runSetup(other, otherCommand);
+    EXPECT_EQ(refused.exitCode, 1) << refused.out << refused.err;
+    EXPECT_NE(refused.err.find("The results file <" + results.string() + "> was written by a run of another mesh"),
+              std::string::npos)
+        << refused.out << refused.err;
+  }
 }
 
 }  // namespace
