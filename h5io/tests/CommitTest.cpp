@@ -1,7 +1,8 @@
 // A file written through the layer changes on the disk only at a flush, whole or not at all: a
 // writer killed at any one of its writes (strace stops it there), or one that runs out of disk
 // (a file-size limit), leaves the file as its last flush or the one it was in left it, never
-// between; a new file takes its name only with its first flush.
+// between; a new file takes its name only with its first flush; a journal that belongs to a file
+// since replaced is dropped.
 #include "StagedFile.h"
 #include "TestFiles.h"
 
@@ -57,6 +58,7 @@ TEST(H5ioCommits, AWriterKilledAtAnyWriteLeavesAWholeStage) {
   ASSERT_GT(writes, 30);
 
   int journalsReplayed = 0;
+  const std::string sealedJournal = path + "-sealed";
   for (int write = 1; write <= writes; ++write) {
     prepareEarlier(path);
     const korv::testing::ProcessResult killed = korv::testing::killAtWrite(write, KORV_STAGED_WRITER, {path}, folderOf(path));
@@ -66,6 +68,7 @@ TEST(H5ioCommits, AWriterKilledAtAnyWriteLeavesAWholeStage) {
     // library alone reads the file as it is.
     const bool sealed = fs::exists(path + ".journal") && fs::file_size(path + ".journal") > 0;
     journalsReplayed += sealed;
+    if (sealed) fs::copy_file(path + ".journal", sealedJournal, fs::copy_options::overwrite_existing);
     if (!sealed && flushed >= 0)
       EXPECT_EQ(korv::testing::runProcess("/usr/bin/h5dump", {"-H", path}, folderOf(path)).exitCode, 0)
           << "killed at write " << write << ", before the layer opened the file";
@@ -79,6 +82,13 @@ TEST(H5ioCommits, AWriterKilledAtAnyWriteLeavesAWholeStage) {
         << "killed at write " << write;
   }
   EXPECT_GT(journalsReplayed, 0) << "no kill fell into a flush";
+
+  // A sealed journal beside a file since written anew (another file on the disk) is not that
+  // file's: the opening removes it and reads the file as it is.
+  h5io::test::writeEarlier(path);
+  fs::copy_file(sealedJournal, path + ".journal", fs::copy_options::overwrite_existing);
+  EXPECT_EQ(h5io::test::readState(path), stageState(-1));
+  EXPECT_FALSE(fs::exists(path + ".journal"));
 }
 
 TEST(H5ioCommits, AWriterOutOfDiskLeavesItsLastFlushAndSaysSo) {
