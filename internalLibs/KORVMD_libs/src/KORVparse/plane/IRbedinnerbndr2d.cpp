@@ -89,7 +89,8 @@ int IRbedinnerbndr2d::validate() {
   if (geometry == nullptr) return 0;
   return geometry->checkStringPair(*this, type, string_name1, string_name2,
                                    "bed-load inner boundary on the strings '" + string_name1 + "' and '" + string_name2 +
-                                       "' (" + type + ")");
+                                       "' (" + type + ")",
+                                   false);
 }
 
 std::unique_ptr<InputBlock> IRbedinnerbndr2d::createActual(InputBlock* actualParent) {

@@ -192,7 +192,7 @@ int IRgeom2d::checkStringOnTheRim(InputBlock& boundary, const std::string& strin
 }
 
 int IRgeom2d::checkStringPair(InputBlock& boundary, const std::string& type, const std::string& first,
-                              const std::string& second, const std::string& described) const {
+                              const std::string& second, const std::string& described, bool ownSides) const {
   int errors = 0;
   const auto lookUp = [&](const std::string& name) {
     const IRstringdef2d* found = lastStringDef(name);
@@ -222,7 +222,7 @@ int IRgeom2d::checkStringPair(InputBlock& boundary, const std::string& type, con
   // As the plane refuses them: a string inside the mesh (each named once), then strings that share a side.
   std::vector<std::optional<std::string>> faults{nodeStringInsideTheMesh(*read, first, described, structureAcrossACut)};
   if (second != first) faults.push_back(nodeStringInsideTheMesh(*read, second, described, structureAcrossACut));
-  faults.push_back(nodeStringsShareASide(*read, first, second, described));
+  if (ownSides) faults.push_back(nodeStringsShareASide(*read, first, second, described));
   for (const std::optional<std::string>& fault : faults)
     if (fault) {
       boundary.addError(*fault);

@@ -343,11 +343,8 @@ TEST_F(PlaneBedloadBlocks, InnerBoundariesOnTheStringsOfTheMesh) {
       {"a string in other letter case",
        withBedloadBlocks(inner("open", "Gate_up", "gate_down")),
        {notFound("Gate_up")}},
-      {"one string twice",
-       withBedloadBlocks(inner("open", "gate_up", "gate_up")),
-       {"The bed-load inner boundary on the strings 'gate_up' and 'gate_up' (open) names the nodestring 'gate_up' "
-        "of the mesh file '" + Korvella::resolvePath("delta.2dm", "") + "' for both its strings" +
-            test::stringsOnTwoSides}},
+      // The bed load may give and take on one string.
+      {"one string twice", withBedloadBlocks(inner("open", "gate_up", "gate_up")), {}},
       // The hydraulic gate refused as well, then the bed-load boundary on the same strings.
       {"a mesh not cut at the structure",
        edited(withBedloadBlocks(inner("open", "gate_up", "gate_down")), "file = delta.2dm", "file = uncut.2dm"),

@@ -246,18 +246,23 @@ std::string innerBoundary(const std::string& tags) { return planetest::krcBlock(
 
 // A boundary block that cannot be made ends the run (or, a mixture the bed material does not
 // have, the conversion) naming what is wrong, and so do two coupled ones of one name (here both
-// without: "unspecified_name"), and a boundary on the string "mid" across the middle of the
-// channel, whose nodes do not follow a rim, and a series whose times go back, named by its file.
-// An inner boundary on "mid" the conversion refuses already, naming the block and the side.
+// without: "unspecified_name"), and a series whose times go back, named by its file. A boundary
+// or inner boundary on the string "mid" across the middle of the channel, whose nodes do not
+// follow a rim, the conversion refuses already, naming the block and the side.
 TEST(PlaneBedloadBoundaryProgram, FaultyBoundaryBlocksEndTheRunNamingThem) {
   struct Case {
     std::string blocks, message;
   };
-  const std::string notOnRim = "The edgeV string 'mid' is not correct!";
   const Case cases[] = {
-      {boundary("type = sediment_discharge\nstring_name = mid\nfile = feed.txt\nmixture = sand\n"), notOnRim},
-      {boundary("type = IODown\nstring_name = mid\n"), notOnRim},
-      {boundary("type = transport_capacity\nstring_name = mid\nmixture = sand\n"), notOnRim},
+      {boundary("type = sediment_discharge\nstring_name = mid\nfile = feed.txt\nmixture = sand\n"),
+       "The bed-load boundary on the string 'mid' (sediment_discharge) lies on the nodestring 'mid' of the mesh file "
+       "'./channel.2dm', which runs inside the mesh"},
+      {boundary("type = IODown\nstring_name = mid\n"),
+       "The bed-load boundary on the string 'mid' (IODown) lies on the nodestring 'mid' of the mesh file "
+       "'./channel.2dm', which runs inside the mesh"},
+      {boundary("type = transport_capacity\nstring_name = mid\nmixture = sand\n"),
+       "The bed-load boundary on the string 'mid' (transport_capacity) lies on the nodestring 'mid' of the mesh "
+       "file './channel.2dm', which runs inside the mesh"},
       {innerBoundary("type = open\nstring_name1 = mid\nstring_name2 = east\n"),
        "The bed-load inner boundary on the strings 'mid' and 'east' (open) lies on the nodestring 'mid' of the mesh "
        "file './channel.2dm', which runs inside the mesh"},
