@@ -111,8 +111,10 @@ TEST_F(PlaneConverter, TheWholePlaneModelConvertsWithItsDefaults) {
 TEST_F(PlaneConverter, FaultyPlaneModelsEndWithTheirMessageUnderTheirBlock) {
   KORVparse::test::writeResultTimes(testFolder() + "/old.h5", {0, 10, 20});
   write("three.2dm",
-        edited(KORVparse::test::planeMesh, "NS 2 -6 gate_up\n", "NS 2 6 -3 gate_up\n"));
+        edited(KORVparse::test::planeMesh, "NS 3 -7 gate_up\n", "NS 2 3 -7 gate_up\n"));
   write("bad_id.2dm", edited(KORVparse::test::planeMesh, "NS 4 -8 outlet\n", "NS 4 x8 outlet\n"));
+  write("uncut.2dm",
+        KORVparse::test::uncutPlaneMesh + "NS 1 -5 inflow\nNS 2 -6 gate_up\nNS 3 -7 gate_down\nNS 4 -8 outlet\n");
   const std::string outlet =
       "            type = hqrelation\n            string_name = outlet\n"
       "            slope = 1.0\n";
@@ -211,7 +213,7 @@ TEST_F(PlaneConverter, FaultyPlaneModelsEndWithTheirMessageUnderTheirBlock) {
        edited(planeModel, "file = delta.2dm", "file = bad_id.2dm"),
        "GEOMETRY",
        "GEOMETRY {",
-       {"malformed integer 'x8' (mesh file <./bad_id.2dm>, line 16)"}},
+       {"malformed integer 'x8' (mesh file <./bad_id.2dm>, line 18)"}},
       {"inner strings of 3 and 2 nodes",
        uneven,
        "INNER_BOUNDARY",
@@ -222,6 +224,13 @@ TEST_F(PlaneConverter, FaultyPlaneModelsEndWithTheirMessageUnderTheirBlock) {
        "INNER_BOUNDARY",
        "INNER_BOUNDARY {",
        {nodeCounts}},
+      {"a gate on a mesh not cut at it",
+       edited(planeModel, "file = delta.2dm", "file = uncut.2dm"),
+       "INNER_BOUNDARY",
+       "INNER_BOUNDARY {",
+       {"The inner boundary on the strings 'gate_up' and 'gate_down' (gate) lies on the nodestring 'gate_up' of the "
+        "mesh file './uncut.2dm', which runs inside the mesh from node 2 to node 6, a side between two cells",
+        "Cut the mesh along the structure", "lies on the nodestring 'gate_down'"}},
       {"a source with both lists",
        edited(planeModel, "element_ids = ( 2 )", "element_ids = ( 2 )\nindex = ( 1 )"),
        "EXTERNAL_SOURCE",
@@ -504,7 +513,7 @@ TEST_F(PlaneConverter, FaultyMorphologiesEndWithTheirMessageUnderTheirBlock) {
   KORVparse::test::writeResultTimes(testFolder() + "/two.h5", {0, 3600});
   KORVparse::test::writeResultTimes(testFolder() + "/empty.h5", {});
   write("uneven.2dm",
-        edited(KORVparse::test::planeMesh, "NS 2 -6 gate_up\n", "NS 2 6 -3 gate_up\n"));
+        edited(KORVparse::test::planeMesh, "NS 3 -7 gate_up\n", "NS 2 3 -7 gate_up\n"));
   const std::string threeClassMixture =
       "            MIXTURE {\n               name = gravel\n"
       "               volume_fraction = ( 50 30 20 )\n            }\n";

@@ -456,8 +456,10 @@ TEST_F(ToolChain, FrontsRunARiverModelThroughTheMultiDomainWorkers) {
 }
 
 // The whole plane model passes the validation of the multi-domain program, whose plane set-up
-// then stops at the gate, whose strings do not lie on the rim of the model's mesh; its tree prints as text that parses into the same tree, and the tree
-// rebuilt from the runfile converts to the document the converter wrote.
+// builds the gate across the cut of the model's mesh and then stops at the vegetation, whose
+// Strickler values a FRICTION of type 'manning' does not take; its tree prints as text that
+// parses into the same tree, and the tree rebuilt from the runfile converts to the document the
+// converter wrote.
 TEST_F(ToolChain, ThePlaneModelPassesTheMultiDomainProgramsValidation) {
   KORVparse::test::writePlaneFiles(folder);
   const std::string runfile = setUp(KORVparse::test::planeModel);
@@ -467,10 +469,9 @@ TEST_F(ToolChain, ThePlaneModelPassesTheMultiDomainProgramsValidation) {
                 .find("Input file has been successfully parsed and passed preliminary validation"),
             std::string::npos)
       << simulation.out << simulation.err;
-  EXPECT_NE(Korvella::test::unwrapped(simulation.err)
-                .find("KORVplane: the INNER_BOUNDARY of type 'gate' on the strings 'gate_up' and 'gate_down' of "
-                      "the region 'delta' cannot be set up"),
-            std::string::npos)
+  const std::string refused = Korvella::test::unwrapped(simulation.err);
+  EXPECT_EQ(refused.find("INNER_BOUNDARY"), std::string::npos) << simulation.err;
+  EXPECT_NE(refused.find("VEGETATION of the region 'delta' sets Strickler values"), std::string::npos)
       << simulation.err;
   EXPECT_EQ(simulation.exitCode, 1);
 

@@ -92,7 +92,7 @@ int IRbedbndr2d::validate() {
   if (kind == "IOUP" && fraction_boundary < 0.0) fraction_boundary = 1.0;
   if (kind == "IODOWN" && fraction_boundary < 0.0) fraction_boundary = 0.9;
   if (kind == "SEDIMENT_DISCHARGE") warnOfAFeedAboveTheCapacity();
-  return 0;
+  return refuseAStringInsideTheMesh();
 }
 
 std::unique_ptr<InputBlock> IRbedbndr2d::createActual(InputBlock* actualParent) {

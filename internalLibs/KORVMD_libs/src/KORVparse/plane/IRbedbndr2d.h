@@ -42,6 +42,9 @@ private:
   void resetMembers();
   // IRbedbndr2dChecks.cpp.
   void warnOfAFeedAboveTheCapacity();
+  // Every kind of bed-load boundary lies on the rim of the mesh: an error where its nodestring
+  // runs inside it; their number.
+  int refuseAStringInsideTheMesh();
 };
 
 }  // namespace KORVparse

@@ -1,11 +1,12 @@
-// A plane's sediment feed against what its inlet can carry, at validation: a feed far above the
-// inlet's transport capacity (m3/h written as m3/s) buries the inlet, whose edges then carry no
-// water.
+// The checks of a plane's bed-load boundary at validation: its string on the rim of the mesh,
+// and a sediment feed far above the inlet's transport capacity (m3/h written as m3/s), which
+// buries the inlet, whose edges then carry no water.
 #include "KORVparse/plane/IRbedbndr2d.h"
 
 #include "KORVparse/bedmaterial/IRgrainclass.h"
 #include "KORVparse/bedmaterial/IRmixtr.h"
 #include "KORVparse/plane/IRbedmat2d.h"
+#include "KORVparse/plane/IRgeom2d.h"
 #include "KORVparse/plane/IRhydr2d.h"
 #include "KORVparse/plane/IRkorvplane.h"
 #include "KORVparse/plane/IRmorph2d.h"
@@ -43,6 +44,13 @@ std::optional<double> meanDiameter(const IRbedmat2d& bedMaterial, const std::str
 }
 
 }  // namespace
+
+int IRbedbndr2d::refuseAStringInsideTheMesh() {
+  const auto* region = dynamic_cast<const IRkorvplane*>(getBlockByPath("../../.."));
+  if (region == nullptr || region->geom_ptr == nullptr) return 0;
+  return region->geom_ptr->checkStringOnTheRim(*this, string_name,
+                                               "bed-load boundary on the string '" + string_name + "' (" + type + ")");
+}
 
 void IRbedbndr2d::warnOfAFeedAboveTheCapacity() {
   const auto* region = dynamic_cast<const IRkorvplane*>(getBlockByPath("../../.."));

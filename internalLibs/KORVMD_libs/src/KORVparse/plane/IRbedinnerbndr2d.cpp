@@ -87,7 +87,10 @@ int IRbedinnerbndr2d::validate() {
   // A region without GEOMETRY is reported as such; there is nothing to look strings up in.
   const IRgeom2d* geometry = parent_->parent_->parent_->geom_ptr;
   if (geometry == nullptr) return 0;
-  return geometry->checkStringPair(*this, type, string_name1, string_name2);
+  return geometry->checkStringPair(*this, type, string_name1, string_name2,
+                                   "bed-load inner boundary on the strings '" + string_name1 + "' and '" + string_name2 +
+                                       "' (" + type + ")",
+                                   false);
 }
 
 std::unique_ptr<InputBlock> IRbedinnerbndr2d::createActual(InputBlock* actualParent) {

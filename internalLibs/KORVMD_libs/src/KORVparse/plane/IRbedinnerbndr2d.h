@@ -25,7 +25,8 @@ public:
   std::string getLongDescription() const override;
   std::string getExample() const override;
   // The inherited checks; without errors, then the two strings and their node counts, taken
-  // from the mesh whatever the order of the blocks in the file.
+  // from the mesh whatever the order of the blocks in the file, and that they lie on the rims of
+  // a cut of the mesh, one on each side.
   int validate() override;
   std::unique_ptr<InputBlock> createActual(InputBlock* actualParent) override;
   void defineTags() override;

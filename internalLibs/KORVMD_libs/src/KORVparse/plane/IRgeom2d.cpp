@@ -37,6 +37,14 @@ std::optional<std::pair<std::filesystem::file_time_type, std::uintmax_t>> stamp(
   return std::pair{modified, size};
 }
 
+// What a block on a nodestring inside the mesh is told: why it needs the rim, and what to do.
+const std::string boundaryOnTheRim =
+    "a boundary lies on the rim of the mesh, where its cells have no neighbour. Give it a nodestring along the rim.";
+const std::string structureAcrossACut =
+    "a structure lets the water pass across a cut of the mesh, from the rim on one side of the cut to the rim on "
+    "the other. Cut the mesh along the structure (the cells on either side of it with nodes of their own at the "
+    "same places), with one string on each side.";
+
 }  // namespace
 
 IRgeom2d::IRgeom2d(InputBlock* logicalParent)
@@ -177,14 +185,14 @@ int IRgeom2d::checkStringOnTheRim(InputBlock& boundary, const std::string& strin
                                   const std::string& described) const {
   const MeshFile* read = type_ == "2dm" ? mesh() : nullptr;
   if (read == nullptr) return 0;
-  const auto inside = nodeStringInsideTheMesh(*read, string, described);
+  const auto inside = nodeStringInsideTheMesh(*read, string, described, boundaryOnTheRim);
   if (!inside) return 0;
   boundary.addError(*inside);
   return 1;
 }
 
-int IRgeom2d::checkStringPair(InputBlock& boundary, const std::string& type,
-                              const std::string& first, const std::string& second) const {
+int IRgeom2d::checkStringPair(InputBlock& boundary, const std::string& type, const std::string& first,
+                              const std::string& second, const std::string& described, bool ownSides) const {
   int errors = 0;
   const auto lookUp = [&](const std::string& name) {
     const IRstringdef2d* found = lastStringDef(name);
@@ -209,6 +217,17 @@ int IRgeom2d::checkStringPair(InputBlock& boundary, const std::string& type,
                       "number of nodes for this inner boundary condition.");
     ++errors;
   }
+  const MeshFile* read = type_ == "2dm" ? mesh() : nullptr;
+  if (read == nullptr) return errors;
+  // As the plane refuses them: a string inside the mesh (each named once), then strings that share a side.
+  std::vector<std::optional<std::string>> faults{nodeStringInsideTheMesh(*read, first, described, structureAcrossACut)};
+  if (second != first) faults.push_back(nodeStringInsideTheMesh(*read, second, described, structureAcrossACut));
+  if (ownSides) faults.push_back(nodeStringsShareASide(*read, first, second, described));
+  for (const std::optional<std::string>& fault : faults)
+    if (fault) {
+      boundary.addError(*fault);
+      ++errors;
+    }
   return errors;
 }
 

@@ -51,11 +51,13 @@ public:
   IRstringdef2d* lastStringDef(const std::string& name) const;
   bool hasStringDef(const std::string& name) const { return lastStringDef(name) != nullptr; }
 
-  // The two strings of an inner boundary (hydraulic or bed load) of that type: each must be a
-  // STRINGDEF (the last of its name counts) and, found both, they must have as many nodes in
-  // the mesh. The errors go to the boundary block; their number.
+  // The two strings of an inner boundary (hydraulic or bed load) of that type, which messages
+  // name as `described`: each must be a STRINGDEF (the last of its name counts) and, found both,
+  // they must have as many nodes in the mesh and, as the plane builds the structure, lie on the
+  // rims of a cut of the mesh (MeshStrings.h), where `ownSides` (a hydraulic structure) each on
+  // its own side of the cut, sharing no side. The errors go to the boundary block; their number.
   int checkStringPair(InputBlock& boundary, const std::string& type, const std::string& first,
-                      const std::string& second) const;
+                      const std::string& second, const std::string& described, bool ownSides) const;
 
   // A boundary of a kind that needs the rim of the mesh on the string of that name: an error to
   // the block (which messages name as `described`) where the mesh's nodestring runs inside the

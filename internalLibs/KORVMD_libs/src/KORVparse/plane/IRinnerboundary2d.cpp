@@ -98,7 +98,7 @@ int IRinnerboundary2d::validate() {
   const IRgeom2d* geometry =
       parent_ != nullptr && parent_->parent_ != nullptr ? parent_->parent_->geom_ptr : nullptr;
   if (geometry == nullptr) return 0;
-  return geometry->checkStringPair(*this, type_, string_name1_, string_name2_);
+  return geometry->checkStringPair(*this, type_, string_name1_, string_name2_, described(), true);
 }
 
 std::string IRinnerboundary2d::described() const {

@@ -1,10 +1,11 @@
 // IRinnerboundary2d: an INNER_BOUNDARY block of a 2D HYDRAULICS block (optional, repeatable):
 // one structure inside the plane (a weir, a gate, or an h-Q relation such as a culvert) over
 // which water leaves the mesh at the STRINGDEF string string_name1_ and re-enters it at
-// string_name2_; both strings need as many nodes. The 2D sub-domain walks innerbndr_ptrV of
-// HYDRAULICS in order and builds the structure of type_ from the two names, my_ (negative: the
-// automatic coefficient), the series_ rows of file_ (time and crest or gate level; h and Q for
-// "hqrelation") and, for a gate or an h-Q relation, momentum_factor_.
+// string_name2_; both strings need as many nodes and lie on the rims of a cut of the mesh, one
+// on each side. The 2D sub-domain walks innerbndr_ptrV of HYDRAULICS in order and builds the
+// structure of type_ from the two names, my_ (negative: the automatic coefficient), the series_
+// rows of file_ (time and crest or gate level; h and Q for "hqrelation") and, for a gate or an
+// h-Q relation, momentum_factor_.
 #pragma once
 
 #include "KORVparse/tree/InputBlock.h"
@@ -26,7 +27,8 @@ public:
   std::string getLongDescription() const override;
   std::string getExample() const override;
   // The inherited checks; without errors, then the two strings and their node counts, taken
-  // from the mesh whatever the order of the blocks in the file.
+  // from the mesh whatever the order of the blocks in the file, and that they lie on the rims of
+  // a cut of the mesh, one on each side.
   int validate() override;
   std::unique_ptr<InputBlock> createActual(InputBlock* actualParent) override;
   void defineTags() override;

@@ -15,6 +15,10 @@ std::string sideOf(std::int32_t a, std::int32_t b) {
   return "from node " + std::to_string(a) + " to node " + std::to_string(b);
 }
 
+// A side of the cells by its two nodes, the lower first, as two strings in either direction
+// name it.
+std::pair<int, int> sideKey(int a, int b) { return {std::min(a, b), std::max(a, b)}; }
+
 }  // namespace
 
 std::optional<std::string> nodeStringOffTheSides(const MeshFile& mesh, const std::string& name) {
@@ -32,7 +36,7 @@ std::optional<std::string> nodeStringOffTheSides(const MeshFile& mesh, const std
       return string + "runs " + sideOf(a, b) + " (its nodes " + std::to_string(k + 1) + " and " +
              std::to_string(k + 2) + "), which no side of a cell joins: the plane makes its strings of the cells' "
              "sides, from each node of the line to the next. Are two nodes swapped, or one left out?";
-    sides.emplace_back(std::min(a, b), std::max(a, b));
+    sides.push_back(sideKey(a, b));
   }
   std::sort(sides.begin(), sides.end());
   const auto twice = std::adjacent_find(sides.begin(), sides.end());
@@ -43,7 +47,7 @@ std::optional<std::string> nodeStringOffTheSides(const MeshFile& mesh, const std
 }
 
 std::optional<std::string> nodeStringInsideTheMesh(const MeshFile& mesh, const std::string& name,
-                                                   const std::string& user) {
+                                                   const std::string& user, const std::string& remedy) {
   const auto found = mesh.nodeStrings().find(name);
   if (found == mesh.nodeStrings().end()) return std::nullopt;
   const std::vector<int>& nodes = found->second;
@@ -51,8 +55,30 @@ std::optional<std::string> nodeStringInsideTheMesh(const MeshFile& mesh, const s
     if (mesh.cellsOnSide(nodes[k], nodes[k + 1]) > 1)
       return "The " + user + " lies on the nodestring '" + name + "' of the mesh file '" + mesh.path() +
              "', which runs inside the mesh " + sideOf(nodes[k], nodes[k + 1]) +
-             ", a side between two cells: a boundary lies on the rim of the mesh, where its cells have no "
-             "neighbour. Give it a nodestring along the rim.";
+             ", a side between two cells: " + remedy;
+  return std::nullopt;
+}
+
+std::optional<std::string> nodeStringsShareASide(const MeshFile& mesh, const std::string& first,
+                                                 const std::string& second, const std::string& user) {
+  const auto one = mesh.nodeStrings().find(first);
+  const auto other = mesh.nodeStrings().find(second);
+  if (one == mesh.nodeStrings().end() || other == mesh.nodeStrings().end()) return std::nullopt;
+  const std::string remedy =
+      ". The two strings of a structure lie on the two sides of a cut of the mesh, what leaves the mesh over the "
+      "first entering it again over the second: give each side of the cut its own nodes and its own string.";
+  if (first == second)
+    return "The " + user + " names the nodestring '" + first + "' of the mesh file '" + mesh.path() +
+           "' for both its strings" + remedy;
+  std::vector<std::pair<int, int>> sides;
+  for (std::size_t k = 0; k + 1 < other->second.size(); ++k)
+    sides.push_back(sideKey(other->second[k], other->second[k + 1]));
+  std::sort(sides.begin(), sides.end());
+  const std::vector<int>& nodes = one->second;
+  for (std::size_t k = 0; k + 1 < nodes.size(); ++k)
+    if (std::binary_search(sides.begin(), sides.end(), sideKey(nodes[k], nodes[k + 1])))
+      return "The " + user + ": its nodestrings '" + first + "' and '" + second + "' of the mesh file '" +
+             mesh.path() + "' both run " + sideOf(nodes[k], nodes[k + 1]) + remedy;
   return std::nullopt;
 }
 

@@ -122,7 +122,7 @@ TEST_F(DomainBlocks, ParallelThreads) {
 }
 
 TEST_F(DomainBlocks, CouplingsKeepTheirBlocksInOrder) {
-  test::writeFile("plain.2dm", test::planeMesh);
+  test::writeFile("plain.2dm", test::uncutPlaneMesh);
   const std::string a = block("COUPLING",
                               "type = sequential\nupstream_subdomain = river\n"
                               "downstream_subdomain = plain\nHYDRAULICS {\n}\n");
@@ -260,7 +260,7 @@ TEST_F(DomainBlocks, CouplingKindsAndTheirTags) {
 }
 
 TEST_F(DomainBlocks, LateralCouplingReadsItsConnectionsFile) {
-  test::writeFile("plain.2dm", test::planeMesh);
+  test::writeFile("plain.2dm", test::uncutPlaneMesh);
   const auto lateral = [](const std::string& tags) {
     return test::minimalPlaneRegion("plain", "plain.2dm") +
            block("COUPLINGS", block("COUPLING_LATERAL",

@@ -302,7 +302,7 @@ class ChainMutations : public test::ChainModel {};
 
 TEST_F(ChainMutations, OfARiverModelEndInAValidatedTreeOrAParseError) {
   test::writeFile("conn.dat", "// cross section, side, nodes\nCS2 1 1 2\nCS3 0 3 4\nend\n");
-  test::writeFile("plain.2dm", test::planeMesh);
+  test::writeFile("plain.2dm", test::uncutPlaneMesh);
   const std::string valid = riverWithEveryBlock();
   {
     KorvellaInputRoot root;

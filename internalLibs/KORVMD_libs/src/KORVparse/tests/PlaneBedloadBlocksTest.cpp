@@ -285,8 +285,8 @@ TEST_F(PlaneBedloadBlocks, DirectionsByMechanism) {
 }
 
 TEST_F(PlaneBedloadBlocks, InnerBoundariesOnTheStringsOfTheMesh) {
-  test::writeFile("uneven.2dm",
-                  edited(test::planeMesh, "NS 2 -6 gate_up\n", "NS 2 6 -7 gate_up\n"));
+  test::writeFile("uneven.2dm", edited(test::planeMesh, "NS 3 -7 gate_up\n", "NS 2 3 -7 gate_up\n"));
+  test::writeFile("uncut.2dm", test::uncutPlaneMesh + "NS 1 -5 inflow\nNS 2 -6 gate_up\nNS 3 -7 gate_down\nNS 4 -8 outlet\n");
   test::writeFile("weir.txt", "0 10.2\n3600 10.2\n");
   const auto inner = [](const std::string& type, const std::string& first,
                         const std::string& second) {
@@ -302,6 +302,11 @@ TEST_F(PlaneBedloadBlocks, InnerBoundariesOnTheStringsOfTheMesh) {
     return "Inner Boundary string_name '" + name +
            "' not found in STRINGDEF block. Make sure the Inner Boundary string_name has the "
            "same name as a defined unique string in the STRINGDEF block.";
+  };
+  const auto inside = [](const std::string& kind, const std::string& type, const std::string& string,
+                         const std::string& side) {
+    return test::structureStringInside(kind + " on the strings 'gate_up' and 'gate_down' (" + type + ")", string,
+                                       "uncut.2dm", side);
   };
   const std::string uneven = edited(withBedloadBlocks(inner("open", "gate_up", "gate_down")),
                                     "file = delta.2dm", "file = uneven.2dm");
@@ -338,7 +343,15 @@ TEST_F(PlaneBedloadBlocks, InnerBoundariesOnTheStringsOfTheMesh) {
       {"a string in other letter case",
        withBedloadBlocks(inner("open", "Gate_up", "gate_down")),
        {notFound("Gate_up")}},
+      // The bed load may give and take on one string.
       {"one string twice", withBedloadBlocks(inner("open", "gate_up", "gate_up")), {}},
+      // The hydraulic gate refused as well, then the bed-load boundary on the same strings.
+      {"a mesh not cut at the structure",
+       edited(withBedloadBlocks(inner("open", "gate_up", "gate_down")), "file = delta.2dm", "file = uncut.2dm"),
+       {inside("inner boundary", "gate", "gate_up", "from node 2 to node 6"),
+        inside("inner boundary", "gate", "gate_down", "from node 3 to node 7"),
+        inside("bed-load inner boundary", "open", "gate_up", "from node 2 to node 6"),
+        inside("bed-load inner boundary", "open", "gate_down", "from node 3 to node 7")}},
   };
   for (const Case& c : cases) EXPECT_EQ(errorsOf(c.text), c.errors) << c.what;
   const IRbedinnerbndr2d& weir =

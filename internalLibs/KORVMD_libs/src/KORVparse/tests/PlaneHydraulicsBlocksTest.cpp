@@ -163,7 +163,7 @@ TEST_F(PlaneBlocks, HydraulicsChecksItsBoundariesAsASet) {
         "BOUNDARY needs a unique boundary_string_name assigned."},
        {}},
       {"an inner boundary on a boundary's string",
-       withInnerBoundaries(innerOn("outlet", "inflow")),
+       withInnerBoundaries(gateBoundary + innerOn("outlet", "inflow")),
        {},
        {}},
   };
@@ -439,9 +439,16 @@ TEST_F(PlaneBlocks, ImplausibleModelsAreWarnedAboutNamingTheValue) {
 }
 
 TEST_F(PlaneBlocks, InnerBoundaryStringsAndTheirNodeCountsInEitherOrder) {
-  test::writeFile("uneven.2dm",
-                  edited(test::planeMesh, "NS 2 -6 gate_up\n", "NS 2 6 -7 gate_up\n"));
-  const std::string uneven = edited(planeModel, "file = delta.2dm", "file = uneven.2dm");
+  test::writeFile("uneven.2dm", edited(test::planeMesh, "NS 3 -7 gate_up\n", "NS 2 3 -7 gate_up\n"));
+  // The mesh not cut at the gate: both strings run between two cells.
+  test::writeFile("uncut.2dm",
+                  test::uncutPlaneMesh + "NS 1 -5 inflow\nNS 2 -6 gate_up\nNS 3 -7 gate_down\nNS 4 -8 outlet\n");
+  // gate_down on the rim of gate_up's side of the cut.
+  test::writeFile("oneside.2dm", edited(test::planeMesh, "NS 9 -10 gate_down\n", "NS 7 -3 gate_down\n"));
+  const auto onMesh = [](const std::string& text, const std::string& file) {
+    return edited(text, "file = delta.2dm", "file = " + file);
+  };
+  const std::string uneven = onMesh(planeModel, "uneven.2dm");
   const std::string counts =
       "The two cross_strings for an inner boundary of type 'gate' do not "
       "have the same number of nodes! Both STRINGDEF's need an equal "
@@ -450,6 +457,10 @@ TEST_F(PlaneBlocks, InnerBoundaryStringsAndTheirNodeCountsInEitherOrder) {
     return "Inner Boundary string_name '" + name +
            "' not found in STRINGDEF block. Make sure the Inner Boundary string_name has the "
            "same name as a defined unique string in the STRINGDEF block.";
+  };
+  const auto inside = [](const std::string& string, const std::string& side) {
+    return test::structureStringInside("inner boundary on the strings 'gate_up' and 'gate_down' (gate)", string,
+                                       "uncut.2dm", side);
   };
   struct Case {
     const char* what;
@@ -466,7 +477,19 @@ TEST_F(PlaneBlocks, InnerBoundaryStringsAndTheirNodeCountsInEitherOrder) {
        {notFound("up"), notFound("down")}},
       {"one string twice",
        edited(uneven, "string_name2 = gate_down", "string_name2 = gate_up"),
-       {}},
+       {"The inner boundary on the strings 'gate_up' and 'gate_up' (gate) names the nodestring 'gate_up' of the "
+        "mesh file '" + Korvella::resolvePath("uneven.2dm", "") + "' for both its strings" + test::stringsOnTwoSides}},
+      {"a mesh not cut at the structure",
+       onMesh(planeModel, "uncut.2dm"),
+       {inside("gate_up", "from node 2 to node 6"), inside("gate_down", "from node 3 to node 7")}},
+      {"a mesh not cut, hydraulics first",
+       test::hydraulicsBeforeGeometry(onMesh(planeModel, "uncut.2dm")),
+       {inside("gate_up", "from node 2 to node 6"), inside("gate_down", "from node 3 to node 7")}},
+      {"both strings on one side of the cut",
+       onMesh(planeModel, "oneside.2dm"),
+       {"The inner boundary on the strings 'gate_up' and 'gate_down' (gate): its nodestrings 'gate_up' and "
+        "'gate_down' of the mesh file '" + Korvella::resolvePath("oneside.2dm", "") +
+        "' both run from node 3 to node 7" + test::stringsOnTwoSides}},
   };
   for (const Case& c : cases) EXPECT_EQ(errorsOf(c.text), c.errors) << c.what;
 

@@ -1,8 +1,9 @@
 // A one-region plane model written as KRC text, with every hydraulic block of the region (a
 // hydrograph in, an h-Q relation out, a gate inside, a source, turbulence), two special outputs
-// and a vegetation, its mesh of three quadrilaterals with four nodestrings, and the fixture that
-// writes the files it names and parses variants of it. Also a results file that stores solution
-// times, for the INITIAL blocks that continue.
+// and a vegetation, its mesh of three quadrilaterals cut across at the gate with four
+// nodestrings (and the same row uncut, for the regions without a structure), and the fixture
+// that writes the files it names and parses variants of it. Also a results file that stores
+// solution times, for the INITIAL blocks that continue.
 #pragma once
 
 #include "VocabularyTestSupport.h"
@@ -15,8 +16,10 @@
 
 namespace KORVparse::test {
 
-// Three unit quadrilaterals in a row; the nodestrings run across the row at x = 0 (inflow),
-// 1 (gate_up), 2 (gate_down) and 3 (outlet).
+// Three unit quadrilaterals in a row, the mesh cut across at x = 2, where the gate stands: the
+// second cell ends at nodes 3 and 7, the third starts at nodes 9 and 10 at the same places. The
+// nodestrings run across the row at x = 0 (inflow), 2 (gate_up on the second cell's rim,
+// gate_down on the third's) and 3 (outlet).
 inline const std::string planeMesh = R"(MESH2D
 ND 1 0 0 10.0
 ND 2 1 0 10.0
@@ -26,16 +29,39 @@ ND 5 0 1 10.0
 ND 6 1 1 10.0
 ND 7 2 1 9.9
 ND 8 3 1 9.9
+ND 9 2 0 9.9
+ND 10 2 1 9.9
 E4Q 1 1 2 6 5 1
 E4Q 2 2 3 7 6 1
-E4Q 3 3 4 8 7 2
+E4Q 3 9 4 8 10 2
 NS 1 -5 inflow
-NS 2 -6 gate_up
-NS 3 -7 gate_down
+NS 3 -7 gate_up
+NS 9 -10 gate_down
 NS 4 -8 outlet
 )";
 
-// The smallest plane region that validates, on the mesh file (planeMesh written there), for
+// The row of planeMesh uncut, its three cells sharing their nodes, without nodestrings: the mesh
+// of the regions without a structure.
+inline const std::string uncutPlaneMesh =
+    planeMesh.substr(0, planeMesh.find("ND 9 ")) + "E4Q 1 1 2 6 5 1\nE4Q 2 2 3 7 6 1\nE4Q 3 3 4 8 7 2\n";
+
+// The refusal of a structure (as messages name it: "inner boundary on the strings 'a' and 'b'
+// (gate)") whose string runs inside the mesh file over the side ("from node 2 to node 6").
+inline std::string structureStringInside(const std::string& structure, const std::string& string,
+                                         const std::string& meshFile, const std::string& side) {
+  return "The " + structure + " lies on the nodestring '" + string + "' of the mesh file '" +
+         Korvella::resolvePath(meshFile, "") + "', which runs inside the mesh " + side +
+         ", a side between two cells: a structure lets the water pass across a cut of the mesh, from the rim on "
+         "one side of the cut to the rim on the other. Cut the mesh along the structure (the cells on either side "
+         "of it with nodes of their own at the same places), with one string on each side.";
+}
+
+// The end of the refusal of a structure's two strings on one side of the cut.
+inline const std::string stringsOnTwoSides =
+    ". The two strings of a structure lie on the two sides of a cut of the mesh, what leaves the mesh over the "
+    "first entering it again over the second: give each side of the cut its own nodes and its own string.";
+
+// The smallest plane region that validates, on the mesh file (uncutPlaneMesh written there), for
 // the models whose couplings need a plane beside them.
 inline std::string minimalPlaneRegion(const std::string& name, const std::string& meshFile) {
   return "   KORVPLANE_2D {\n      region_name = " + name +

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 
 namespace KORVparse {
 namespace {
@@ -101,20 +102,20 @@ TEST_F(PlaneRegionBlocks, StringDefsTakeTheirNodesFromTheMeshNodestrings) {
       "The STRINGDEF with name 'inflow' has too few node id's assigned. "
       "You have to specify at least two node id's to define a string.";
   const Case cases[] = {
-      {"a closing negative node", "NS 1 2 3 -4 inflow\n", {}, {1, 2, 3, 4}},
+      {"a closing negative node", "NS 1 2 3 -7 inflow\n", {}, {1, 2, 3, 7}},
       {"one node", "NS 7 inflow\n", {tooFew}, {7}},
-      {"two nodes", "NS 7 8 inflow\n", {}, {7, 8}},
+      {"two nodes", "NS 10 8 inflow\n", {}, {10, 8}},
       {"the later of two lines", "NS 1 -5 inflow\nNS 2 -6 inflow\n", {}, {2, 6}},
       {"an indented line", "   NS 1 -5 inflow\n", {}, {1, 5}},
       {"a card in lower case", "ns 1 -5 inflow\n", {notFound}, {}},
       {"a name in other case", "NS 1 -5 INFLOW\n", {notFound}, {}},
       {"a node word that is no number",
        "NS 1 x2 inflow\n",
-       {"malformed integer 'x2' (mesh file <" + path("variant.2dm") + ">, line 13)"},
+       {"malformed integer 'x2' (mesh file <" + path("variant.2dm") + ">, line 15)"},
        {}},
       {"a quoted name with a blank",
        "NS 1 -5 \"in flow\"\n",
-       {"malformed integer 'in' (mesh file <" + path("variant.2dm") + ">, line 13)"},
+       {"malformed integer 'in' (mesh file <" + path("variant.2dm") + ">, line 15)"},
        {}},
   };
   const std::string model = edited(planeModel, "file = delta.2dm", "file = variant.2dm");
@@ -132,9 +133,16 @@ TEST_F(PlaneRegionBlocks, GeometryRefusesAndWarnsOfTheMeshAsThePlaneWould) {
   const std::string file = path("variant.2dm");
   // The mesh of planeMesh 1000 times smaller in x and y, its bed falling 0.1 m per cell.
   std::string inKm = "MESH2D\n";
-  for (int n = 0; n < 8; ++n)
-    inKm += "ND " + std::to_string(n + 1) + " " + std::to_string(0.001 * (n % 4)) + " " +
-            std::to_string(0.001 * (n / 4)) + " " + std::to_string(10.0 - 0.1 * (n % 4)) + "\n";
+  std::istringstream lines(test::planeMesh);
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream words(line);
+    std::string card;
+    int number = 0;
+    double x = 0.0, y = 0.0, z = 0.0;
+    if (words >> card >> number >> x >> y >> z && card == "ND")
+      inKm += "ND " + std::to_string(number) + " " + std::to_string(0.001 * x) + " " + std::to_string(0.001 * y) +
+              " " + std::to_string(10.0 - 0.1 * x) + "\n";
+  }
   inKm += test::planeMesh.substr(test::planeMesh.find("E4Q"));
   struct Case {
     const char* what;
@@ -147,19 +155,19 @@ TEST_F(PlaneRegionBlocks, GeometryRefusesAndWarnsOfTheMeshAsThePlaneWould) {
       {"a sound mesh", test::planeMesh, "", {}, {}},
       {"elements counting their nodes from 0", edited(test::planeMesh, "E4Q 1 1 2 6 5 1", "E4Q 1 0 1 5 4 1"), "",
        {"Error occured reading the elements from the grid file! The node 0 does not exist: the nodes of the file are "
-        "numbered from 1 to 8; are the elements' node numbers counted from 0? (mesh file <" + file + ">, line 10)"},
+        "numbered from 1 to 10; are the elements' node numbers counted from 0? (mesh file <" + file + ">, line 12)"},
        {}},
-      {"a node of no element", edited(test::planeMesh, "ND 8 3 1 9.9\n", "ND 8 3 1 9.9\nND 9 5 5 9.9\n"), "",
-       {"The mesh file '" + file + "': 1 of the 9 nodes (the first: # 9) belong to no element. The plane refuses a "
+      {"a node of no element", edited(test::planeMesh, "ND 10 2 1 9.9\n", "ND 10 2 1 9.9\nND 11 5 5 9.9\n"), "",
+       {"The mesh file '" + file + "': 1 of the 11 nodes (the first: # 11) belong to no element. The plane refuses a "
         "mesh with such nodes; please check the mesh file. The file '" + path("variant_Grid.err") + "' lists them all."},
        {},
-       " Following nodes don't belong any element!!! \n " + std::string(43, '-') + " \n9\t\n Number of disjoint nodes = 1\n"},
-      {"an element without area", edited(test::planeMesh, "E4Q 3 3 4 8 7 2\n", "E4Q 3 3 4 8 7 2\nE3T 4 1 2 3 1\n"), "",
+       " Following nodes don't belong any element!!! \n " + std::string(43, '-') + " \n11\t\n Number of disjoint nodes = 1\n"},
+      {"an element without area", edited(test::planeMesh, "E4Q 3 9 4 8 10 2\n", "E4Q 3 9 4 8 10 2\nE3T 4 1 2 3 1\n"), "",
        {"1 of the 4 elements (the first: # 4) have no area: their corners lie on one line"}, {},
        "(corners on one line or at one place)! \n"},
       {"a concave quadrilateral",
-       edited(edited(test::planeMesh, "E4Q 3 3 4 8 7 2\n", "E4Q 3 3 4 8 7 2\nE4Q 4 1 2 6 9 1\n"), "ND 8 3 1 9.9\n",
-              "ND 8 3 1 9.9\nND 9 0.8 0.2 10\n"),
+       edited(edited(test::planeMesh, "E4Q 3 9 4 8 10 2\n", "E4Q 3 9 4 8 10 2\nE4Q 4 1 2 6 11 1\n"),
+              "ND 10 2 1 9.9\n", "ND 10 2 1 9.9\nND 11 0.8 0.2 10\n"),
        "", {"1 of the 4 elements (the first: # 4) are concave quadrilaterals"}, {},
        " Following concave quadrilateral elements have been found!\n " + std::string(34, '-') + " \n4\t\n"},
       {"thin elements", test::planeMesh, "geo_min_aspect_ratio = 0.9\n", {},

@@ -312,7 +312,7 @@ TEST_F(SubsurfaceBlocks, FaultyTextsReportTheirMessages) {
 // A lattice under a plane, coupled by an external coupling: one beside the plane's cells is
 // refused, one whose top lies more than a cell below their bed warned about.
 TEST_F(SubsurfaceBlocks, ALatticeThatTakesAPlanesDepthsMeetsItsCells) {
-  test::writeFile("delta.2dm", test::planeMesh);  // 3 m x 1 m, its bed at 9.9 to 10 m
+  test::writeFile("delta.2dm", test::uncutPlaneMesh);  // 3 m x 1 m, its bed at 9.9 to 10 m
   const std::string plane = test::edited(test::minimalPlaneRegion("pond", "delta.2dm"), "         INITIAL {",
                                          "         BOUNDARY {\n name = pores\n type = pore_pressures_coupling\n"
                                          "         }\n         INITIAL {");

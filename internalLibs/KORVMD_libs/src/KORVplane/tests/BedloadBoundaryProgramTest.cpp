@@ -246,20 +246,29 @@ std::string innerBoundary(const std::string& tags) { return planetest::krcBlock(
 
 // A boundary block that cannot be made ends the run (or, a mixture the bed material does not
 // have, the conversion) naming what is wrong, and so do two coupled ones of one name (here both
-// without: "unspecified_name"), and a boundary or inner boundary on the string "mid" across the
-// middle of the channel, whose nodes do not follow a rim, and a series whose times go back,
-// named by its file.
+// without: "unspecified_name"), and a series whose times go back, named by its file. A boundary
+// or inner boundary on the string "mid" across the middle of the channel, whose nodes do not
+// follow a rim, the conversion refuses already, naming the block and the side.
 TEST(PlaneBedloadBoundaryProgram, FaultyBoundaryBlocksEndTheRunNamingThem) {
   struct Case {
     std::string blocks, message;
   };
-  const std::string notOnRim = "The edgeV string 'mid' is not correct!";
   const Case cases[] = {
-      {boundary("type = sediment_discharge\nstring_name = mid\nfile = feed.txt\nmixture = sand\n"), notOnRim},
-      {boundary("type = IODown\nstring_name = mid\n"), notOnRim},
-      {boundary("type = transport_capacity\nstring_name = mid\nmixture = sand\n"), notOnRim},
-      {innerBoundary("type = open\nstring_name1 = mid\nstring_name2 = east\n"), notOnRim},
-      {innerBoundary("type = weir\nstring_name1 = east\nstring_name2 = mid\nfile = crest.txt\n"), notOnRim},
+      {boundary("type = sediment_discharge\nstring_name = mid\nfile = feed.txt\nmixture = sand\n"),
+       "The bed-load boundary on the string 'mid' (sediment_discharge) lies on the nodestring 'mid' of the mesh file "
+       "'./channel.2dm', which runs inside the mesh"},
+      {boundary("type = IODown\nstring_name = mid\n"),
+       "The bed-load boundary on the string 'mid' (IODown) lies on the nodestring 'mid' of the mesh file "
+       "'./channel.2dm', which runs inside the mesh"},
+      {boundary("type = transport_capacity\nstring_name = mid\nmixture = sand\n"),
+       "The bed-load boundary on the string 'mid' (transport_capacity) lies on the nodestring 'mid' of the mesh "
+       "file './channel.2dm', which runs inside the mesh"},
+      {innerBoundary("type = open\nstring_name1 = mid\nstring_name2 = east\n"),
+       "The bed-load inner boundary on the strings 'mid' and 'east' (open) lies on the nodestring 'mid' of the mesh "
+       "file './channel.2dm', which runs inside the mesh"},
+      {innerBoundary("type = weir\nstring_name1 = east\nstring_name2 = mid\nfile = crest.txt\n"),
+       "The bed-load inner boundary on the strings 'east' and 'mid' (weir) lies on the nodestring 'mid' of the mesh "
+       "file './channel.2dm', which runs inside the mesh"},
       {boundary("type = sediment_discharge\nstring_name = west\nfile = backwards.txt\nmixture = sand\n"),
        "Please check your series file!In the series file 'backwards.txt'."},
       {innerBoundary("type = weir\nstring_name1 = west\nstring_name2 = east\nfile = backwards.txt\n"),

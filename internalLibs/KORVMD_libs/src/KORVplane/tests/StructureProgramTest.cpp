@@ -7,8 +7,9 @@
 //   - an h-Q structure passes the table's discharge at the upstream level within 1 %;
 //   - through each, the structure's discharge on the console equals the inflow within 1 %;
 //   - a controller that lowers a gate to its sill, reaching it by its first string, shuts it;
-//   - a structure string with inner edges (a mesh not cut) and an h-Q table whose levels do
-//     not increase stop the run with exit 1, naming the INNER_BOUNDARY and the string or file.
+//   - a structure string with inner edges (a mesh not cut) stops the conversion, an h-Q table
+//     whose levels do not increase the run, with exit 1, naming the INNER_BOUNDARY and the
+//     string or file.
 #include "KORVcore/BoundarySerie.h"
 #include "KORVplane/hydraulics/KPGate.h"
 #include "PlaneProgramSupport.h"
@@ -144,9 +145,12 @@ TEST(PlaneStructureProgram, AnUncutMeshOrAnUnsortedHQTableStopsTheRunNamingBlock
       {cutRegion("type = weir\nstring_name1 = cut_up\nstring_name2 = middle\nfile = crest.txt\n", {"middle"})}, 1));
   EXPECT_EQ(uncut.exitCode, 1);
   EXPECT_NE(Korvella::test::unwrapped(uncut.err)
-                .find("ERROR -> KORVplane: the INNER_BOUNDARY of type 'weir' on the strings 'cut_up' and "
-                      "'middle' of the region 'channel' cannot be set up:The edge string 'middle' has inner "
-                      "edges."),
+                .find("Block-Error in Block INNER_BOUNDARY"),
+            std::string::npos)
+      << uncut.err;
+  EXPECT_NE(Korvella::test::unwrapped(uncut.err)
+                .find("The inner boundary on the strings 'cut_up' and 'middle' (weir) lies on the nodestring 'middle' "
+                      "of the mesh file './channel.2dm', which runs inside the mesh from node 4 to node 15"),
             std::string::npos)
       << uncut.err;
   EXPECT_FALSE(run.exists("results.h5"));

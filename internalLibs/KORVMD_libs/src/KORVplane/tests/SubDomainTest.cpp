@@ -190,10 +190,15 @@ TEST(PlaneSubDomain, AStructureOnStringsInsideAnUncutMeshStopsTheSetUpByName) {
   region["GEOMETRY"]["STRINGDEF"].push_back({{"name", "down"}, {"upstream_direction", "left"}});
   std::ofstream(korv::testing::testFolder() + "/absent.2dm", std::ios::app)
       << planetest::columnNodestring(6, 4, 2, "up") << planetest::columnNodestring(6, 4, 3, "down");
-  EXPECT_TRUE(korv::testing::failsWith(
-      [&] { PlaneRun run(region); },
-      "KORVplane: the INNER_BOUNDARY of type 'gate' on the strings 'up' and 'down' of the region 'absent' cannot be "
-      "set up:\n -> The edge string 'up' has inner edges."));
+  // The region's validation refuses both strings, before the plane builds the structure.
+  const korv::testing::Failure refused = korv::testing::failureOf([&] { PlaneRun run(region); });
+  EXPECT_TRUE(refused.thrown);
+  const std::string printed = Korvella::test::unwrapped(refused.printed);
+  for (const char* string : {"up", "down"})
+    EXPECT_NE(printed.find("The inner boundary on the strings 'up' and 'down' (gate) lies on the nodestring '" +
+                           std::string(string) + "' of the mesh file '"),
+              std::string::npos)
+        << refused.printed;
 }
 
 }  // namespace
