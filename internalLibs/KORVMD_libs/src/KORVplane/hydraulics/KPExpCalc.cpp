@@ -169,7 +169,7 @@ void ExpCalc::updateDepths(double dt) {
     EdgeArrays& edges = grid_->getEdgeArrays();
     const int cells = static_cast<int>(grid_->getNumElements());
     const int edgeCount = static_cast<int>(grid_->getNumEdges());
-    outflowShares_.assign(static_cast<std::size_t>(cells), 1.0);
+    outflowShares_.resize(static_cast<std::size_t>(cells));
     failure_->guard([&] {
       Korvella::forEachIndex(0, edgeCount, edgesPerChunk, [&](int i) {
         const std::size_t e = static_cast<std::size_t>(i);
@@ -184,10 +184,9 @@ void ExpCalc::updateDepths(double dt) {
           if (movesAcross(*grid_, start, *entry, hMin_))
             outflow += std::max(0.0, -entry->sign() * edges.fluxes[entry->edge].fluxH_);
         const double held = std::max(0.0, grid_->getCellState(c).h_) * values.area[c];
-        if (dt * outflow > held) {
-          outflowShares_[c] = held / (dt * outflow);
-          anyLimited.store(true, std::memory_order_relaxed);
-        }
+        const bool limited = dt * outflow > held;
+        outflowShares_[c] = limited ? held / (dt * outflow) : 1.0;
+        if (limited) anyLimited.store(true, std::memory_order_relaxed);
       });
       if (!anyLimited.load()) return;
       Korvella::forEachIndex(0, edgeCount, edgesPerChunk, [&](int i) {
