@@ -209,8 +209,6 @@ PlaneOutputs::PlaneOutputs(const KORVparse::IRoutput2d& block, const PlaneOutput
 
 PlaneOutputs::~PlaneOutputs() { Output2::releaseFileNames(); }
 
-std::vector<std::pair<std::string, Output2*>> PlaneOutputs::keptOutputs() const { return keptOutputs_; }
-
 void PlaneOutputs::initialize(const OutputTime& time) {
   for (const auto& output : outputs_) output->initialize(time);
 }

@@ -99,7 +99,7 @@ public:
   // The outputs whose state a continued run takes up (Output2::keptState), each under its
   // name: "console output", and "<type> output <n>" for the n-th SPECIAL_OUTPUT block of its
   // type (the restart files keep the run's state, not their own).
-  std::vector<std::pair<std::string, Output2*>> keptOutputs() const;
+  const std::vector<std::pair<std::string, Output2*>>& keptOutputs() const { return keptOutputs_; }
 
 private:
   // Whether a restart file writes at time t (the outputs before it then hand their rows to the
