@@ -40,12 +40,6 @@ std::vector<std::vector<double>> textRows(const ProgramRun& run, const std::stri
   return rows;
 }
 
-int occurrences(const std::string& text, const std::string& part) {
-  int count = 0;
-  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-  return count;
-}
-
 std::vector<double> lastBalanceRow(const ProgramRun& run, const std::string& region) {
   const std::vector<std::vector<double>> rows = textRows(run, region + "_balance.dat");
   return rows.empty() ? std::vector<double>() : rows.back();

@@ -109,9 +109,6 @@ std::vector<double> lastBalanceRow(const ProgramRun& run, const std::string& reg
 // no such row.
 std::vector<double> historyRowAt(const ProgramRun& run, const std::string& file, double time);
 
-// How often the part occurs in the text (a console: how often a warning was shown).
-int occurrences(const std::string& text, const std::string& part);
-
 // The value printed after "<label> = " in the last line of the console that holds the label
 // (" Qin[1]", " Qout[2]", ...); NaN when there is none.
 double lastConsoleValue(const std::string& console, const std::string& label);

@@ -342,6 +342,12 @@ double volume(const KorvPlane::Grid& grid) {
 
 double Flow::volume() const { return planetest::volume(*grid); }
 
+int occurrences(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
 double Flow::meanOver(double x, double dx, bool level) const {
   double sum = 0.0;
   int count = 0;

@@ -98,6 +98,9 @@ private:
 // The water of the grid's cells: depth times area summed [m3].
 double volume(const KorvPlane::Grid& grid);
 
+// How often the part occurs in the text (a console: how often a warning was shown).
+int occurrences(const std::string& text, const std::string& part);
+
 // A grid with its hydraulic objects and boundaries, run by the explicit step as the plane
 // sub-domain runs it: the boundaries prepared, the edge fluxes, the update and the derived
 // values shared by the threads, the time step by the CFL condition.

@@ -19,6 +19,7 @@ namespace {
 
 using KorvPlane::TimeStep;
 using planetest::Hydraulics;
+using planetest::occurrences;
 using planetest::Solver;
 
 constexpr double g = 9.81;
@@ -35,12 +36,6 @@ void sync(TimeStep& step, const KorvPlane::Grid& grid, double bound, int threads
   const planetest::OnThreads team(threads, 1);
   step.hydsynctime(grid, hMin, bound);
   step.rethrowFailure();
-}
-
-int occurrences(const std::string& text, const std::string& part) {
-  int count = 0;
-  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-  return count;
 }
 
 TEST(PlaneTimeStep, TheCflLimitFollowsTheFastestWaveOverItsEdge) {
