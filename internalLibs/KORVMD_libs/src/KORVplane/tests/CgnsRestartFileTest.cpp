@@ -16,6 +16,7 @@
 #include "KORVplane/sediment/KPVegetationState.h"
 #include "KORVplane/suspension/KPSuspensionState.h"
 #include "KORVroot/BedloadContrVol.h"
+#include "ProcessRun.h"
 #include "TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +28,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -258,8 +258,7 @@ TEST(PlaneCgnsRestart, FilesThatCannotServeARestartAreErrorsNamingThem) {
   }
   {
     // A bit flipped in the first block of a group's link records.
-    std::ifstream in(bed.folder + "/good.cgns", std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes = korv::testing::readTextFile(bed.folder + "/good.cgns");
     const std::size_t records = bytes.find("FHDB");
     ASSERT_NE(records, std::string::npos);
     bytes[records + 40] = static_cast<char>(bytes[records + 40] ^ 0x08);

@@ -27,7 +27,6 @@
 #include "PlaneProgramSupport.h"
 #include "PlaneTestSupport.h"
 #include "CgnsTestSupport.h"
-#include "GeometryDigest.h"
 #include "ReporterTestSupport.h"
 #include "SuspensionProgramSupport.h"
 #include "GeometryDigest.h"
@@ -43,7 +42,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <map>
 #include <numeric>
 #include <random>
@@ -86,11 +84,6 @@ korv::testing::ProcessResult runDesktop(const ProgramRun& run, const std::string
 
 korv::testing::ProcessResult runDesktop(const ProgramRun& run, const PlaneRegion& region, int threads = 2) {
   return runDesktop(run, planetest::commandFile({region}, threads));
-}
-
-std::string bytesOf(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 // The text with every `from` replaced by `to`, which it holds `count` times.
@@ -433,7 +426,7 @@ TEST(PlaneCgnsRestartProgram, ADamagedFileIsRefusedNamingItOrContinuedExactly) {
                      "damaged.cgns' holds nan in row 4 of 40 of the field 'VelocityX' of the solution '" + at60 +
                          "': a run continues only from finite values."});
   damages.push_back({"a value of VelocityX changed in the bytes", [&] {
-                       std::string bytes = bytesOf(good);
+                       std::string bytes = korv::testing::readTextFile(good);
                        const double value = velocities[7];
                        const std::size_t at = bytes.find(std::string(reinterpret_cast<const char*>(&value), 8));
                        EXPECT_NE(at, std::string::npos);
@@ -446,7 +439,7 @@ TEST(PlaneCgnsRestartProgram, ADamagedFileIsRefusedNamingItOrContinuedExactly) {
                      "damaged.cgns' is damaged: the field 'VelocityX' of the solution '" + at60 +
                          "' fails its checksum."});
   damages.push_back({"a zeroed block", [&] {
-                       std::string bytes = bytesOf(good);
+                       std::string bytes = korv::testing::readTextFile(good);
                        std::fill(bytes.begin() + static_cast<long>(bytes.size() / 2),
                                  bytes.begin() + static_cast<long>(bytes.size() / 2 + 4096), '\0');
                        return writeBytes(bytes);
@@ -458,7 +451,7 @@ TEST(PlaneCgnsRestartProgram, ADamagedFileIsRefusedNamingItOrContinuedExactly) {
     const std::size_t at = std::uniform_int_distribution<std::size_t>(0, size - 1)(random);
     const int bit = std::uniform_int_distribution<int>(0, 7)(random);
     damages.push_back({"bit " + std::to_string(bit) + " of byte " + std::to_string(at) + " flipped", [&, at, bit] {
-                         std::string bytes = bytesOf(good);
+                         std::string bytes = korv::testing::readTextFile(good);
                          bytes[at] = static_cast<char>(bytes[at] ^ (1 << bit));
                          return writeBytes(bytes);
                        },
@@ -504,7 +497,7 @@ TEST(PlaneCgnsRestartProgram, BitFlipsAcrossALargerFileAreRefusedNamingItOrConti
                "total_run_time = 600", 1);
   const korv::testing::ProcessResult first = runDesktop(earlier, model);
   ASSERT_EQ(first.exitCode, 0) << first.out << first.err;
-  const std::string good = bytesOf(earlier.folder() + "/reach_restart.cgns");
+  const std::string good = korv::testing::readTextFile(earlier.folder() + "/reach_restart.cgns");
   {
     const planetest::CgnsFile file(earlier.folder() + "/reach_restart.cgns");
     std::vector<std::string> solutions;
