@@ -1,5 +1,6 @@
 #include "h5io/CommitDriver.h"
 
+#include "GeometryDigest.h"
 #include "h5io/File.h"
 
 #include <hdf5.h>
@@ -117,10 +118,9 @@ bool takeNumber(const Bytes& in, std::size_t& at, std::uint64_t& value) {
   return true;
 }
 
+// FNV-1a, the fingerprint the restarts' geometry digest takes too.
 std::uint64_t checksum(const unsigned char* data, std::size_t size) {
-  std::uint64_t hash = 14695981039346656037ull;
-  for (std::size_t i = 0; i < size; ++i) hash = (hash ^ data[i]) * 1099511628211ull;
-  return hash;
+  return korv::GeometryDigest().addBytes(data, size).value();
 }
 
 struct Journal {

@@ -3,6 +3,7 @@
 // reads whole; one bit flipped in each kind of structure a reader meets on its way is refused
 // silently, naming the object, one in the superblock on opening; a file that is missing or no
 // HDF5 file cannot be opened.
+#include "ProcessRun.h"
 #include "TestFiles.h"
 
 #include "h5io/Exceptions.h"
@@ -11,18 +12,12 @@
 #include <gtest/gtest.h>
 #include <hdf5.h>
 
-#include <filesystem>
+#include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 namespace {
-
-std::string bytesOf(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 // The file address of an object's header.
 haddr_t headerOf(hid_t file, const char* path) {
@@ -85,7 +80,7 @@ struct Sample {
 TEST(H5ioStructure, ASoundFileReadsWholeAndAFlipInAnyStructureOnTheWayIsRefused) {
   const Sample sample;
   EXPECT_NO_THROW(h5io::checkStructure(sample.path));  // also through the group linked into itself
-  const std::string good = bytesOf(sample.path);
+  const std::string good = korv::testing::readTextFile(sample.path);
   const std::string damaged = h5io::test::freshPath("damaged.h5");
   const auto firstBlock = [&](const char* signature) {
     const std::size_t at = good.find(signature);

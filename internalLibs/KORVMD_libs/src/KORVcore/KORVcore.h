@@ -31,6 +31,8 @@
 //                         the CGNS library, the times of a file's cell-centred solutions
 //   RestartGeometry.h     the refusal of a restart of another geometry; the digest a plane's
 //                         restart file stores
+//   MeshCheckReport.h     "<mesh stem>_Grid.err": the report of a plane mesh's checks, written
+//                         by the plane and by the command file's checks alike
 //   RunClock.h            whether a run's clock still resolves its steps; the run time check
 //   ThetaCritical.h       critical Shields values per grain class; van Rijn and Yalin curves
 //   WrittenFiles.h        the results and restart files of a run, checked at its end
@@ -56,6 +58,7 @@
 #include "KORVcore/KorvThread.h"
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/KorvVector.h"
+#include "KORVcore/MeshCheckReport.h"
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/OutputTextFile.h"
 #include "KORVcore/ParallelLoop.h"

@@ -300,43 +300,42 @@ bool isLeftTemporaryOf(const std::string& name, const std::string& base) {
   return false;
 }
 
-}  // namespace
-
-void removeLeftTemporaries(const std::string& path) {
+// Removes the entries of path's folder whose file names `left` picks.
+template <typename Pick>
+void removeBeside(const std::string& path, const Pick& left) {
   namespace fs = std::filesystem;
   const fs::path file(path);
   const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
-  // This process runs: its own temporaries stay like those of any other running process.
   std::error_code failed;
   for (fs::directory_iterator entry(folder, failed), end; !failed && entry != end; entry.increment(failed)) {
-    if (isLeftTemporaryOf(entry->path().filename().string(), file.filename().string())) {
+    if (left(entry->path().filename().string())) {
       std::error_code ignored;
       fs::remove(entry->path(), ignored);
     }
   }
 }
 
+}  // namespace
+
+void removeLeftTemporaries(const std::string& path) {
+  // This process runs: its own temporaries stay like those of any other running process.
+  const std::string base = std::filesystem::path(path).filename().string();
+  removeBeside(path, [&](const std::string& name) { return isLeftTemporaryOf(name, base); });
+}
+
 void removeLeftTemporaries(const std::string& first, const std::string& last) {
-  namespace fs = std::filesystem;
-  const fs::path start(first);
-  const fs::path folder = start.has_parent_path() ? start.parent_path() : fs::path(".");
-  const std::string stem = start.filename().string();
-  std::error_code failed;
-  for (fs::directory_iterator entry(folder, failed), end; !failed && entry != end; entry.increment(failed)) {
+  const std::string stem = std::filesystem::path(first).filename().string();
+  removeBeside(first, [&](const std::string& name) {
     // "<file>.<pid>.tmp" or "<file>.previous.<pid>.tmp": the file's name is what precedes the pid.
-    std::string name = entry->path().filename().string();
     const std::size_t pid = name.size() > 4 ? name.rfind('.', name.size() - 5) : std::string::npos;
-    if (pid == std::string::npos) continue;
+    if (pid == std::string::npos) return false;
     std::string file = name.substr(0, pid);
     const std::string previous = ".previous";
     if (file.size() > previous.size() && file.compare(file.size() - previous.size(), previous.size(), previous) == 0)
       file.erase(file.size() - previous.size());
-    if (file.size() < stem.size() + last.size() || file.compare(0, stem.size(), stem) != 0 ||
-        file.compare(file.size() - last.size(), last.size(), last) != 0 || !isLeftTemporaryOf(name, file))
-      continue;
-    std::error_code ignored;
-    fs::remove(entry->path(), ignored);
-  }
+    return file.size() >= stem.size() + last.size() && file.compare(0, stem.size(), stem) == 0 &&
+           file.compare(file.size() - last.size(), last.size(), last) == 0 && isLeftTemporaryOf(name, file);
+  });
 }
 
 bool exchangeFiles(const std::string& path, const std::string& twin) {

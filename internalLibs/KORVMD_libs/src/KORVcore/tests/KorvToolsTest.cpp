@@ -233,6 +233,13 @@ TEST(KorvTools, AnExchangeGivesEachFileTheOthersNameAndLeavesNoThirdOne) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
 }
 
+// The names of the files in the folder.
+std::set<std::string> namesIn(const std::string& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename().string());
+  return names;
+}
+
 // Each replacement keeps the file it replaces as the previous one; the temporary takes the name
 // at once when nothing is there yet; a temporary that is missing changes neither.
 TEST(KorvTools, AReplacementKeepsWhatItReplacesAsThePreviousFile) {
@@ -242,17 +249,12 @@ TEST(KorvTools, AReplacementKeepsWhatItReplacesAsThePreviousFile) {
     std::ofstream(temporaryName(file)) << text;
     return replaceKeepingPrevious(file, previous);
   };
-  const auto names = [&] {
-    std::set<std::string> left;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) left.insert(entry.path().filename().string());
-    return left;
-  };
   ASSERT_EQ(replaceBy("0 s"), Replacement::written);
-  EXPECT_EQ(names(), std::set<std::string>{"r_sedrestart.dat"});
+  EXPECT_EQ(namesIn(folder), std::set<std::string>{"r_sedrestart.dat"});
   for (const char* text : {"100 s", "200 s"}) ASSERT_EQ(replaceBy(text), Replacement::written);
   EXPECT_EQ(korv::testing::readTextFile(file), "200 s");
   EXPECT_EQ(korv::testing::readTextFile(previous), "100 s");
-  EXPECT_EQ(names(), (std::set<std::string>{"r_sedrestart.dat", "r_sedrestart_previous.dat"}));
+  EXPECT_EQ(namesIn(folder), (std::set<std::string>{"r_sedrestart.dat", "r_sedrestart_previous.dat"}));
   EXPECT_EQ(replaceKeepingPrevious(file, previous), Replacement::notWritten) << "no temporary";
   EXPECT_EQ(korv::testing::readTextFile(file), "200 s");
   EXPECT_EQ(korv::testing::readTextFile(previous), "100 s");
@@ -277,9 +279,7 @@ TEST(KorvTools, TheTemporariesOfKilledRunsGoAndNothingElse) {
   for (const auto& names : {kept, gone})
     for (const std::string& name : names) std::ofstream(folder + "/" + name) << name;
   removeLeftTemporaries(file);
-  std::set<std::string> left;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) left.insert(entry.path().filename().string());
-  EXPECT_EQ(left, kept);
+  EXPECT_EQ(namesIn(folder), kept);
 
   // A family of files, a chain's restarts of every time: those of ended runs go, whatever time.
   const std::set<std::string> family = {"c_restart_0.dat." + ended + ".tmp", "c_restart_3600.dat." + ended + ".tmp",
@@ -289,11 +289,9 @@ TEST(KorvTools, TheTemporariesOfKilledRunsGoAndNothingElse) {
   for (const auto& names : {family, beside})
     for (const std::string& name : names) std::ofstream(folder + "/" + name) << name;
   removeLeftTemporaries(folder + "/c_restart_", ".dat");
-  left.clear();
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) left.insert(entry.path().filename().string());
   std::set<std::string> expected = kept;
   expected.insert(beside.begin(), beside.end());
-  EXPECT_EQ(left, expected);
+  EXPECT_EQ(namesIn(folder), expected);
 }
 
 class OpenMPSetup : public Korvella::test::SettingsGuard {};
