@@ -27,12 +27,14 @@ std::vector<std::vector<double>> readStoredCells(const StoredRun& run, const std
   const dataio::ResultReader results(fileName);
   std::ostringstream where;
   where << "results file <" << fileName << ">";
-  const std::optional<std::string> stored = results.geometryDigest();
-  if (stored && *stored != meshGeometryDigest(mesh))
-    korv::fail("The " + where.str() + " was written by a run of another mesh than this model's (geometry digest " +
-               *stored + " against " + meshGeometryDigest(mesh) + "): its " + result +
-               " is no start for this mesh, even where the two have as many cells. Start from the results of a "
-               "run of this mesh.");
+  if (const std::optional<std::string> stored = results.geometryDigest()) {
+    const std::string own = meshGeometryDigest(mesh);
+    if (*stored != own)
+      korv::fail("The " + where.str() + " was written by a run of another mesh than this model's (geometry digest " +
+                 *stored + " against " + own + "): its " + result +
+                 " is no start for this mesh, even where the two have as many cells. Start from the results of a "
+                 "run of this mesh.");
+  }
   const std::size_t rows = mesh.n_faces();
   if (!results.contains(model::ResultsGroup + result)) korv::fail(where.str() + " holds no " + result + ".");
   const std::vector<std::string> names = {result};
