@@ -467,10 +467,10 @@ def distance(whole, continued, restart):
     return worst, where
 
 
-def continue_and_compare(args, command, expected, source, target, restart, how):
+def continue_and_compare(args, command, expected, source, target, restart, how, ran=None):
     """Continues the run of the work folder's folder source from its restarts of the time into
     its folder target (the command file's run) and fails unless it ends as the uninterrupted
-    run (expected)."""
+    run (expected). how says how the source's run ended, ran so in the failure (how + " and")."""
     tools = os.path.dirname(os.path.abspath(__file__))
     continued = os.path.join(args.work, target)
     prepare(args, continued, command, runfile=False)
@@ -484,8 +484,8 @@ def continue_and_compare(args, command, expected, source, target, restart, how):
     print("%s, continued from %g s: the end state within %.3g of the uninterrupted run's (largest difference: %s)"
           % (how, restart, worst, where))
     if not worst <= args.bound:
-        co.fail("the run %s and continued from %g s ends %g away from the uninterrupted run in %s"
-                % (how, restart, worst, where))
+        co.fail("the run %s continued from %g s ends %g away from the uninterrupted run in %s"
+                % (how + " and" if ran is None else ran, restart, worst, where))
 
 
 def main():
