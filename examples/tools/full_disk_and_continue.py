@@ -26,7 +26,6 @@ import re
 import resource
 import signal
 import subprocess
-import sys
 
 import chain_outputs as co
 import kill_and_continue as kc
@@ -75,9 +74,8 @@ def main():
     parser.add_argument("--bound", type=float, default=0.0)
     args = parser.parse_args()
     args.plane, args.subsurface, args.inputs, args.peer, args.port_file = [], [], [], "", "port.txt"
-    tools = os.path.dirname(os.path.abspath(__file__))
     with open(os.path.join(args.model, args.command)) as stream:
-        command = re.sub(r"total_run_time\s*=\s*\S+", "total_run_time = %r" % float(args.end), stream.read())
+        command = kc.command_ending_at(stream.read(), args.end)
     for old, new in args.edit:
         if old not in command:
             co.fail("the command file '%s' holds no '%s'" % (args.command, old))
@@ -103,19 +101,9 @@ def main():
                 co.fail("the run under %d KiB left restarts, but none of all regions at one time" % kib)
             print("under %d KiB: exit 1 naming '%s' before the first restart" % (kib, os.path.basename(path)))
             continue
-        continued = os.path.join(args.work, "continued_%d" % kib)
-        kc.prepare(args, continued, command, runfile=False)
-        subprocess.run([sys.executable, os.path.join(tools, "continue_krc.py"), "model.krc", "../full_%d" % kib,
-                        repr(float(restart)), "model.krc"], cwd=continued, check=True)
-        kc.convert(args, continued)
-        kc.run(args.bin, continued, "KRv4_simulation", "simulation.json", "setup.h5", "-n", "1")
-        kc.check_tables_files(args, whole, full, continued, restart)
-        worst, where = kc.distance(expected, kc.end_state(args, continued), restart)
-        print("under %d KiB: exit 1 naming '%s', continued from %g s: the end state within %.3g of the "
-              "uninterrupted run's (largest difference: %s)" % (kib, os.path.basename(path), restart, worst, where))
-        if not worst <= args.bound:
-            co.fail("the run under %d KiB continued from %g s ends %g away from the uninterrupted run in %s"
-                    % (kib, restart, worst, where))
+        kc.continue_and_compare(args, command, expected, "full_%d" % kib, "continued_%d" % kib, restart,
+                                "under %d KiB: exit 1 naming '%s'" % (kib, os.path.basename(path)),
+                                ran="under %d KiB" % kib)
 
 
 if __name__ == "__main__":

@@ -467,10 +467,15 @@ def distance(whole, continued, restart):
     return worst, where
 
 
-def continue_and_compare(args, command, expected, source, target, restart, how):
+def command_ending_at(command, time):
+    """The command file's text with its run ending at the time."""
+    return re.sub(r"total_run_time\s*=\s*\S+", "total_run_time = %r" % float(time), command)
+
+
+def continue_and_compare(args, command, expected, source, target, restart, how, ran=None):
     """Continues the run of the work folder's folder source from its restarts of the time into
     its folder target (the command file's run) and fails unless it ends as the uninterrupted
-    run (expected)."""
+    run (expected). how says how the source's run ended, ran so in the failure (how + " and")."""
     tools = os.path.dirname(os.path.abspath(__file__))
     continued = os.path.join(args.work, target)
     prepare(args, continued, command, runfile=False)
@@ -484,8 +489,8 @@ def continue_and_compare(args, command, expected, source, target, restart, how):
     print("%s, continued from %g s: the end state within %.3g of the uninterrupted run's (largest difference: %s)"
           % (how, restart, worst, where))
     if not worst <= args.bound:
-        co.fail("the run %s and continued from %g s ends %g away from the uninterrupted run in %s"
-                % (how, restart, worst, where))
+        co.fail("the run %s continued from %g s ends %g away from the uninterrupted run in %s"
+                % (how + " and" if ran is None else ran, restart, worst, where))
 
 
 def main():
@@ -512,12 +517,10 @@ def main():
         co.fail("name the regions to compare (--chain, --plane, --subsurface)")
     with open(os.path.join(args.model, args.command)) as stream:
         command = stream.read()
-
-    def ending_at(time):
-        return re.sub(r"total_run_time\s*=\s*\S+", "total_run_time = %r" % float(time), command)
+    uninterrupted = command_ending_at(command, args.end)
 
     whole = os.path.join(args.work, "whole")
-    prepare(args, whole, ending_at(args.end))
+    prepare(args, whole, uninterrupted)
     loop = timed_run(args, whole)
     stop_peer(args.running_peer)
     expected = end_state(args, whole)
@@ -528,7 +531,7 @@ def main():
         moments = random.Random(args.seed).sample(range(2, 98), args.kills)
     else:
         counted = os.path.join(args.work, "renames")
-        prepare(args, counted, ending_at(args.end))
+        prepare(args, counted, uninterrupted)
         renames = main_thread_renames(args, counted)
         # Before every chain's first sediment restart took its name no set of restarts is whole
         # yet: a run killed then starts anew.
@@ -543,7 +546,7 @@ def main():
             moments = random.Random(args.seed).sample(moments, args.renames)
     for k, moment in enumerate(sorted(moments)):
         killed = os.path.join(args.work, "killed_%d" % k)
-        prepare(args, killed, ending_at(args.end))
+        prepare(args, killed, uninterrupted)
         if args.renames is None:
             reached = "at %d %% of the run (asked %d %%)" % (run_and_kill(args, killed, moment, pause), moment)
         else:
@@ -553,17 +556,17 @@ def main():
         restart = last_common_restart(args, killed)
         if restart is None:
             co.fail("the run killed %s left no restart of all regions at one time" % reached)
-        continue_and_compare(args, ending_at(args.end), expected, "killed_%d" % k, "continued_%d" % k, restart,
+        continue_and_compare(args, uninterrupted, expected, "killed_%d" % k, "continued_%d" % k, restart,
                              "killed " + reached)
     # A run that ends at a restart time (a run stopped there) leaves the restarts of that time.
     for time in args.stopped_at:
         stopped = os.path.join(args.work, "stopped_%g" % time)
-        prepare(args, stopped, ending_at(time))
+        prepare(args, stopped, command_ending_at(command, time))
         run(args.bin, stopped, "KRv4_simulation", "simulation.json", "setup.h5", "-n", "1")
         stop_peer(args.running_peer)
         if last_common_restart(args, stopped) != time:
             co.fail("the run stopped at %g s in '%s' left no restart of all regions of that time" % (time, stopped))
-        continue_and_compare(args, ending_at(args.end), expected, "stopped_%g" % time, "continued_stopped_%g" % time,
+        continue_and_compare(args, uninterrupted, expected, "stopped_%g" % time, "continued_stopped_%g" % time,
                              time, "stopped at %g s" % time)
 
 

@@ -45,6 +45,8 @@ public:
   // The geometry digest of the mesh the run computed on (GeometryDigest.h), where the file holds
   // one.
   std::optional<std::string> geometryDigest() const;
+  // The open file, for a caller that reads more of it than the slots offer (a re-run's state).
+  const h5io::File& file() const { return file_; }
 
 private:
   std::string fileName_;

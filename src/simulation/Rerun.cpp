@@ -37,9 +37,10 @@ void KORVcommon::prepareRerun(const std::string& outputOption, double startTime)
   std::vector<std::string> names;
   std::vector<std::string> notKept;
   std::int32_t index = -1;
+  // One opening of the results file serves the checks, the times and the state read below.
+  const dataio::ResultReader reader(outputFileName_);
   withFileContext(initializingFailed, [&] {
-    const dataio::ResultReader reader(outputFileName_);
-    checkRerunMesh(h5io::openFile(outputFileName_, h5io::ReadOnly));
+    checkRerunMesh(reader.file());
     for (model::DataID id : optionalDataIds) {
       const std::string path = model_->getData(id)->getPath();
       if (keptOnlyByLaterFiles(id) && !reader.contains(model::ResultsGroup + path)) {
@@ -72,7 +73,7 @@ void KORVcommon::prepareRerun(const std::string& outputOption, double startTime)
   // value that is not a finite number.
   const std::string context = "Reading the re-run state from the results file '" + outputFileName_ + "' failed: ";
   withFileContext(context.c_str(), [&] {
-    const h5io::File results = h5io::openFile(outputFileName_, h5io::ReadOnly);
+    const h5io::File& results = reader.file();
     for (model::DataID id : restoredDataIds) {
       api::IData& data = *model_->getData(id);
       const std::string path = dataio::resultDatasetPath(data.getPath(), index);
