@@ -106,7 +106,7 @@ void TopoRestartKRG::initialize(int) {
     auto& copy = static_cast<KORVparse::IRGeo1DCrossSection&>(*restartTree_->createBlock(
         (*found)->getName(), (*found)->getSourceFile(), (*found)->getSourceLine()));
     copyContent(**found, copy);
-    topography_.fitSliceTags(*grid_.getElement(e).getCrossSection(), copy);
+    topography_.fitSliceTags(*grid_.getElement(e).getCrossSection(), **found, copy);
   }
   writeIfDue();
 }
