@@ -44,9 +44,6 @@ public:
   // The copy of the geometry tree: the cross sections of the grid in chain order (a cross
   // section the tree lacks is an error), then the start state.
   void initialize(int index) override;
-  void writeIfDue() override {
-    if (restartIfDue()) write(0.0);
-  }
   void write(double t) override;
   const std::string& fileName() const { return fileName_; }
   // The restart it replaced last.
