@@ -98,7 +98,6 @@ public:
   // Bottom and main-channel slice ranges (from 1); after the grid is built.
   void computeSliceRanges(CrossSection& section) const;
 
-  KORVparse::IRGeo1DInputRoot& getGeometryRoot() { return *geometryRoot_; }
   const KORVparse::IRGeo1DInputRoot& getGeometryRoot() const { return *geometryRoot_; }
   // Rewrites the tags of to, a copy of from (the section's CROSS_SECTION block of this tree),
   // that count its slices or nodes or give ranges by position, so that they fit every node of
