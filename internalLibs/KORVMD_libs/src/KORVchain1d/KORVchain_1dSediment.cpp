@@ -93,7 +93,7 @@ std::unique_ptr<DischargeSource> KORVchain_1d::createCoupledSedimentSource(
 void KORVchain_1d::createAbrasion() {
   std::map<std::string, const KORVparse::IRGeo1DCrossSection*> blocks;
   for (const KORVparse::IRGeo1DCrossSection* block :
-       static_cast<InputTopoKRG&>(*inputTopo_).getGeometryRoot().cross_sections)
+       static_cast<const InputTopoKRG&>(*inputTopo_).getGeometryRoot().cross_sections)
     blocks[block->cs_name] = block;
   std::vector<double> sternberg;
   std::vector<double> position;

@@ -98,14 +98,14 @@ public:
   // Bottom and main-channel slice ranges (from 1); after the grid is built.
   void computeSliceRanges(CrossSection& section) const;
 
-  KORVparse::IRGeo1DInputRoot& getGeometryRoot() { return *geometryRoot_; }
   const KORVparse::IRGeo1DInputRoot& getGeometryRoot() const { return *geometryRoot_; }
-  // Rewrites the tags of a copy of the section's CROSS_SECTION block that count its slices or
-  // nodes or give ranges by position, so that they fit every node of the section as the
-  // topography restart writes them (those split where two soils met too, whose steps
-  // soil_steps then names): a run on the restart reads the same slices, flags, frictions and
-  // soils. The nodes themselves the restart sets at every write.
-  void fitSliceTags(const CrossSection& section, KORVparse::IRGeo1DCrossSection& to) const;
+  // Rewrites the tags of to, a copy of from (the section's CROSS_SECTION block of this tree),
+  // that count its slices or nodes or give ranges by position, so that they fit every node of
+  // the section as the topography restart writes them (those split where two soils met too,
+  // whose steps soil_steps then names): a run on the restart reads the same slices, flags,
+  // frictions and soils. The nodes themselves the restart sets at every write.
+  void fitSliceTags(const CrossSection& section, const KORVparse::IRGeo1DCrossSection& from,
+                    KORVparse::IRGeo1DCrossSection& to) const;
   // The time of the bed when the file is a topography restart (TopoRestartKRG), else absent.
   const std::optional<double>& getTopographyTime() const { return topographyTime_; }
   // The geometry digest of the cross sections of the order as the file holds them (KORVparse's

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 namespace KorvChain {
 
@@ -47,8 +48,9 @@ void InputTopoKRG::buildCrossSections(const std::string& path) {
     Korvella::getMessageReporter().report(
         1, "Your geometry file '" + path + "' has errors:\n" + summary.str());
   geometryRoot_->sortCrossSectionsByDistance();
-  topographyTime_ = readTopographyTime(path);
-  if (topographyTime_) initialGeometryFile_ = readInitialGeometry(path);
+  TopographyStamp stamp = readTopographyStamp(path);
+  topographyTime_ = stamp.time;
+  if (topographyTime_) initialGeometryFile_ = std::move(stamp.initialGeometry);
   for (const IRGeo1DCrossSection* block : geometryRoot_->cross_sections) buildCrossSection(*block);
 }
 

@@ -80,15 +80,8 @@ void fitPair(KORVparse::InputBlock& block, const std::string& byPosition, const 
 
 }  // namespace
 
-void InputTopoKRG::fitSliceTags(const CrossSection& section, IRGeo1DCrossSection& to) const {
-  const auto& blocks = geometryRoot_->cross_sections;
-  const auto found = std::find_if(blocks.begin(), blocks.end(), [&](const IRGeo1DCrossSection* b) {
-    return b->cs_name == section.getSectionName();
-  });
-  KORV_ASSERT(found != blocks.end(), "KORVchain/grid/KCInputTopoKRGRestart",
-              "the cross section's block is in the geometry");
-  const IRGeo1DCrossSection& from = **found;
-
+void InputTopoKRG::fitSliceTags(const CrossSection& section, const IRGeo1DCrossSection& from,
+                                IRGeo1DCrossSection& to) const {
   // The written nodes: those of the block, and before the node of each step the model made the
   // copy that ends the soil on its left.
   auto& cross = const_cast<CrossSection&>(section);

@@ -114,7 +114,7 @@ void checkContinuedBeds(const KORVparse::KorvellaInputRoot& root) {
       sediment = RestartStamp{"sediment restart", Korvella::resolvePath(sedimentFile, ""), stamp.time,
                               stamp.geometryDigest};
       checkContinuedBed(region->regionName, *sediment,
-                        {"topography restart", geometry, readTopographyTime(geometry)}, hydraulic);
+                        {"topography restart", geometry, readTopographyStamp(geometry).time}, hydraulic);
     }
     const KORVparse::GeometryFile* file = region->geom_ptr->geometryFile();
     const std::optional<std::string> digest =

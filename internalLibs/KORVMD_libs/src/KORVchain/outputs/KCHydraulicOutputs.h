@@ -63,9 +63,6 @@ public:
   ~OutputFlo() override { joinQuietly(); }
   // The start state, on the simulation thread.
   void initialize(int index) override;
-  void writeIfDue() override {
-    if (advanceIfDue()) write(0.0);
-  }
   DueRule dueRule() const override { return DueRule::advance; }
   // Waits for the previous block, takes the snapshot and hands it to the worker.
   void write(double t) override;
@@ -97,9 +94,6 @@ public:
   WaterVolume(Grid& grid, TimeStep& timeStep, const std::string& path, double interval,
               double minWaterDepth);
   void initialize(int index) override;
-  void writeIfDue() override {
-    if (restartIfDue()) write(0.0);
-  }
   void write(double t) override;
   // One row: (0, the volume at the start); none before initialize.
   Korvella::KeptSeries keptSeries() const override;
@@ -118,9 +112,6 @@ public:
   ~Restart() override { joinQuietly(); }
   // The start state, after the temporaries that killed runs left beside the restarts are gone.
   void initialize(int) override;
-  void writeIfDue() override {
-    if (restartIfDue()) write(0.0);
-  }
   // Waits for the previous file, takes the snapshot and hands it to the worker.
   void write(double t) override;
   // The last state, then waits until its file is complete.

@@ -35,9 +35,6 @@ public:
              double minWaterDepth);
   ~MatlabFlux() override { joinQuietly(); }
   void initialize(int index) override;
-  void writeIfDue() override {
-    if (restartIfDue()) write(0.0);
-  }
   void write(double t) override;
   void finalize(double t) override;
   void run() override;

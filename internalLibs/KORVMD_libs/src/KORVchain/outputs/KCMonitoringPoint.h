@@ -183,9 +183,6 @@ public:
   MonitoringPointWriter(Grid& grid, TimeStep& timeStep, double interval, double minWaterDepth,
                         bool singleFile);
   void initialize(int) override {}
-  void writeIfDue() override {
-    if (advanceIfDue()) write(0.0);
-  }
   DueRule dueRule() const override { return DueRule::advance; }
   void write(double t) override;
   void finalize(double t) override;

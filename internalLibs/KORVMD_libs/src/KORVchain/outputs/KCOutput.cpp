@@ -59,6 +59,10 @@ double Output::dueAfterAsking(bool asked) const {
   return nextOutputTime_;
 }
 
+void Output::writeIfDue() {
+  if (dueRule() == DueRule::advance ? advanceIfDue() : restartIfDue()) write(0.0);
+}
+
 bool Output::advanceIfDue() {
   if (timeStep_.getTime() < nextOutputTime_) return false;
   nextOutputTime_ = Korvella::nextOutputTime(nextOutputTime_, interval_);

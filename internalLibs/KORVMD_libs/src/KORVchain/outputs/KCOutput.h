@@ -59,7 +59,8 @@ public:
   virtual void initialize(int index) = 0;
   // What the output sums over the steps takes up the step just taken; nothing by default.
   virtual void accumulate() {}
-  virtual void writeIfDue() = 0;
+  // Writes when due by the output's rule (dueRule); an output of its own rule overrides it.
+  virtual void writeIfDue();
   virtual void write(double t) = 0;
   // The last state when t lies after the last record, then the file is closed (when the
   // output keeps one open).
@@ -78,7 +79,7 @@ public:
 
 protected:
   // The rule of writeIfDue: advance or restart (advanceIfDue, restartIfDue), or a rule of the
-  // output's own, whose due time the restarts keep as it stands.
+  // output's own (its writeIfDue), whose due time the restarts keep as it stands.
   enum class DueRule { own, advance, restart };
   virtual DueRule dueRule() const { return DueRule::restart; }
   bool advanceIfDue();

@@ -73,9 +73,6 @@ public:
              TopoRestartKRG* topography = nullptr, Restart* hydraulic = nullptr);
   // The start state.
   void initialize(int) override { writeIfDue(); }
-  void writeIfDue() override {
-    if (restartIfDue()) write(0.0);
-  }
   void write(double t) override;
   void finalize(double t) override;
   const std::string& fileName() const { return fileName_; }

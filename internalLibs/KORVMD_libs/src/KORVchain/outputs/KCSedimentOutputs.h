@@ -34,9 +34,6 @@ public:
   SedVolume(Grid& grid, TimeStep& timeStep, const std::string& path, double interval,
             double minWaterDepth, double porosity);
   void initialize(int) override {}
-  void writeIfDue() override {
-    if (advanceIfDue()) write(0.0);
-  }
   DueRule dueRule() const override { return DueRule::advance; }
   void write(double t) override;
   // One row (0, the reference), none before the first write.
@@ -53,9 +50,6 @@ public:
   OutputSedClasses(Grid& grid, TimeStep& timeStep, const std::string& path, double interval,
                    double minWaterDepth, const Korvella::ISedParameters& sedParameters);
   void initialize(int) override {}
-  void writeIfDue() override {
-    if (restartIfDue()) write(0.0);
-  }
   void write(double t) override;
 
 private:
@@ -69,9 +63,6 @@ public:
   void initialize(int) override {}
   // Adds the step's inflow, sources and capacities.
   void accumulate() override;
-  void writeIfDue() override {
-    if (restartIfDue()) write(0.0);
-  }
   void write(double t) override;
   // One row (0, the inflow), then the sources and capacities of the elements as rows (k, value
   // k); none before the first step. A restart of another count of elements is an error naming

@@ -27,9 +27,6 @@ public:
              double minWaterDepth, const Korvella::ISedParameters& sedParameters);
   // The start state.
   void initialize(int) override;
-  void writeIfDue() override {
-    if (restartIfDue()) write(0.0);
-  }
   void write(double t) override;
 
 private:
@@ -41,9 +38,6 @@ public:
   SuspensionVolume(Grid& grid, TimeStep& timeStep, const std::string& path, double interval,
                    double minWaterDepth);
   void initialize(int) override {}
-  void writeIfDue() override {
-    if (advanceIfDue()) write(0.0);
-  }
   DueRule dueRule() const override { return DueRule::advance; }
   void write(double t) override;
 };

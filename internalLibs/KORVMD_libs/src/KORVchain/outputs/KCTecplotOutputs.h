@@ -65,9 +65,6 @@ public:
           double interval);
   ~Tecplot() override { joinQuietly(); }
   void initialize(int index) override;
-  void writeIfDue() override {
-    if (restartIfDue()) write(0.0);
-  }
   // Waits for the previous zone, takes the snapshot and hands it to the worker.
   void write(double t) override;
   void finalize(double t) override;
@@ -87,9 +84,6 @@ public:
   void setElement(Element& element) { element_ = &element; }
   bool isBound() const { return element_ != nullptr; }
   void initialize(int index) override;
-  void writeIfDue() override {
-    if (restartIfDue()) write(0.0);
-  }
   void write(double t) override;
 
 private:
@@ -104,9 +98,6 @@ public:
               double interval);
   ~TecplotFlux() override { joinQuietly(); }
   void initialize(int index) override;
-  void writeIfDue() override {
-    if (restartIfDue()) write(0.0);
-  }
   void write(double t) override;
   void finalize(double t) override;
   void run() override;
@@ -150,9 +141,6 @@ public:
              const Korvella::ISedParameters& sedParameters);
   ~TecplotBin() override { closeQuietly(); }
   void initialize(int index) override;
-  void writeIfDue() override {
-    if (restartIfDue()) write(0.0);
-  }
   void write(double t) override;
   void finalize(double t) override;
 

@@ -106,7 +106,7 @@ void TopoRestartKRG::initialize(int) {
     auto& copy = static_cast<KORVparse::IRGeo1DCrossSection&>(*restartTree_->createBlock(
         (*found)->getName(), (*found)->getSourceFile(), (*found)->getSourceLine()));
     copyContent(**found, copy);
-    topography_.fitSliceTags(*grid_.getElement(e).getCrossSection(), copy);
+    topography_.fitSliceTags(*grid_.getElement(e).getCrossSection(), **found, copy);
   }
   writeIfDue();
 }
@@ -176,27 +176,27 @@ void TopoRestartKRG::reportUnwritten() const {
   getMessageReporter().report(1, "TopoRestartKRG: can not write to restart file '" + fileName_ + "'");
 }
 
-std::optional<double> readTopographyTime(const std::string& path) {
+TopographyStamp readTopographyStamp(const std::string& path) {
+  TopographyStamp stamp;
   std::ifstream in(path);
-  std::string first;
-  if (!std::getline(in, first) || first.rfind(timeStamp, 0) != 0) return std::nullopt;
-  std::istringstream rest(first.substr(timeStamp.size()));
+  std::string line;
+  if (!std::getline(in, line) || line.rfind(timeStamp, 0) != 0) return stamp;
+  std::istringstream rest(line.substr(timeStamp.size()));
   double time = 0.0;
   std::string unit;
-  if (rest >> time >> unit && unit == "s" && std::isfinite(time)) return time;
-  return std::nullopt;
-}
-
-std::string readInitialGeometry(const std::string& path) {
-  std::ifstream in(path);
-  for (std::string line; std::getline(in, line) && line.rfind("//", 0) == 0;)
-    if (line.rfind(geometryStamp, 0) == 0 && line.size() > geometryStamp.size())
-      return line.substr(geometryStamp.size());
+  if (!(rest >> time >> unit && unit == "s" && std::isfinite(time))) return stamp;
+  stamp.time = time;
+  while (std::getline(in, line) && line.rfind("//", 0) == 0)
+    if (line.rfind(geometryStamp, 0) == 0 && line.size() > geometryStamp.size()) {
+      stamp.initialGeometry = line.substr(geometryStamp.size());
+      return stamp;
+    }
   std::string stem = std::filesystem::path(path).stem().string();
   const std::string suffix = "_topo_restart";
   if (stem.size() > suffix.size() && stem.compare(stem.size() - suffix.size(), suffix.size(), suffix) == 0)
     stem.erase(stem.size() - suffix.size());
-  return stem + ".krg";
+  stamp.initialGeometry = stem + ".krg";
+  return stamp;
 }
 
 }  // namespace KorvChain

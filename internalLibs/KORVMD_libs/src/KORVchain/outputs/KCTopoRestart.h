@@ -44,9 +44,6 @@ public:
   // The copy of the geometry tree: the cross sections of the grid in chain order (a cross
   // section the tree lacks is an error), then the start state.
   void initialize(int index) override;
-  void writeIfDue() override {
-    if (restartIfDue()) write(0.0);
-  }
   void write(double t) override;
   const std::string& fileName() const { return fileName_; }
   // The restart it replaced last.
@@ -73,12 +70,15 @@ private:
   bool pending_ = false;  // a temporary file waits for replace
 };
 
-// The time of the bed a topography restart holds, from its first line; absent for a geometry
-// file that is no topography restart (or cannot be read: its reader says so).
-std::optional<double> readTopographyTime(const std::string& path);
-// The geometry file the bed of a topography restart began from, from its "// geometry" line; a
-// restart of an earlier version has none: then "<region>.krg", its name without
-// "_topo_restart".
-std::string readInitialGeometry(const std::string& path);
+// What the first lines of a topography restart tell, read at once.
+struct TopographyStamp {
+  // The time of the bed, from its first line; absent for a geometry file that is no topography
+  // restart (or cannot be read: its reader says so).
+  std::optional<double> time;
+  // With a time, the geometry file the bed began from, from its "// geometry" line; a restart
+  // of an earlier version has none: then "<region>.krg", its name without "_topo_restart".
+  std::string initialGeometry;
+};
+TopographyStamp readTopographyStamp(const std::string& path);
 
 }  // namespace KorvChain

@@ -570,9 +570,9 @@ TEST_F(ChainSedimentOutput, TheBedRestartsKeepTheTimeBeforeAndNameTheGeometryThe
   };
   const auto times = [&] {
     return std::vector<std::optional<double>>{
-        readSedimentRestartStamp(sediment.fileName()).time, readTopographyTime(topography.fileName()),
+        readSedimentRestartStamp(sediment.fileName()).time, readTopographyStamp(topography.fileName()).time,
         readSedimentRestartStamp(sediment.previousFileName()).time,
-        readTopographyTime(topography.previousFileName())};
+        readTopographyStamp(topography.previousFileName()).time};
   };
   writeAt(100.0, 0.25);
   const std::vector<std::optional<double>> kept{100.0, 100.0, 0.0, 0.0};
@@ -596,7 +596,7 @@ TEST_F(ChainSedimentOutput, TheBedRestartsKeepTheTimeBeforeAndNameTheGeometryThe
 
   // A chain continued from the restart of 100 s: its tables file is named after the geometry the
   // bed began from and lies in its own folder.
-  EXPECT_EQ(readInitialGeometry(topography.previousFileName()), "first.krg");
+  EXPECT_EQ(readTopographyStamp(topography.previousFileName()).initialGeometry, "first.krg");
   json continued = river.region(folder);
   continued["GEOMETRY"]["file"] = topography.previousFileName();
   KORVchain_1d& next = start(continued);
@@ -607,7 +607,7 @@ TEST_F(ChainSedimentOutput, TheBedRestartsKeepTheTimeBeforeAndNameTheGeometryThe
   for (std::string line; std::getline(in, line);)
     if (line.rfind("// geometry ", 0) != 0) earlier << line << "\n";
   earlier.close();
-  EXPECT_EQ(readInitialGeometry(folder + "/old_topo_restart.krg"), "old.krg");
+  EXPECT_EQ(readTopographyStamp(folder + "/old_topo_restart.krg").initialGeometry, "old.krg");
 }
 
 }  // namespace
