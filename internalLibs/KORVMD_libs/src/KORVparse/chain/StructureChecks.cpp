@@ -9,9 +9,10 @@ namespace KORVparse {
 
 int refuseAGateBelowItsSill(InputBlock& gate, const std::string& structure, double level, const std::string& levelFile,
                             const Korvella::SerieTable& levels, double bottomLevel) {
-  const bool constant = gate.getNumTagsNamed("gate_level") > 0;
-  if (gate.getNumTagsNamed("gate_bottom_level") == 0 || (!constant && gate.getNumTagsNamed("gate_level_file") == 0))
+  const bool given = gate.getNumTagsNamed("gate_level") > 0;
+  if (gate.getNumTagsNamed("gate_bottom_level") == 0 || (!given && gate.getNumTagsNamed("gate_level_file") == 0))
     return 0;
+  const bool constant = given || levelFile.empty();
   std::string where = "its gate_level, " + KORVtools::toString(level) + " m,";
   if (!constant) {
     const std::vector<double>* lowest = nullptr;
