@@ -110,11 +110,9 @@ TEST_F(PlaneConverter, TheWholePlaneModelConvertsWithItsDefaults) {
 
 TEST_F(PlaneConverter, FaultyPlaneModelsEndWithTheirMessageUnderTheirBlock) {
   KORVparse::test::writeResultTimes(testFolder() + "/old.h5", {0, 10, 20});
-  write("three.2dm",
-        edited(KORVparse::test::planeMesh, "NS 3 -7 gate_up\n", "NS 2 3 -7 gate_up\n"));
+  write("three.2dm", KORVparse::test::unevenPlaneMesh);
   write("bad_id.2dm", edited(KORVparse::test::planeMesh, "NS 4 -8 outlet\n", "NS 4 x8 outlet\n"));
-  write("uncut.2dm",
-        KORVparse::test::uncutPlaneMesh + "NS 1 -5 inflow\nNS 2 -6 gate_up\nNS 3 -7 gate_down\nNS 4 -8 outlet\n");
+  write("uncut.2dm", KORVparse::test::uncutPlaneMeshWithStrings);
   const std::string outlet =
       "            type = hqrelation\n            string_name = outlet\n"
       "            slope = 1.0\n";
@@ -512,8 +510,7 @@ TEST_F(PlaneConverter, ValidMorphologiesPassTheConverter) {
 TEST_F(PlaneConverter, FaultyMorphologiesEndWithTheirMessageUnderTheirBlock) {
   KORVparse::test::writeResultTimes(testFolder() + "/two.h5", {0, 3600});
   KORVparse::test::writeResultTimes(testFolder() + "/empty.h5", {});
-  write("uneven.2dm",
-        edited(KORVparse::test::planeMesh, "NS 3 -7 gate_up\n", "NS 2 3 -7 gate_up\n"));
+  write("uneven.2dm", KORVparse::test::unevenPlaneMesh);
   const std::string threeClassMixture =
       "            MIXTURE {\n               name = gravel\n"
       "               volume_fraction = ( 50 30 20 )\n            }\n";

@@ -35,15 +35,9 @@ int IRbndr1d::checkTimeSeriesOf(const IRcalc1d& chain) {
 
 int IRbndr1d::checkStructureAgainstSection(const IRcalc1d& chain) {
   if (!isGate(type) && !isWeir(type)) return 0;
-  int errors = 0;
-  if (isGate(type) && getNumTagsNamed("gate_bottom_level") > 0 &&
-      (getNumTagsNamed("gate_level") > 0 || getNumTagsNamed("gate_level_file") > 0))
-    if (const auto fault = gateBelowItsSill(described(), gate_level,
-                                            getNumTagsNamed("gate_level") > 0 ? std::string() : gate_level_file,
-                                            gate_level_serie, gate_bottom_level)) {
-      addError(*fault);
-      ++errors;
-    }
+  const int errors = isGate(type) ? refuseAGateBelowItsSill(*this, described(), gate_level, gate_level_file,
+                                                            gate_level_serie, gate_bottom_level)
+                                   : 0;
   const IRgeom1d* geometry = chain.geom_ptr;
   const GeometryFile* sections = geometry != nullptr ? geometry->geometryFile() : nullptr;
   if (sections == nullptr || geometry->cross_section_order_.empty() || getNumTagsNamed("width") == 0) return errors;

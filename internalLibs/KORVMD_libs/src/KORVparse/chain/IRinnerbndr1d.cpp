@@ -176,14 +176,9 @@ int IRinnerboundary1d::checkAgainstItsSections() {
                                         std::tuple("gate_size_file", &gate_size_file_, &gate_size_serie_)})
     if (getNumTagsNamed(tag) > 0 && !rows->empty())
       errors += checkTimeSeries(*this, {*file, described(), chain.startTime(), false}, *rows);
-  if (type_ == "gate" && getNumTagsNamed("gate_bottom_level") > 0 &&
-      (getNumTagsNamed("gate_level") > 0 || getNumTagsNamed("gate_level_file") > 0))
-    if (const auto fault = gateBelowItsSill(described(), gate_level_,
-                                            getNumTagsNamed("gate_level") > 0 ? std::string() : gate_level_file_,
-                                            gate_level_serie_, gate_bottom_level_)) {
-      addError(*fault);
-      ++errors;
-    }
+  if (type_ == "gate")
+    errors += refuseAGateBelowItsSill(*this, described(), gate_level_, gate_level_file_, gate_level_serie_,
+                                      gate_bottom_level_);
   const GeometryFile* sections = chain.geom_ptr->geometryFile();
   if (sections == nullptr || getNumTagsNamed("width") == 0) return errors;
   // The wider of its two cross sections.

@@ -11,17 +11,19 @@
 
 namespace KORVparse {
 
+class InputBlock;
 struct GeometrySection;
 
 // A weir or gate this many times wider than its cross section lets out the water of a river
 // that wide.
 inline constexpr double widestStructure = 5.0;
 
-// The fault of a gate whose level, constant (levelFile empty) or the lowest of the rows (time,
-// level) of levelFile, lies below its bottom level; none otherwise. structure names it as
-// messages do ("boundary 'outlet' (gate, downstream)").
-std::optional<std::string> gateBelowItsSill(const std::string& structure, double level, const std::string& levelFile,
-                                            const Korvella::SerieTable& levels, double bottomLevel);
+// A gate block (BOUNDARY or INNER_BOUNDARY) with a gate_bottom_level whose level, its
+// gate_level or else the lowest of the rows (time, level) of its gate_level_file, lies below that
+// bottom level: an error to the block, which messages name as `structure` ("boundary 'outlet'
+// (gate, downstream)"); the number of errors. A block with neither level is left alone.
+int refuseAGateBelowItsSill(InputBlock& gate, const std::string& structure, double level, const std::string& levelFile,
+                            const Korvella::SerieTable& levels, double bottomLevel);
 
 // The warning of a structure of that width more than widestStructure times as wide as the
 // section (from its leftmost to its rightmost node) of the geometry file; none otherwise.

@@ -233,11 +233,15 @@ int IRcoupling::checkRegionsAndInterfaces() {
       const std::string& interface = quantity->*key.name;
       if (interface.empty()) continue;
       const bool sediment = quantity == couplingbed_ptr || quantity == couplingsusp_ptr;
-      const std::vector<std::string> names = interfaceNamesOf(*region->block, sediment);
-      if (std::find(names.begin(), names.end(), interface) != names.end()) {
-        errors += checkCoupledType(*region, quantity->getName(), key.interface, interface, sediment);
+      const std::vector<CouplingInterface> interfaces = interfacesOf(*region->block, sediment);
+      const auto named = std::find_if(interfaces.begin(), interfaces.end(),
+                                      [&](const CouplingInterface& candidate) { return candidate.name == interface; });
+      if (named != interfaces.end()) {
+        errors += checkCoupledType(*region, quantity->getName(), key.interface, *named, sediment);
         continue;
       }
+      std::vector<std::string> names;
+      for (const CouplingInterface& candidate : interfaces) names.push_back(candidate.name);
       addError("The " + std::string(key.interface) + " '" + interface + "' of the " +
                quantity->getName() + " block names no " +
                (sediment ? "sediment boundary or source (inside MORPHOLOGY)"
@@ -251,10 +255,11 @@ int IRcoupling::checkRegionsAndInterfaces() {
 }
 
 int IRcoupling::checkCoupledType(const NamedRegion& region, const std::string& quantity, const std::string& tag,
-                                 const std::string& interface, bool sediment) {
+                                 const CouplingInterface& named, bool sediment) {
   // An external region's blocks are all interfaces; a region of the engine offers its coupled types.
   if (region.keyword == "KORV_EXTERN") return 0;
-  const std::string type = interfaceTypeOf(*region.block, interface, sediment);
+  const std::string& interface = named.name;
+  const std::string& type = named.type;
   if (type.empty() || type.find("coupling") != std::string::npos) return 0;
   addError("The " + tag + " '" + interface + "' of the " + quantity + " block names the " +
            (sediment ? "sediment " : "") + "boundary or source '" + interface + "' of the region '" + region.name +

@@ -10,6 +10,7 @@
 
 namespace KORVparse {
 
+struct CouplingInterface;
 struct NamedRegion;
 
 class IRcoupling : public LinkedBlock {
@@ -54,10 +55,10 @@ private:
   void linkSubBlocks();
   void reset();
   int checkRegionsAndInterfaces();
-  // The interface of that name is a block of the region; an error unless its type is a coupled
+  // The interface the tag names, a block of the region: an error unless its type is a coupled
   // one (KORV_EXTERN regions excepted); the number of errors.
   int checkCoupledType(const NamedRegion& region, const std::string& quantity, const std::string& tag,
-                       const std::string& interface, bool sediment);
+                       const CouplingInterface& named, bool sediment);
 };
 
 }  // namespace KORVparse

@@ -10,9 +10,9 @@
 #include "KORVparse/plane/IRoutput2d.h"
 #include "KORVparse/plane/IRtimestep2d.h"
 #include "KORVparse/plane/IRvegetation2d.h"
+#include "KORVparse/tree/LinkedBlock.h"
 
 #include <optional>
-#include "KORVparse/tree/LinkedBlock.h"
 
 namespace KORVparse {
 

@@ -111,11 +111,14 @@ std::pair<double, double> MeshFile::elevationRange() const {
   return {lowest, highest};
 }
 
-std::string MeshFile::geometryDigest() const {
-  korv::text::MeshDigest digest;
-  for (const korv::text::NodeCard& node : nodes_) digest.add(node);
-  for (const korv::text::CellCard& cell : cells_) digest.add(cell);
-  return digest.text();
+const std::string& MeshFile::geometryDigest() const {
+  if (!digest_) {
+    korv::text::MeshDigest digest;
+    for (const korv::text::NodeCard& node : nodes_) digest.add(node);
+    for (const korv::text::CellCard& cell : cells_) digest.add(cell);
+    digest_ = digest.text();
+  }
+  return *digest_;
 }
 
 }  // namespace KORVparse

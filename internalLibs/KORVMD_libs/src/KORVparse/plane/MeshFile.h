@@ -50,8 +50,9 @@ public:
   // The lowest and highest node elevation of the mesh; (0, 0) without nodes.
   std::pair<double, double> elevationRange() const;
   // The digest of its geometry as the plane model computes it when it reads the file
-  // (text/MeshCards.h's MeshDigest), which its restarts store.
-  std::string geometryDigest() const;
+  // (text/MeshCards.h's MeshDigest), which its restarts store; made on the first question, as
+  // every INITIAL block that continues asks it.
+  const std::string& geometryDigest() const;
   // The lowest and highest corner elevation of the cells of each material index, and the first
   // cell (its number) of each, in one pass over the cells.
   struct MaterialBed {
@@ -72,6 +73,7 @@ private:
   // The cells' sides as (lower, higher node number), sorted, each as often as cells have it; made
   // on the first question.
   mutable std::vector<std::pair<std::int32_t, std::int32_t>> sides_;
+  mutable std::optional<std::string> digest_;
 };
 
 }  // namespace KORVparse

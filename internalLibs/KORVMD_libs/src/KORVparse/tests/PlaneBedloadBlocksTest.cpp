@@ -285,8 +285,8 @@ TEST_F(PlaneBedloadBlocks, DirectionsByMechanism) {
 }
 
 TEST_F(PlaneBedloadBlocks, InnerBoundariesOnTheStringsOfTheMesh) {
-  test::writeFile("uneven.2dm", edited(test::planeMesh, "NS 3 -7 gate_up\n", "NS 2 3 -7 gate_up\n"));
-  test::writeFile("uncut.2dm", test::uncutPlaneMesh + "NS 1 -5 inflow\nNS 2 -6 gate_up\nNS 3 -7 gate_down\nNS 4 -8 outlet\n");
+  test::writeFile("uneven.2dm", test::unevenPlaneMesh);
+  test::writeFile("uncut.2dm", test::uncutPlaneMeshWithStrings);
   test::writeFile("weir.txt", "0 10.2\n3600 10.2\n");
   const auto inner = [](const std::string& type, const std::string& first,
                         const std::string& second) {

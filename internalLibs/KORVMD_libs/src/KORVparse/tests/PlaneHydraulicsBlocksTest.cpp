@@ -439,10 +439,9 @@ TEST_F(PlaneBlocks, ImplausibleModelsAreWarnedAboutNamingTheValue) {
 }
 
 TEST_F(PlaneBlocks, InnerBoundaryStringsAndTheirNodeCountsInEitherOrder) {
-  test::writeFile("uneven.2dm", edited(test::planeMesh, "NS 3 -7 gate_up\n", "NS 2 3 -7 gate_up\n"));
+  test::writeFile("uneven.2dm", test::unevenPlaneMesh);
   // The mesh not cut at the gate: both strings run between two cells.
-  test::writeFile("uncut.2dm",
-                  test::uncutPlaneMesh + "NS 1 -5 inflow\nNS 2 -6 gate_up\nNS 3 -7 gate_down\nNS 4 -8 outlet\n");
+  test::writeFile("uncut.2dm", test::uncutPlaneMeshWithStrings);
   // gate_down on the rim of gate_up's side of the cut.
   test::writeFile("oneside.2dm", edited(test::planeMesh, "NS 9 -10 gate_down\n", "NS 7 -3 gate_down\n"));
   const auto onMesh = [](const std::string& text, const std::string& file) {

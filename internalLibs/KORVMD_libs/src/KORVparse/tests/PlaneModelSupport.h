@@ -45,6 +45,14 @@ NS 4 -8 outlet
 inline const std::string uncutPlaneMesh =
     planeMesh.substr(0, planeMesh.find("ND 9 ")) + "E4Q 1 1 2 6 5 1\nE4Q 2 2 3 7 6 1\nE4Q 3 3 4 8 7 2\n";
 
+// The uncut row with planeMesh's four nodestrings across it at x = 0, 1, 2 and 3: the gate's
+// strings run between two cells.
+inline const std::string uncutPlaneMeshWithStrings =
+    uncutPlaneMesh + "NS 1 -5 inflow\nNS 2 -6 gate_up\nNS 3 -7 gate_down\nNS 4 -8 outlet\n";
+
+// planeMesh with gate_up of three nodes, gate_down of two: an inner boundary of uneven strings.
+inline const std::string unevenPlaneMesh = edited(planeMesh, "NS 3 -7 gate_up\n", "NS 2 3 -7 gate_up\n");
+
 // The refusal of a structure (as messages name it: "inner boundary on the strings 'a' and 'b'
 // (gate)") whose string runs inside the mesh file over the side ("from node 2 to node 6").
 inline std::string structureStringInside(const std::string& structure, const std::string& string,

@@ -7,7 +7,6 @@
 #include "KORVcore/KorvTools.h"
 
 #include <algorithm>
-#include <utility>
 
 namespace KORVparse {
 
@@ -26,15 +25,14 @@ std::string tagValue(const InputBlock& block, const char* name) {
   return "";
 }
 
-// The BOUNDARY and EXTERNAL_SOURCE blocks with a name, as (name, type), in file order.
 void collectInterfaces(const InputBlock& block, bool insideMorphology, bool sediment,
-                       std::vector<std::pair<std::string, std::string>>& interfaces) {
+                       std::vector<CouplingInterface>& interfaces) {
   const std::string& keyword = block.getName();
   const bool morphology = insideMorphology || keyword == "MORPHOLOGY";
   if ((keyword == "BOUNDARY" || keyword == "EXTERNAL_SOURCE") && morphology == sediment)
     for (std::size_t i = 0; i < block.getNumTags(); ++i)
       if (block.getTag(i)->getName() == "name")
-        interfaces.emplace_back(block.getTag(i)->getRawValue(), tagValue(block, "type"));
+        interfaces.push_back({block.getTag(i)->getRawValue(), tagValue(block, "type")});
   for (std::size_t i = 0; i < block.getNumBlocks(); ++i)
     collectInterfaces(*block.getBlock(i), morphology, sediment, interfaces);
 }
@@ -50,20 +48,10 @@ std::vector<NamedRegion> regionsOf(const IRdomain& domain) {
   return regions;
 }
 
-std::vector<std::string> interfaceNamesOf(const InputBlock& region, bool sediment) {
-  std::vector<std::pair<std::string, std::string>> interfaces;
+std::vector<CouplingInterface> interfacesOf(const InputBlock& region, bool sediment) {
+  std::vector<CouplingInterface> interfaces;
   collectInterfaces(region, false, sediment, interfaces);
-  std::vector<std::string> names;
-  for (const auto& [name, type] : interfaces) names.push_back(name);
-  return names;
-}
-
-std::string interfaceTypeOf(const InputBlock& region, const std::string& name, bool sediment) {
-  std::vector<std::pair<std::string, std::string>> interfaces;
-  collectInterfaces(region, false, sediment, interfaces);
-  for (const auto& [candidate, type] : interfaces)
-    if (candidate == name) return type;
-  return "";
+  return interfaces;
 }
 
 std::string unknownRegionText(const std::string& tag, const std::string& value,

@@ -21,15 +21,16 @@ struct NamedRegion {
 // Every region of the DOMAIN, in the order the Domain makes them.
 std::vector<NamedRegion> regionsOf(const IRdomain& domain);
 
-// The names through which a coupling may reach the region: the name of every BOUNDARY and
-// EXTERNAL_SOURCE block in it, those inside MORPHOLOGY for bed load and suspended load
-// (sediment), the others for water.
-std::vector<std::string> interfaceNamesOf(const InputBlock& region, bool sediment);
-
-// The `type` of the first such block of that name; empty where it has none or no block has the
-// name. A coupling exchanges through the coupled types ("coupling_hydrograph",
+// A block through which a coupling may reach the region: its name and its `type` (empty where it
+// has none). A coupling exchanges through the coupled types ("coupling_hydrograph",
 // "pore_pressures_coupling", ...), whose names hold "coupling".
-std::string interfaceTypeOf(const InputBlock& region, const std::string& name, bool sediment);
+struct CouplingInterface {
+  std::string name, type;
+};
+
+// Every BOUNDARY and EXTERNAL_SOURCE block with a name in the region, in file order: those
+// inside MORPHOLOGY for bed load and suspended load (sediment), the others for water.
+std::vector<CouplingInterface> interfacesOf(const InputBlock& region, bool sediment);
 
 // The error when the tag names no region among the candidates, none otherwise ("" returned):
 // "The <tag> '<value>' names no <kinds> region of the DOMAIN; its <kinds> regions are: 'a' (KIND),
