@@ -69,6 +69,12 @@ void writeDeposits(std::ostream& out, Grid& grid) {
 
 }  // namespace
 
+void SedRestart::initialize(int) {
+  // What runs killed while they wrote the file or its previous one left beside them.
+  for (const std::string* path : {&fileName_, &previousFileName_}) KORVtools::removeLeftTemporaries(*path);
+  writeIfDue();
+}
+
 SedRestart::SedRestart(Grid& grid, TimeStep& timeStep, const std::string& path, double interval,
                        double minWaterDepth, const Korvella::SedParameters& sedParameters,
                        TopoRestartKRG* topography, Restart* hydraulic)

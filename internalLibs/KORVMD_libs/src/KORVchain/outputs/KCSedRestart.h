@@ -72,7 +72,7 @@ public:
              double minWaterDepth, const Korvella::SedParameters& sedParameters,
              TopoRestartKRG* topography = nullptr, Restart* hydraulic = nullptr);
   // The start state.
-  void initialize(int) override { writeIfDue(); }
+  void initialize(int) override;
   void write(double t) override;
   void finalize(double t) override;
   const std::string& fileName() const { return fileName_; }

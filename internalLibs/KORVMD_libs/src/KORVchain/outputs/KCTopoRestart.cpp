@@ -85,6 +85,7 @@ void TopoRestartKRG::initialize(int) {
   if (ending == ".krg") fileName_.erase(fileName_.size() - 4);
   previousFileName_ = fileName_ + "_topo_restart_previous.krg";
   fileName_ += "_topo_restart.krg";
+  for (const std::string* path : {&fileName_, &previousFileName_}) KORVtools::removeLeftTemporaries(*path);
 
   const KORVparse::IRGeo1DInputRoot& initialInputGrid = topography_.getGeometryRoot();
   auto clone = initialInputGrid.logicalClone();

@@ -180,7 +180,12 @@ TEST_F(ChainProgram, ATopographyRestartOfSectionsOnAReferenceHeightHoldsTheirBed
                                         {{"type", "IODown"}, {"string", "downstream"}});
   json region = river.region(folder);
   region["TIMESTEP"]["total_run_time"] = 200.0;
+  // What a killed run left beside the bed restarts (a pid no process has) goes when the run starts.
+  const std::vector<std::string> left = {"river_sedrestart.dat.2147483646.tmp", "river_topo_restart.krg.2147483646.tmp",
+                                         "river_sedrestart_previous.dat.2147483646.tmp"};
+  for (const std::string& name : left) std::ofstream(folder + "/" + name) << name;
   ASSERT_EQ(run({{"KORVCHAIN_1D", {region}}}).exitCode, 0);
+  for (const std::string& name : left) EXPECT_FALSE(std::filesystem::exists(folder + "/" + name)) << name;
   const KORVparse::GeometryFile topography = KORVparse::readGeometryFile(folder + "/river_topo_restart.krg");
   ASSERT_TRUE(topography.faults.empty()) << topography.faults.front();
   const std::map<std::string, double> levels = bedLevels(folder + "/river_sedrestart.dat");
