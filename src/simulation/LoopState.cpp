@@ -57,7 +57,7 @@ void KORVcommon::writeLoopState(double t, h5io::File& results) const {
     if (plan->isOnce()) continue;
     rows.insert(rows.end(), {static_cast<double>(id), plan->getStart(), plan->getEnd(), plan->getNextEvent()});
   }
-  withFileContext("Writing the output to file failed: ", [&] {
+  withFileContext(resultsFailure("Writing the output to").c_str(), [&] {
     if (!rows.empty()) {
       h5io::write(results, dataio::resultDatasetPath(plansName, outputIndex), rows.data(),
                   {rows.size() / planColumns, planColumns})
