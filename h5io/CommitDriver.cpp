@@ -14,10 +14,12 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace h5io::detail {
@@ -102,9 +104,15 @@ void overlay(const Extents& kept, haddr_t at, unsigned char* data, std::size_t s
   }
 }
 
-// The journal: its seal, the file it belongs to (device and inode), the size the file takes,
-// the extents, and a checksum of all that.
-constexpr char journalMark[8] = {'K', 'O', 'R', 'V', 'H', '5', 'J', '1'};
+// The journal: its mark; the size of the file when the flush sealed it and the size the flush
+// gives it; the extents the flush writes, each with a checksum of every block of `blockSize`
+// bytes the file held there before (the extent's part below the new size, block by block from
+// its first byte); a checksum of all that. What ties a journal to its file is what the file
+// holds, not where it lies on the disk: a copy of the folder fits as the original does.
+constexpr char journalMark[8] = {'K', 'O', 'R', 'V', 'H', '5', 'J', '2'};
+// The journals of earlier versions, which named the file by its device and inode.
+constexpr char inodeJournalMark[8] = {'K', 'O', 'R', 'V', 'H', '5', 'J', '1'};
+constexpr std::size_t blockSize = 512;
 
 void putNumber(Bytes& out, std::uint64_t value) {
   for (int b = 0; b < 8; ++b) out.push_back(static_cast<unsigned char>(value >> (8 * b)));
@@ -124,20 +132,31 @@ std::uint64_t checksum(const unsigned char* data, std::size_t size) {
 }
 
 struct Journal {
-  std::uint64_t device = 0, inode = 0, size = 0;
+  std::uint64_t sizeBefore = 0, sizeAfter = 0;
   Extents extents;
+  std::map<haddr_t, std::vector<std::uint64_t>> before;  // per extent, the checksums of its blocks
+  // A journal of an earlier version: the file's device and inode instead of the checksums.
+  std::optional<std::pair<std::uint64_t, std::uint64_t>> inode;
 };
+
+// How many bytes of the extent at `at` the blocks cover: those below the size the flush gives
+// the file (what lies beyond goes with it).
+std::size_t coveredBytes(haddr_t at, std::size_t size, std::uint64_t sizeAfter) {
+  return at >= sizeAfter ? 0 : static_cast<std::size_t>(std::min<std::uint64_t>(size, sizeAfter - at));
+}
+
+std::size_t blockCount(std::size_t covered) { return (covered + blockSize - 1) / blockSize; }
 
 Bytes encode(const Journal& journal) {
   Bytes out(journalMark, journalMark + sizeof journalMark);
-  putNumber(out, journal.device);
-  putNumber(out, journal.inode);
-  putNumber(out, journal.size);
+  putNumber(out, journal.sizeBefore);
+  putNumber(out, journal.sizeAfter);
   putNumber(out, journal.extents.size());
   for (const auto& [at, bytes] : journal.extents) {
     putNumber(out, at);
     putNumber(out, bytes.size());
     out.insert(out.end(), bytes.begin(), bytes.end());
+    for (const std::uint64_t sum : journal.before.at(at)) putNumber(out, sum);
   }
   putNumber(out, checksum(out.data(), out.size()));
   return out;
@@ -145,30 +164,45 @@ Bytes encode(const Journal& journal) {
 
 // The journal of these bytes, or nothing when they are no whole, sealed journal.
 std::optional<Journal> decode(const Bytes& in) {
-  if (in.size() < sizeof journalMark + 40 || !std::equal(journalMark, journalMark + sizeof journalMark, in.begin()))
-    return std::nullopt;
+  constexpr std::size_t mark = sizeof journalMark;
+  if (in.size() < mark + 40) return std::nullopt;
+  const bool byInode = std::equal(inodeJournalMark, inodeJournalMark + mark, in.begin());
+  if (!byInode && !std::equal(journalMark, journalMark + mark, in.begin())) return std::nullopt;
   std::size_t at = in.size() - 8;
   std::uint64_t sum = 0;
   if (!takeNumber(in, at, sum) || sum != checksum(in.data(), in.size() - 8)) return std::nullopt;
   const Bytes body(in.begin(), in.end() - 8);
   Journal journal;
   std::uint64_t count = 0;
-  at = sizeof journalMark;
-  if (!takeNumber(body, at, journal.device) || !takeNumber(body, at, journal.inode) ||
-      !takeNumber(body, at, journal.size) || !takeNumber(body, at, count))
+  at = mark;
+  if (byInode) {
+    std::uint64_t device = 0, inode = 0;
+    if (!takeNumber(body, at, device) || !takeNumber(body, at, inode)) return std::nullopt;
+    journal.inode.emplace(device, inode);
+  } else if (!takeNumber(body, at, journal.sizeBefore)) {
     return std::nullopt;
+  }
+  if (!takeNumber(body, at, journal.sizeAfter) || !takeNumber(body, at, count)) return std::nullopt;
   for (std::uint64_t e = 0; e < count; ++e) {
     std::uint64_t address = 0, length = 0;
-    if (!takeNumber(body, at, address) || !takeNumber(body, at, length) || length > body.size() - at)
+    if (!takeNumber(body, at, address) || !takeNumber(body, at, length) || length > body.size() - at ||
+        beyondAddresses(address) || beyondAddresses(address + length))
       return std::nullopt;
     journal.extents.emplace(address, Bytes(body.begin() + static_cast<std::ptrdiff_t>(at),
                                            body.begin() + static_cast<std::ptrdiff_t>(at + length)));
     at += length;
+    std::vector<std::uint64_t>& sums = journal.before[address];
+    if (!byInode) {
+      sums.resize(blockCount(coveredBytes(address, length, journal.sizeAfter)));
+      for (std::uint64_t& block : sums)
+        if (!takeNumber(body, at, block)) return std::nullopt;
+    }
   }
   if (at != body.size()) return std::nullopt;
   return journal;
 }
 
+// The content of the file at path; nothing, with errno saying why, when it cannot be read.
 std::optional<Bytes> readWholeFile(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
@@ -177,24 +211,59 @@ std::optional<Bytes> readWholeFile(const std::string& path) {
   for (;;) {
     const ssize_t read = ::read(fd, block, sizeof block);
     if (read < 0 && errno == EINTR) continue;
-    if (read <= 0) break;
+    if (read < 0) {
+      const int failure = errno;
+      ::close(fd);
+      errno = failure;
+      return std::nullopt;
+    }
+    if (read == 0) break;
     content.insert(content.end(), block, block + read);
   }
   ::close(fd);
   return content;
 }
 
-bool writeWholeFile(const std::string& path, const Bytes& content) {
+// What a file holds reaches the disk (a file system that keeps nothing to write answers EINVAL).
+bool syncData(int fd) { return ::fdatasync(fd) == 0 || errno == EINVAL; }
+
+// The folder's entries (a file created, renamed or linked in it) reach the disk. A folder this
+// program may not list cannot be asked to; its entries go with the system's own writes.
+bool syncFolderOf(const std::string& path) {
+  const std::string folder = std::filesystem::path(path).parent_path().string();
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return true;
+  const bool synced = ::fsync(fd) == 0 || errno == EINVAL;
+  ::close(fd);
+  return synced;
+}
+
+// The journal at path, on the disk (its content and its folder entry) when this returns true.
+bool writeJournal(const std::string& path, const Bytes& content) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return false;
-  const bool written = writeAll(fd, content.data(), content.size(), 0);
-  return ::close(fd) == 0 && written;
+  const bool written = writeAll(fd, content.data(), content.size(), 0) && syncData(fd);
+  return ::close(fd) == 0 && written && syncFolderOf(path);
 }
 
 bool applyJournal(int fd, const Journal& journal) {
   for (const auto& [at, bytes] : journal.extents)
     if (!writeAll(fd, bytes.data(), bytes.size(), at)) return false;
-  return ::ftruncate(fd, static_cast<off_t>(journal.size)) == 0;
+  return ::ftruncate(fd, static_cast<off_t>(journal.sizeAfter)) == 0;
+}
+
+// The checksums of the blocks the file holds where the flush is to write.
+bool describeBefore(int fd, Journal& journal) {
+  Bytes held;
+  for (const auto& [at, bytes] : journal.extents) {
+    const std::size_t covered = coveredBytes(at, bytes.size(), journal.sizeAfter);
+    held.resize(covered);
+    if (!readAll(fd, held.data(), covered, at)) return false;
+    std::vector<std::uint64_t>& sums = journal.before[at];
+    for (std::size_t from = 0; from < covered; from += blockSize)
+      sums.push_back(checksum(held.data() + from, std::min(blockSize, covered - from)));
+  }
+  return true;
 }
 
 // The kept extents, each two less than `near` apart joined by the bytes between them as the file
@@ -247,66 +316,150 @@ bool identify(CommitFile& file) {
   return true;
 }
 
-// Finishes the flush a killed writer sealed but did not complete; a journal that is not sealed
-// (the writer was killed before) or that belongs to a file since replaced goes. Where the file
-// cannot be written here, this opening reads it as the journal leaves it. False when the
-// journal cannot be replayed.
-bool replayJournal(CommitFile& file) {
+// Why the driver last refused to open a file on this thread (CommitDriver.h).
+thread_local std::string refusal;
+
+// The refusals' texts, each naming the file (and the journal) and what to do.
+std::string heldByWriter(const std::string& path) {
+  return "The HDF5 file '" + path +
+         "' is open in a program that writes it, a running simulation: read it when the run has ended, or "
+         "meanwhile with the environment variable HDF5_USE_FILE_LOCKING=FALSE (it then reads the outputs "
+         "the run has flushed so far).";
+}
+
+std::string heldByReaders(const std::string& path) {
+  return "The HDF5 file '" + path +
+         "' is open in another program that reads it (h5py, h5dump, ParaView, ...): close it there, then "
+         "start again.";
+}
+
+std::string pendingJournal(const std::string& path, const std::string& why) {
+  return "The HDF5 file '" + path + "' lacks its last flush, which the journal '" + journalPath(path) +
+         "' beside it holds (the program that wrote the file was killed in that moment), and it cannot be "
+         "completed now: " + why;
+}
+
+std::string journalNotFitting(const std::string& path) {
+  return "The journal '" + journalPath(path) + "' beside the HDF5 file '" + path +
+         "' holds a flush that does not fit the file: the file was replaced or changed after the journal was "
+         "written, or the journal belongs to another file. Put back the file it belongs to, or remove the "
+         "journal to read the file as it stands.";
+}
+
+std::string because(int failure) { return std::string(std::strerror(failure)); }
+
+bool refuse(std::string why) {
+  refusal = std::move(why);
+  return false;
+}
+
+// Whether the file holds the journal's flush, can take it (every block as before or as the
+// flush writes it: a flush killed or cut off by a power loss at any write), or neither.
+enum class Fit { holds, fits, foreign };
+
+Fit fitOf(const CommitFile& file, const Journal& journal) {
+  if (journal.inode)
+    return *journal.inode == std::make_pair(file.device, file.inode) ? Fit::fits : Fit::foreign;
+  const std::uint64_t size = file.eof;
+  if (size != journal.sizeBefore && size != journal.sizeAfter) return Fit::foreign;
+  bool holds = size == journal.sizeAfter;
+  Bytes held;
+  for (const auto& [at, bytes] : journal.extents) {
+    const std::size_t covered = coveredBytes(at, bytes.size(), journal.sizeAfter);
+    held.resize(covered);
+    if (!readAll(file.fd, held.data(), covered, at)) return Fit::foreign;
+    const std::vector<std::uint64_t>& sums = journal.before.at(at);
+    for (std::size_t block = 0; block < sums.size(); ++block) {
+      const std::size_t from = block * blockSize, length = std::min(blockSize, covered - from);
+      if (std::memcmp(held.data() + from, bytes.data() + from, length) == 0) continue;
+      holds = false;
+      if (checksum(held.data() + from, length) != sums[block]) return Fit::foreign;
+    }
+  }
+  return holds ? Fit::holds : Fit::fits;
+}
+
+// Takes up the journal beside a file being opened: a sealed one whose flush the file lacks is
+// completed (also on a copy of the folder), one that the file already holds goes silently, as
+// does one that is not sealed (its writer was killed before it touched the file). False, with
+// the refusal saying why, where the file fits the journal neither way or the flush cannot be
+// completed now.
+bool takeUpJournal(CommitFile& file) {
   const std::string journalName = journalPath(file.path);
   const std::optional<Bytes> content = readWholeFile(journalName);
-  if (!content) return true;
+  if (!content) {
+    if (errno == ENOENT) return true;
+    return refuse(pendingJournal(file.path, "the journal cannot be read (" + because(errno) + ")."));
+  }
   const std::optional<Journal> journal = decode(*content);
-  if (!journal || journal->device != file.device || journal->inode != file.inode) {
+  if (!journal) {
+    ::unlink(journalName.c_str());
+    return true;
+  }
+  const Fit fit = fitOf(file, *journal);
+  if (fit == Fit::foreign) return refuse(journalNotFitting(file.path));
+  if (fit == Fit::holds) {
     ::unlink(journalName.c_str());
     return true;
   }
   const int fd = ::open(file.path.c_str(), O_RDWR | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno != EACCES && errno != EROFS && errno != EPERM) return false;
-    for (const auto& [at, bytes] : journal->extents) keep(file.kept, at, bytes.data(), bytes.size());
-    file.eof = journal->size;
-    return true;
-  }
-  // The writer that sealed it still has the file open: it completes its flush itself.
+  if (fd < 0)
+    return refuse(pendingJournal(file.path, "the file cannot be written here (" + because(errno) +
+                                                "). Copy the file and its journal together into a folder where "
+                                                "you may write, and open the copy."));
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const bool readers = ::flock(fd, LOCK_SH | LOCK_NB) == 0;
     ::close(fd);
+    if (readers)
+      return refuse(pendingJournal(file.path, "another program has the file open (h5py, h5dump, ParaView, "
+                                              "...). Close it there and open the file again."));
+    // The writer that sealed it still has the file open and completes the flush itself: this
+    // opening reads the file as the flush leaves it (HDF5's lock then turns it away, unless
+    // file locking is off).
+    for (const auto& [at, bytes] : journal->extents) keep(file.kept, at, bytes.data(), bytes.size());
+    file.eof = journal->sizeAfter;
     return true;
   }
-  const bool applied = applyJournal(fd, *journal);
+  const bool applied = applyJournal(fd, *journal) && syncData(fd);
+  const int failure = errno;
   ::close(fd);
-  if (!applied) return false;
+  if (!applied) return refuse(pendingJournal(file.path, "writing it into the file failed (" + because(failure) + ")."));
   ::unlink(journalName.c_str());
   return identify(file);
 }
 
-// The flush: the kept writes and the new size sealed in the journal, then written to the file;
-// a new file then takes its name.
+// The flush: what the last flush's state refers to is on the disk, then the kept writes and the
+// new size sealed in the journal on the disk, then written to the file and on the disk, then
+// the journal goes; a new file then takes its name. A kill or a power loss at any moment leaves
+// the state of the last flush or one the next opening completes from the journal.
 bool commit(CommitFile& file) {
   if (file.failed) return false;
   const std::string journalName = journalPath(file.path);
   const bool journaled = !file.kept.empty() || file.eof < file.committed;
   if (journaled) {
     Journal journal;
-    journal.device = file.device;
-    journal.inode = file.inode;
-    journal.size = file.eof;
-    if (!joinNear(file.fd, file.kept, journal.extents)) {
+    journal.sizeBefore = file.written;
+    journal.sizeAfter = file.eof;
+    if (!joinNear(file.fd, file.kept, journal.extents) || !describeBefore(file.fd, journal)) {
       file.failed = true;
       return false;
     }
     file.kept.clear();
-    if (!writeWholeFile(journalName, encode(journal))) {
+    // The objects written since the last flush, which the new state refers to, are on the disk
+    // before the journal that installs the state.
+    if (!syncData(file.fd) || !writeJournal(journalName, encode(journal))) {
       ::unlink(journalName.c_str());
       file.failed = true;
       return false;
     }
     // A failure from here on leaves the sealed journal: the next opening completes the flush.
-    if (!applyJournal(file.fd, journal)) {
+    if (!applyJournal(file.fd, journal) || !syncData(file.fd)) {
       file.failed = true;
       return false;
     }
     ::unlink(journalName.c_str());
-  } else if (file.written != file.eof && ::ftruncate(file.fd, static_cast<off_t>(file.eof)) != 0) {
+  } else if ((file.written != file.eof && ::ftruncate(file.fd, static_cast<off_t>(file.eof)) != 0) ||
+             !syncData(file.fd)) {
     file.failed = true;
     return false;
   }
@@ -317,7 +470,7 @@ bool commit(CommitFile& file) {
     const bool named = file.replaces ? ::rename(file.temporary.c_str(), file.path.c_str()) == 0
                                      : ::link(file.temporary.c_str(), file.path.c_str()) == 0 &&
                                            ::unlink(file.temporary.c_str()) == 0;
-    if (!named) {
+    if (!named || !syncFolderOf(file.path)) {
       file.failed = true;
       return false;
     }
@@ -348,7 +501,7 @@ H5FD_t* openFile(const char* name, unsigned flags, hid_t, haddr_t maxAddress) {
   }
   file->fd = ::open(name, ((flags & H5F_ACC_RDWR) ? O_RDWR : O_RDONLY) | O_CLOEXEC);
   if (file->fd < 0) return nullptr;
-  if (!identify(*file) || !replayJournal(*file)) {
+  if (!identify(*file) || !takeUpJournal(*file)) {
     ::close(file->fd);
     return nullptr;
   }
@@ -443,8 +596,16 @@ herr_t truncateFile(H5FD_t* handle, hid_t, hbool_t) {
   return 0;
 }
 
-herr_t lockFile(H5FD_t* file, hbool_t readWrite) {
-  if (::flock(of(file).fd, (readWrite ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0 || errno == ENOSYS) return 0;
+// HDF5's lock of the file while it is open: shared by readers, whole for a writer. Refused, the
+// refusal says who holds it (a writer holds it whole, readers share it).
+herr_t lockFile(H5FD_t* handle, hbool_t readWrite) {
+  const CommitFile& file = of(handle);
+  if (::flock(file.fd, (readWrite ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0 || errno == ENOSYS) return 0;
+  if (errno == EWOULDBLOCK) {
+    const bool readers = readWrite && ::flock(file.fd, LOCK_SH | LOCK_NB) == 0;
+    if (readers) ::flock(file.fd, LOCK_UN);
+    refuse(readers ? heldByReaders(file.path) : heldByWriter(file.path));
+  }
   return -1;
 }
 
@@ -486,6 +647,10 @@ hid_t driverId() {
 }  // namespace
 
 std::string journalPath(const std::string& path) { return path + ".journal"; }
+
+std::string takeRefusal() { return std::exchange(refusal, std::string()); }
+
+void clearRefusal() { refusal.clear(); }
 
 CommitRequest::CommitRequest() { commitRequested = true; }
 CommitRequest::~CommitRequest() { commitRequested = false; }

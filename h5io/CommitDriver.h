@@ -7,12 +7,20 @@
 // groups' link tables) and by appending new objects at its end. Between two flushes the driver
 // writes what lies beyond the bytes of the last flush straight to the file, where nothing of the
 // flushed state refers to it, and keeps every write into those bytes in memory. The flush puts
-// the kept writes first into "<file>.journal" beside the file, sealed by a checksum, then into
-// the file, and removes the journal: a kill before the seal leaves the file as it was flushed
-// last (the journal is incomplete and ignored), one after it a journal that the next opening of
-// the file replays. A file created (or emptied) is written under a temporary name,
-// "<file>.<pid>.tmp", that takes the file's name with its first flush; until then an earlier file
-// of that name stays as it was.
+// the appended objects on the disk, then the kept writes into "<file>.journal" beside the file,
+// sealed by a checksum and on the disk, then into the file and on the disk, and removes the
+// journal: a kill or a power loss before the seal leaves the file as it was flushed last (the
+// journal is incomplete and ignored), one after it a journal that the next opening of the file
+// completes. A file created (or emptied) is written under a temporary name, "<file>.<pid>.tmp",
+// that takes the file's name with its first flush, the folder's entry then on the disk; until
+// then an earlier file of that name stays as it was.
+//
+// A journal belongs to what the file holds: the sizes before and after the flush and a checksum
+// of every block the flush overwrites. A copy of the folder (cp, tar, rsync) is completed as the
+// original is; a journal that the file already holds goes without a word; one that fits neither
+// (the file replaced or changed since, or the journal another file's) is refused naming both, as
+// is a flush that cannot be completed now (another program has the file open, or it cannot be
+// written here): the file is never read as it lies without its flush.
 //
 // After a failed write the driver writes nothing more of the file: neither the flush nor the
 // close puts a half-written state on the disk.
@@ -40,5 +48,11 @@ public:
 
 // The journal beside the file at path.
 std::string journalPath(const std::string& path);
+
+// Why the driver refused the last opening of a file on this thread (a journal it cannot take up,
+// the file held by another program: one text naming the file and what to do), or empty; taking
+// it clears it. The layer's outermost operation clears it when it begins.
+std::string takeRefusal();
+void clearRefusal();
 
 }  // namespace h5io::detail

@@ -11,9 +11,21 @@
 
 namespace h5io {
 
+namespace detail {
+std::string takeRefusal();
+}  // namespace detail
+
 class Exception : public std::runtime_error {
 public:
-  explicit Exception(const std::string& message) : std::runtime_error(message) {}
+  // A failure met where the driver refused to open a file (one an external link leads to, say)
+  // says why after its own text.
+  explicit Exception(const std::string& message) : std::runtime_error(withRefusal(message)) {}
+
+private:
+  static std::string withRefusal(const std::string& message) {
+    const std::string refusal = detail::takeRefusal();
+    return refusal.empty() ? message : message + " " + refusal;
+  }
 };
 
 // One class per failed action. The argument is inserted unchanged between the fixed texts.
@@ -59,6 +71,14 @@ public:
 
 private:
   std::string object_;
+};
+
+// The file cannot be opened as it stands: a journal beside it that does not fit it or cannot be
+// completed now, or another program holding it (CommitDriver.h). The message names the file and
+// what to do.
+class FileRefused : public Exception {
+public:
+  explicit FileRefused(const std::string& reason) : Exception(reason) {}
 };
 
 // Data handed to the layer does not have exactly two dimensions.

@@ -80,7 +80,11 @@ std::string temporaryPath(const std::string& path) { return path + "." + std::to
 File openFile(const std::string& path, unsigned flags) {
   QuietErrors quiet;
   Handle handle(openOrCreate(path, flags));
-  if (!handle.valid()) throw OpenFileFailed(path);
+  if (!handle.valid()) {
+    const std::string refusal = detail::takeRefusal();
+    if (!refusal.empty()) throw FileRefused(refusal);
+    throw OpenFileFailed(path);
+  }
   return File(std::move(handle), path);
 }
 

@@ -2,7 +2,7 @@
 // writer killed at any one of its writes (strace stops it there), or one that runs out of disk
 // (a file-size limit), leaves the file as its last flush or the one it was in left it, never
 // between; a new file takes its name only with its first flush; a journal that belongs to a file
-// since replaced is dropped.
+// since replaced is refused naming both.
 #include "StagedFile.h"
 #include "TestFiles.h"
 
@@ -83,12 +83,25 @@ TEST(H5ioCommits, AWriterKilledAtAnyWriteLeavesAWholeStage) {
   }
   EXPECT_GT(journalsReplayed, 0) << "no kill fell into a flush";
 
-  // A sealed journal beside a file since written anew (another file on the disk) is not that
-  // file's: the opening removes it and reads the file as it is.
+  // A sealed journal beside another file of the name (the file replaced, or a journal put
+  // beside the wrong file) fits it neither way: the opening refuses, naming both, and leaves
+  // both as they are; without the journal the file reads as it stands.
   h5io::test::writeEarlier(path);
   fs::copy_file(sealedJournal, path + ".journal", fs::copy_options::overwrite_existing);
+  const auto journalBytes = fs::file_size(path + ".journal");
+  try {
+    h5io::openFile(path, h5io::ReadOnly);
+    ADD_FAILURE() << "a journal of another file was taken up";
+  } catch (const h5io::FileRefused& refused) {
+    EXPECT_EQ(std::string(refused.what()),
+              "The journal '" + path + ".journal' beside the HDF5 file '" + path +
+                  "' holds a flush that does not fit the file: the file was replaced or changed after the journal "
+                  "was written, or the journal belongs to another file. Put back the file it belongs to, or "
+                  "remove the journal to read the file as it stands.");
+  }
+  EXPECT_EQ(fs::file_size(path + ".journal"), journalBytes);
+  fs::remove(path + ".journal");
   EXPECT_EQ(h5io::test::readState(path), stageState(-1));
-  EXPECT_FALSE(fs::exists(path + ".journal"));
 }
 
 TEST(H5ioCommits, AWriterOutOfDiskLeavesItsLastFlushAndSaysSo) {
