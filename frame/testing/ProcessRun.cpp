@@ -5,11 +5,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -40,8 +43,9 @@ namespace {
 const char* const strace = "/usr/bin/strace";
 
 ProcessResult traced(std::vector<std::string> straceArguments, const std::string& program,
-                     const std::vector<std::string>& arguments, const std::string& folder) {
-  straceArguments.insert(straceArguments.begin(), {"-f", "-e", "trace=pwrite64"});
+                     const std::vector<std::string>& arguments, const std::string& folder,
+                     const std::string& calls = "pwrite64") {
+  straceArguments.insert(straceArguments.begin(), {"-f", "-e", "trace=" + calls});
   straceArguments.push_back(program);
   straceArguments.insert(straceArguments.end(), arguments.begin(), arguments.end());
   ProcessOptions options;
@@ -54,14 +58,63 @@ ProcessResult traced(std::vector<std::string> straceArguments, const std::string
 
 bool straceInstalled() { return std::filesystem::exists(strace); }
 
-int countWrites(const std::string& program, const std::vector<std::string>& arguments, const std::string& folder) {
+namespace {
+
+// The text of the quoted argument that begins at `at` (its opening quote), strace's escapes
+// taken away; `at` then stands after its closing quote.
+std::string quotedAt(const std::string& line, std::size_t& at) {
+  std::string text;
+  for (++at; at < line.size() && line[at] != '"'; ++at) text += line[at] == '\\' && at + 1 < line.size() ? line[++at] : line[at];
+  ++at;
+  return text;
+}
+
+// A line of strace -f -y: "<pid> <name>(<arguments>) = <result>", or the first part of a call
+// another thread interrupted ("... <unfinished ...>"); the rest of such a call ("<... name
+// resumed>"), signals and exits are no calls.
+std::optional<TracedCall> callOf(const std::string& line) {
+  const std::size_t open = line.find('(');
+  if (open == std::string::npos || line.find("resumed>") != std::string::npos) return std::nullopt;
+  std::size_t name = line.rfind(' ', open);
+  name = name == std::string::npos ? 0 : name + 1;
+  TracedCall call;
+  call.name = line.substr(name, open - name);
+  if (call.name.empty() || !std::all_of(call.name.begin(), call.name.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+      }))
+    return std::nullopt;
+  if (open + 1 < line.size() && std::isdigit(static_cast<unsigned char>(line[open + 1]))) {
+    const std::size_t from = line.find('<', open), to = line.find('>', from);
+    if (from != std::string::npos && to != std::string::npos) call.path = line.substr(from + 1, to - from - 1);
+    return call;
+  }
+  std::size_t at = line.find('"', open);
+  if (at == std::string::npos) return call;
+  call.path = quotedAt(line, at);
+  if (line.compare(at, 3, ", \"") == 0) {
+    at += 2;
+    call.target = quotedAt(line, at);
+  }
+  return call;
+}
+
+}  // namespace
+
+std::vector<TracedCall> traceCalls(const std::string& calls, const std::string& program,
+                                   const std::vector<std::string>& arguments, const std::string& folder) {
   static std::atomic<int> traceCounter{0};
-  const std::string trace = folder + "/writes" + std::to_string(traceCounter++) + ".txt";
-  if (traced({"-o", trace}, program, arguments, folder).exitCode != 0) return -1;
+  const std::string trace = folder + "/calls" + std::to_string(traceCounter++) + ".txt";
+  std::vector<TracedCall> found;
+  if (traced({"-y", "-o", trace}, program, arguments, folder, calls).exitCode != 0) return found;
   std::istringstream lines(readTextFile(trace));
-  int writes = 0;
-  for (std::string line; std::getline(lines, line);) writes += line.find("pwrite64(") != std::string::npos;
-  return writes;
+  for (std::string line; std::getline(lines, line);)
+    if (std::optional<TracedCall> call = callOf(line)) found.push_back(*call);
+  return found;
+}
+
+int countWrites(const std::string& program, const std::vector<std::string>& arguments, const std::string& folder) {
+  const std::vector<TracedCall> writes = traceCalls("pwrite64", program, arguments, folder);
+  return writes.empty() ? -1 : static_cast<int>(writes.size());
 }
 
 ProcessResult killAtWrite(int write, const std::string& program, const std::vector<std::string>& arguments,

@@ -35,6 +35,18 @@ std::string readTextFile(const std::string& path);
 // with its arguments in `folder` under the tracer, its threads followed. The leak checker of a
 // sanitizer build is off there: it cannot work under a tracer.
 bool straceInstalled();
+// One call of a traced run: its name, the path it acts on (the file of its first argument where
+// that is a file descriptor, else its first quoted name) and its second quoted name (a rename's
+// or link's target).
+struct TracedCall {
+  std::string name;
+  std::string path;
+  std::string target;
+};
+// The calls of a whole run that strace traces (calls: its -e trace= list, "pwrite64,fsync"), in
+// order; empty when the run did not end with exit code 0.
+std::vector<TracedCall> traceCalls(const std::string& calls, const std::string& program,
+                                   const std::vector<std::string>& arguments, const std::string& folder);
 // The number of pwrite64 calls of a whole run (-1 when it did not end with exit code 0).
 int countWrites(const std::string& program, const std::vector<std::string>& arguments, const std::string& folder);
 // The run stopped by SIGKILL at its write-th pwrite64 (exit code 128 + 9).

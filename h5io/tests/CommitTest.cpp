@@ -10,7 +10,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -102,6 +110,239 @@ TEST(H5ioCommits, AWriterKilledAtAnyWriteLeavesAWholeStage) {
   EXPECT_EQ(fs::file_size(path + ".journal"), journalBytes);
   fs::remove(path + ".journal");
   EXPECT_EQ(h5io::test::readState(path), stageState(-1));
+}
+
+using korv::testing::TracedCall;
+
+// A file's bytes, to see that a refused opening left it as it was.
+std::string bytesOf(const std::string& path) { return korv::testing::readTextFile(path); }
+
+// The staged writer's whole run traced: its writes, syncs, truncations, renames and unlinks.
+std::vector<TracedCall> tracedStages(const std::string& path) {
+  prepareEarlier(path);
+  return korv::testing::traceCalls("pwrite64,fdatasync,fsync,ftruncate,rename,link,unlink", KORV_STAGED_WRITER,
+                                   {path}, folderOf(path));
+}
+
+// The flushes of a traced run that wrote into the flushed bytes of the file at path: the calls
+// from the journal's first write to its unlink.
+struct TracedFlush {
+  std::size_t begin = 0, end = 0;
+  std::vector<int> writesIntoFile;  // after the seal, as strace counts writes to kill at one (from 1)
+};
+
+std::vector<TracedFlush> flushesOf(const std::vector<TracedCall>& calls, const std::string& path) {
+  std::vector<TracedFlush> flushes;
+  std::optional<TracedFlush> open;
+  int write = 0;
+  for (std::size_t c = 0; c < calls.size(); ++c) {
+    const TracedCall& call = calls[c];
+    if (call.name == "pwrite64") ++write;
+    if (call.name == "pwrite64" && call.path == path + ".journal" && !open) {
+      open.emplace();
+      open->begin = c;
+    }
+    if (open && call.name == "pwrite64" && call.path == path) open->writesIntoFile.push_back(write);
+    if (open && call.name == "unlink" && call.path == path + ".journal") {
+      open->end = c;
+      flushes.push_back(*open);
+      open.reset();
+    }
+  }
+  return flushes;
+}
+
+// A flush on the disk in order, as a power loss at any moment needs it: the objects the new state
+// refers to before the journal that installs it, the sealed journal and its folder entry before
+// the file is written, the file before the journal goes, a new file's content before it takes
+// its name and the folder's entry after.
+TEST(H5ioCommits, AFlushReachesTheDiskInOrder) {
+  ASSERT_TRUE(korv::testing::straceInstalled()) << "strace is needed (scripts/install-deps.sh)";
+  const std::string path = fs::weakly_canonical(h5io::test::freshPath("staged.h5")).string();
+  const std::string journal = path + ".journal", folder = folderOf(path);
+  const std::vector<TracedCall> calls = tracedStages(path);
+  ASSERT_FALSE(calls.empty());
+  const auto is = [&](std::size_t c, const char* name, const std::string& on) {
+    return calls[c].name == name && calls[c].path == on;
+  };
+  // The first such call in [from, to), or to.
+  const auto first = [&](std::size_t from, std::size_t to, const char* name, const std::string& on) {
+    while (from < to && !is(from, name, on)) ++from;
+    return from;
+  };
+  // The last change of the file (a write or truncation) before `before`.
+  const auto lastChange = [&](std::size_t before, const std::string& on) {
+    while (before-- > 0)
+      if (is(before, "pwrite64", on) || is(before, "ftruncate", on)) return before;
+    return calls.size();
+  };
+  const std::vector<TracedFlush> flushes = flushesOf(calls, path);
+  EXPECT_GE(flushes.size(), 5u) << "every flush after the first writes into the flushed bytes";
+  for (std::size_t f = 0; f < flushes.size(); ++f) {
+    const std::string what = "flush " + std::to_string(f);
+    const auto [begin, end, writes] = flushes[f];
+    const std::size_t appended = lastChange(begin, path);
+    ASSERT_LT(appended, begin) << what;
+    EXPECT_LT(first(appended, begin, "fdatasync", path), begin) << what << ": the appended objects before the journal";
+    const std::size_t sealed = lastChange(end, journal);
+    const std::size_t applied = first(sealed, end, "pwrite64", path);
+    ASSERT_LT(applied, end) << what << ": the flush writes the file";
+    EXPECT_LT(first(sealed, applied, "fdatasync", journal), applied) << what << ": the journal before the file";
+    EXPECT_LT(first(sealed, applied, "fsync", folder), applied) << what << ": the journal's folder entry before the file";
+    EXPECT_LT(first(lastChange(end, path), end, "fdatasync", path), end) << what << ": the file before the journal goes";
+  }
+  int renames = 0;
+  for (std::size_t c = 0; c < calls.size(); ++c) {
+    if (calls[c].name != "rename" || calls[c].target != path) continue;
+    const std::string& temporary = calls[c].path;
+    EXPECT_LT(first(lastChange(c, temporary), c, "fdatasync", temporary), c) << "the new file before its name";
+    const std::size_t next = first(c, calls.size(), "pwrite64", path);
+    EXPECT_LT(first(c, next, "fsync", folder), next) << "the folder's entry after the rename";
+    ++renames;
+  }
+  EXPECT_EQ(renames, 1);
+}
+
+// A writer killed in the moment of a flush (its journal sealed, the file written with none or a
+// part of it), its folder then copied as users copy it: cp -a, cp -r, tar. Each copy, like the
+// folder itself, reads with the flush completed, and the journal is gone.
+TEST(H5ioCommits, AFolderCopiedAfterAKillInAFlushReadsWithTheFlush) {
+  ASSERT_TRUE(korv::testing::straceInstalled()) << "strace is needed (scripts/install-deps.sh)";
+  const std::string base = h5io::test::freshPath("");
+  const std::string path = base + "killed/staged.h5";
+  fs::create_directories(base + "killed");
+  // Killed at a flush's first write into the file, and at its last where it writes more than once.
+  std::vector<int> kills;
+  for (const TracedFlush& flush : flushesOf(tracedStages(path), path)) {
+    kills.push_back(flush.writesIntoFile.front());
+    if (flush.writesIntoFile.size() > 1) kills.push_back(flush.writesIntoFile.back());
+  }
+  ASSERT_GE(kills.size(), 5u);
+  const struct {
+    const char* name;
+    const char* command;  // copies the folder killed to the folder of that name
+  } ways[] = {{"copy_a", "cp -a killed copy_a"},
+              {"copy_r", "cp -r killed copy_r"},
+              {"copy_tar", "mkdir copy_tar && tar -C killed -cf - . | tar -C copy_tar -xf -"},
+              {"killed", "true"}};
+  korv::testing::ProcessOptions inBase;
+  inBase.workingFolder = base;
+  for (const int write : kills) {
+    prepareEarlier(path);
+    const korv::testing::ProcessResult killed = korv::testing::killAtWrite(write, KORV_STAGED_WRITER, {path}, folderOf(path));
+    ASSERT_EQ(killed.exitCode, 128 + 9) << "write " << write << ": " << killed.err;
+    ASSERT_TRUE(fs::exists(path + ".journal")) << "write " << write;
+    const int stage = lastFlushed(killed.out) + 1;
+    // Every copy is made before any is read: the folder itself last.
+    for (const auto& way : ways) {
+      if (std::string(way.name) != "killed") fs::remove_all(base + way.name);
+      ASSERT_EQ(korv::testing::runProcess("/bin/sh", {"-c", way.command}, base, inBase).exitCode, 0) << way.name;
+    }
+    for (const auto& way : ways) {
+      const std::string copy = base + way.name + "/staged.h5";
+      const std::string what = std::string(way.name) + ", killed at write " + std::to_string(write);
+      EXPECT_EQ(h5io::test::readState(copy), stageState(stage)) << what;
+      EXPECT_FALSE(fs::exists(copy + ".journal")) << what;
+    }
+  }
+}
+
+// The file at path as a writer killed at the first write of its third flush into the flushed
+// bytes leaves it (a sealed journal beside it); the stage the journal completes.
+int killedInAFlush(const std::string& path) {
+  const std::vector<TracedFlush> flushes = flushesOf(tracedStages(path), path);
+  EXPECT_GE(flushes.size(), 3u);
+  if (flushes.size() < 3) return -1;
+  prepareEarlier(path);
+  const korv::testing::ProcessResult killed =
+      korv::testing::killAtWrite(flushes[2].writesIntoFile.front(), KORV_STAGED_WRITER, {path}, folderOf(path));
+  EXPECT_EQ(killed.exitCode, 128 + 9) << killed.err;
+  EXPECT_TRUE(fs::exists(path + ".journal"));
+  return lastFlushed(killed.out) + 1;
+}
+
+// Another program's hold on the file, as HDF5 takes it: shared by readers, whole by a writer.
+class HeldFile {
+public:
+  HeldFile(const std::string& path, int lock) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+    EXPECT_EQ(::flock(fd_, lock | LOCK_NB), 0) << path;
+  }
+  ~HeldFile() { ::close(fd_); }
+  HeldFile(const HeldFile&) = delete;
+  HeldFile& operator=(const HeldFile&) = delete;
+
+private:
+  int fd_;
+};
+
+// The message of the refusal to open the file at path for reading; empty when it opened.
+std::string refusalOf(const std::string& path) {
+  try {
+    h5io::openFile(path, h5io::ReadOnly);
+  } catch (const h5io::FileRefused& refused) {
+    return refused.what();
+  }
+  return "";
+}
+
+// A journal that the opening cannot complete now is said, naming the file and the journal, and
+// both stay as they are: while another program reads the file (it holds HDF5's shared lock), or
+// where the file cannot be written. Once that has passed, the opening completes the flush.
+TEST(H5ioCommits, AnOpeningThatCannotCompleteAJournalSaysWhyAndLeavesBoth) {
+  ASSERT_TRUE(korv::testing::straceInstalled()) << "strace is needed (scripts/install-deps.sh)";
+  const std::string path = h5io::test::freshPath("staged.h5");
+  const int stage = killedInAFlush(path);
+  const std::string file = bytesOf(path), journal = bytesOf(path + ".journal");
+  const std::string pending = "The HDF5 file '" + path + "' lacks its last flush, which the journal '" + path +
+                              ".journal' beside it holds (the program that wrote the file was killed in that moment), "
+                              "and it cannot be completed now: ";
+  {
+    const HeldFile reader(path, LOCK_SH);
+    EXPECT_EQ(refusalOf(path), pending + "another program has the file open (h5py, h5dump, ParaView, ...). Close it "
+                                         "there and open the file again.");
+  }
+  EXPECT_EQ(bytesOf(path), file);
+  EXPECT_EQ(bytesOf(path + ".journal"), journal);
+  {
+    // Not to be written: read-only for its owner, and (for the system's administrator, whom that
+    // does not stop) immutable where the file system can make it so.
+    fs::permissions(path, fs::perms::owner_read);
+    const bool immutable = ::access(path.c_str(), W_OK) == 0 &&
+                           korv::testing::runProcess("/usr/bin/chattr", {"+i", path}, folderOf(path)).exitCode == 0;
+    const std::string refusal = ::access(path.c_str(), W_OK) == 0 ? "" : refusalOf(path);
+    if (immutable) korv::testing::runProcess("/usr/bin/chattr", {"-i", path}, folderOf(path));
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+    if (refusal.empty()) GTEST_SKIP() << "the file stays writable here";
+    EXPECT_EQ(refusal, pending + "the file cannot be written here (" + (immutable ? "Operation not permitted" : "Permission denied") +
+                           "). Copy the file and its journal together into a folder where you may write, and open the copy.");
+  }
+  EXPECT_EQ(bytesOf(path), file);
+  EXPECT_EQ(bytesOf(path + ".journal"), journal);
+  EXPECT_EQ(h5io::test::readState(path), stageState(stage));
+  EXPECT_FALSE(fs::exists(path + ".journal"));
+}
+
+// A file a writer holds (a running simulation holds HDF5's whole lock) is refused saying so and
+// how to read it meanwhile; with HDF5's file locking off it reads as the writer's last flush left
+// it, and in the moment of a flush (a sealed journal beside it) as that flush leaves it, the
+// journal left to the writer.
+TEST(H5ioCommits, AFileAWriterHoldsIsRefusedSayingHowToReadItMeanwhile) {
+  ASSERT_TRUE(korv::testing::straceInstalled()) << "strace is needed (scripts/install-deps.sh)";
+  const std::string path = h5io::test::freshPath("staged.h5");
+  const int stage = killedInAFlush(path);
+  const std::string journal = bytesOf(path + ".journal");
+  const HeldFile writer(path, LOCK_EX);
+  EXPECT_EQ(refusalOf(path), "The HDF5 file '" + path + "' is open in a program that writes it, a running simulation: "
+                             "read it when the run has ended, or meanwhile with the environment variable "
+                             "HDF5_USE_FILE_LOCKING=FALSE (it then reads the outputs the run has flushed so far).");
+  // (The library reads the setting when it starts.)
+  korv::testing::ProcessOptions unlocked;
+  unlocked.extraEnvironment = {"HDF5_USE_FILE_LOCKING=FALSE"};
+  const korv::testing::ProcessResult read =
+      korv::testing::runProcess(KORV_STAGED_WRITER, {"read", path}, folderOf(path), unlocked);
+  EXPECT_EQ(read.exitCode, 0) << read.err;
+  EXPECT_EQ(read.out, "stage " + std::to_string(stage) + "\n");
+  EXPECT_EQ(bytesOf(path + ".journal"), journal);
 }
 
 TEST(H5ioCommits, AWriterOutOfDiskLeavesItsLastFlushAndSaysSo) {
