@@ -45,8 +45,8 @@ private:
 File openFile(const std::string& path, unsigned flags);
 
 // The temporary file of this process for path: path + "." + process id + ".tmp". The engine's
-// whole-or-nothing writers use the same (KORVtools::temporaryName), and clear those of killed
-// runs.
+// whole-or-nothing writers use the same (KORVtools::temporaryName); those of killed runs are
+// cleared through Temporaries.h.
 std::string temporaryPath(const std::string& path);
 
 // Whether a write that flushes the file does so at once or leaves it to the file's next flush

@@ -9,6 +9,7 @@
 #include "GeometryDigest.h"
 #include "dataio/ResultReader.h"
 #include "h5io/Attributes.h"
+#include "h5io/Temporaries.h"
 #include "model/ModelContracts.h"
 
 #include <iostream>
@@ -30,6 +31,7 @@ bool keptOnlyByLaterFiles(model::DataID id) {
 
 void KORVcommon::prepareRerun(const std::string& outputOption, double startTime) {
   outputFileName_ = model::truncateAfterH5Extension(outputOption);
+  h5io::removeLeftTemporaries(outputFileName_);
   if (logLevel_ >= 2) {
     std::cout << " -> opening the existing solution file <" << outputFileName_ << "> to setup the RE-RUN simulation"
               << std::endl;

@@ -426,6 +426,31 @@ TEST(SimulationProgram, AKilledRunKeepsEveryOutputBeforeAndAReRunFromTheLastEnds
   EXPECT_GE(reRuns, 2);
 }
 
+// The names in the folder that end in ".tmp".
+std::vector<std::string> temporariesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    if (entry.path().extension() == ".tmp") names.push_back(entry.path().filename().string());
+  return names;
+}
+
+// A run killed before its results file took its name leaves the temporary it wrote; the next
+// run into that file, anew or a re-run, removes it.
+TEST(SimulationProgram, TheTemporaryOfAKilledRunGoesWithTheNextRun) {
+  ASSERT_TRUE(korv::testing::straceInstalled()) << "strace is needed (scripts/install-deps.sh)";
+  const std::string folder = wholeRun("left_temporary");
+  writeConfiguration(folder, 50, 100, 10, "rest.json");
+  for (const char* next : {"whole.json", "rest.json"}) {
+    std::filesystem::copy_file(folder + "/whole.h5", folder + "/parts.h5", std::filesystem::copy_options::overwrite_existing);
+    const ProgramResult killed = korv::testing::killAtWrite(1, hpcProgram, argumentsInto("whole.json", "parts.h5"), folder);
+    ASSERT_EQ(killed.exitCode, 128 + SIGKILL) << killed.err;
+    ASSERT_EQ(temporariesIn(folder).size(), 1u) << next;
+    const ProgramResult rest = simulateInto(folder, next, "parts.h5");
+    EXPECT_EQ(rest.exitCode, 0) << next << "\n" << rest.err;
+    EXPECT_EQ(temporariesIn(folder), std::vector<std::string>{}) << next;
+  }
+}
+
 TEST(SimulationProgram, ARunOutOfDiskEndsNamingTheResultsFileAndAReRunGoesOnFromItsLastOutput) {
   const std::string folder = wholeRun("disk_full");
   const auto size = static_cast<int>(std::filesystem::file_size(folder + "/whole.h5") / 1024);

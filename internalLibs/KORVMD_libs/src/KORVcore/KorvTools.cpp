@@ -4,6 +4,7 @@
 #include "KORVcore/WrittenFiles.h"
 #include "KorvException.h"
 #include "h5io/File.h"
+#include "h5io/Temporaries.h"
 #include "text/TextReading.h"
 
 #include <omp.h>
@@ -22,7 +23,6 @@
 #include <sstream>
 #include <thread>
 
-#include <signal.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -275,44 +275,10 @@ namespace {
 // The third name of an exchange of path with its twin.
 std::string previousName(const std::string& path) { return temporaryName(path + ".previous"); }
 
-// Whether a process of this number runs (one of another user's answers EPERM).
-bool processRuns(const std::string& pid) {
-  long number = 0;
-  const auto [end, fault] = std::from_chars(pid.data(), pid.data() + pid.size(), number);
-  if (fault != std::errc() || end != pid.data() + pid.size() || number <= 0 || number != static_cast<pid_t>(number))
-    return false;
-  return ::kill(static_cast<pid_t>(number), 0) == 0 || errno == EPERM;
-}
-
-// Whether name is path's temporary of a process that no longer runs: base + "." + pid + ".tmp",
-// base being path's file name or that followed by ".previous". A run that still writes it (a
-// second run of the region in the same folder) keeps it.
+// Whether name is path's temporary of a process that no longer runs: that of path's file name
+// base, or of base followed by ".previous" (the third name of an exchange, previousName).
 bool isLeftTemporaryOf(const std::string& name, const std::string& base) {
-  const std::string end = ".tmp";
-  for (const std::string& stem : {base + ".", base + ".previous."}) {
-    if (name.size() <= stem.size() + end.size() || name.compare(0, stem.size(), stem) != 0 ||
-        name.compare(name.size() - end.size(), end.size(), end) != 0)
-      continue;
-    const std::string pid = name.substr(stem.size(), name.size() - stem.size() - end.size());
-    if (!pid.empty() && std::all_of(pid.begin(), pid.end(), [](char c) { return c >= '0' && c <= '9'; }))
-      return !processRuns(pid);
-  }
-  return false;
-}
-
-// Removes the entries of path's folder whose file names `left` picks.
-template <typename Pick>
-void removeBeside(const std::string& path, const Pick& left) {
-  namespace fs = std::filesystem;
-  const fs::path file(path);
-  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
-  std::error_code failed;
-  for (fs::directory_iterator entry(folder, failed), end; !failed && entry != end; entry.increment(failed)) {
-    if (left(entry->path().filename().string())) {
-      std::error_code ignored;
-      fs::remove(entry->path(), ignored);
-    }
-  }
+  return h5io::isLeftTemporaryOf(name, base) || h5io::isLeftTemporaryOf(name, base + ".previous");
 }
 
 }  // namespace
@@ -320,12 +286,12 @@ void removeBeside(const std::string& path, const Pick& left) {
 void removeLeftTemporaries(const std::string& path) {
   // This process runs: its own temporaries stay like those of any other running process.
   const std::string base = std::filesystem::path(path).filename().string();
-  removeBeside(path, [&](const std::string& name) { return isLeftTemporaryOf(name, base); });
+  h5io::removeBeside(path, [&](const std::string& name) { return isLeftTemporaryOf(name, base); });
 }
 
 void removeLeftTemporaries(const std::string& first, const std::string& last) {
   const std::string stem = std::filesystem::path(first).filename().string();
-  removeBeside(first, [&](const std::string& name) {
+  h5io::removeBeside(first, [&](const std::string& name) {
     // "<file>.<pid>.tmp" or "<file>.previous.<pid>.tmp": the file's name is what precedes the pid.
     const std::size_t pid = name.size() > 4 ? name.rfind('.', name.size() - 5) : std::string::npos;
     if (pid == std::string::npos) return false;
