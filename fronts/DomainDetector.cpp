@@ -18,6 +18,8 @@ std::string readModelText(const std::string& path) {
   try {
     const h5io::File file = h5io::openFile(path, h5io::ReadOnly);
     return h5io::readString(file, model::ModelDefinitionPath);
+  } catch (const h5io::FileRefused& refused) {
+    throw FileRefusedException(refused.what());
   } catch (const h5io::Exception&) {
     throw ReadFailedException(path);
   }
@@ -29,6 +31,8 @@ std::optional<std::string> readStoredDomain(const std::string& path) {
     const h5io::File file = h5io::openFile(path, h5io::ReadOnly);
     if (!h5io::exists(file, model::DomainKindPath)) return std::nullopt;
     return h5io::readString(file, model::DomainKindPath);
+  } catch (const h5io::FileRefused& refused) {
+    throw FileRefusedException(refused.what());
   } catch (const h5io::Exception&) {
     throw ReadFailedException(path);
   }

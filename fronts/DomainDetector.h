@@ -3,8 +3,10 @@
 //
 // Both detectors read one HDF5 file through h5io and report every failure as an exception of
 // the domaindetector family: ReadFailedException when the file or the dataset cannot be read
-// (the message names the file, not the dataset), InvalidJsonException when the stored command
-// file is no JSON, UnknownDomainException when the content names no known domain kind. The fronts 'simulation' and 'results' derive their own exceptions from
+// (the message names the file, not the dataset), FileRefusedException when it cannot be read
+// now (another program holds it, a journal beside it is pending), InvalidJsonException when the
+// stored command file is no JSON, UnknownDomainException when the content names no known domain
+// kind. The fronts 'simulation' and 'results' derive their own exceptions from
 // domaindetector::Exception and catch the family as a whole.
 #pragma once
 
@@ -37,6 +39,13 @@ class ReadFailedException : public Exception {
 public:
   explicit ReadFailedException(const std::string& path)
       : Exception("Reading from the file '" + path + "' failed.") {}
+};
+
+// The file cannot be read as it stands now (another program holds it, or a journal beside it
+// cannot be completed): the HDF5 layer's message, which names the file and what to do.
+class FileRefusedException : public Exception {
+public:
+  explicit FileRefusedException(const std::string& message) : Exception(message) {}
 };
 
 // The kind named by the command-file text in the string dataset ".config/model":

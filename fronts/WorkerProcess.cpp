@@ -28,6 +28,8 @@ std::string endedBySignal(int signal) {
       (abbreviation != nullptr ? "SIG" + std::string(abbreviation) : "signal") + " (" + std::to_string(signal) + ")";
   for (const int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS})
     if (signal == fault) return " crashed with " + name + ".";
+  if (signal == SIGXFSZ)
+    return " was killed by " + name + ": a file it wrote reached the largest size allowed for a file here (ulimit -f).";
   return " was killed by " + name + ".";
 }
 

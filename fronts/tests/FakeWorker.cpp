@@ -1,9 +1,10 @@
 // A stand-in for a worker program in the front tests. It prints the name it was started under
 // ("worker=" + file name) and each argument on its own line ("arg=" + text), then ends with the
 // exit code in KORV_FAKE_WORKER_EXIT (0 when unset), or kills itself when that variable says
-// "crash", or aborts when it says "abort". With "wait" it writes its process id to the file "worker.pid" in its working folder
-// and waits up to 60 s for SIGINT or SIGTERM; it then writes the signal's number to
-// "worker.signal" and ends with exit code 3 (4 when no signal came).
+// "crash", aborts when it says "abort", or meets the file-size limit when it says "xfsz". With
+// "wait" it writes its process id to the file "worker.pid" in its working folder and waits up to
+// 60 s for SIGINT or SIGTERM; it then writes the signal's number to "worker.signal" and ends with
+// exit code 3 (4 when no signal came).
 #include <unistd.h>
 
 #include <atomic>
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
   if (exitCode == nullptr) return 0;
   if (std::strcmp(exitCode, "crash") == 0) std::raise(SIGKILL);
   if (std::strcmp(exitCode, "abort") == 0) std::raise(SIGABRT);
+  if (std::strcmp(exitCode, "xfsz") == 0) std::raise(SIGXFSZ);
   if (std::strcmp(exitCode, "wait") == 0) return waitForSignal();
   return std::atoi(exitCode);
 }

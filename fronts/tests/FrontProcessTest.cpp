@@ -10,7 +10,9 @@
 #include "TestFolder.h"
 
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -290,12 +292,15 @@ TEST_F(FrontsProcess, AWorkerThatDidNotRunToItsEndIsAnError) {
                              "' is not available: the file does not exist.\n");
 
   installWorker("KRv4_KORVHPC_omp");
-  // Killed from outside (a user's kill -9, the out-of-memory killer) or crashed on a fault of its
-  // own, the signal named.
+  // Killed from outside (a user's kill -9, the out-of-memory killer, a file-size limit) or crashed
+  // on a fault of its own, the signal named.
   const struct {
     const char* how;
     std::string said;
-  } signals[] = {{"crash", "' was killed by SIGKILL (9).\n"}, {"abort", "' crashed with SIGABRT (6).\n"}};
+  } signals[] = {{"crash", "' was killed by SIGKILL (9).\n"},
+                 {"abort", "' crashed with SIGABRT (6).\n"},
+                 {"xfsz", "' was killed by SIGXFSZ (25): a file it wrote reached the largest size allowed for a file "
+                          "here (ulimit -f).\n"}};
   for (const auto& ended : signals) {
     const FrontRun crashed = run(simulationFront, {"sim.json", model}, ended.how);
     EXPECT_EQ(crashed.exitCode, 1);
@@ -424,6 +429,19 @@ TEST_F(FrontsProcess, ResultsInputErrors) {
     EXPECT_EQ(result.err, c.err);
     EXPECT_EQ(result.worker, "");
   }
+
+  // A results file that a running simulation holds (HDF5's whole lock): said so, and how to read
+  // it meanwhile.
+  frontstest::writeResultsFile(results, std::nullopt);
+  const int writer = ::open(results.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(::flock(writer, LOCK_EX | LOCK_NB), 0);
+  const FrontRun held = run(resultsFront, {"res.json", results});
+  ::close(writer);
+  EXPECT_EQ(held.exitCode, 1);
+  EXPECT_EQ(held.err, "Error: The HDF5 file '" + results + "' is open in a program that writes it, a running "
+                      "simulation: read it when the run has ended, or meanwhile with the environment variable "
+                      "HDF5_USE_FILE_LOCKING=FALSE (it then reads the outputs the run has flushed so far).\n");
+  EXPECT_EQ(held.worker, "");
 }
 
 }  // namespace
