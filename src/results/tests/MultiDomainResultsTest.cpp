@@ -4,6 +4,10 @@
 // by ParaView in a copied folder (skipped without pvbatch).
 #include "MultiDomainResultsFile.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 
@@ -193,6 +197,31 @@ TEST_F(MultiDomainResults, FailuresNameTheirCause) {
     EXPECT_NE(run.err.find(c.message), std::string::npos) << c.results << "\n" << run.err;
     EXPECT_FALSE(fs::exists(folder / "run.xdmf")) << c.results;
   }
+}
+
+// A sub-domain's own file, which the results file links to as a plane's run does, held by the
+// simulation that writes it (HDF5's whole lock): the failure says so, names that file and how to
+// read it meanwhile.
+TEST_F(MultiDomainResults, ASubDomainFileARunningSimulationHoldsIsSaidSo) {
+  writeMultiDomainResults((folder / "lake.h5").string());
+  {
+    const h5io::File file = h5io::openFile((folder / "linked.h5").string(), h5io::Truncate);
+    h5io::writeString(file, h5io::plane::DomainKindPath, h5io::plane::DomainKind);
+    h5io::createExternalLink(file, "/Domain/lake", "lake.h5", "/Domain/lake");
+  }
+  ASSERT_EQ(exportTo("linked.h5").exitCode, 0);
+  const int writer = ::open((folder / "lake.h5").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(::flock(writer, LOCK_EX | LOCK_NB), 0);
+  fs::remove(folder / "run.xdmf");
+  const Outcome held = exportTo("linked.h5");
+  ::close(writer);
+  EXPECT_EQ(held.exitCode, 1);
+  EXPECT_NE(held.err.find("Accessing the HDF5 group '/Domain' failed. The HDF5 file '"), std::string::npos) << held.err;
+  EXPECT_NE(held.err.find("lake.h5' is open in a program that writes it, a running simulation: read it when the run "
+                          "has ended, or meanwhile with the environment variable HDF5_USE_FILE_LOCKING=FALSE"),
+            std::string::npos)
+      << held.err;
+  EXPECT_FALSE(fs::exists(folder / "run.xdmf"));
 }
 
 // ParaView's XDMF reader sees one block per sub-domain, with its cells, points, times and the
