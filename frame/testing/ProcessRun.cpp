@@ -112,6 +112,30 @@ std::vector<TracedCall> traceCalls(const std::string& calls, const std::string& 
   return found;
 }
 
+std::vector<TracedFlush> flushesOf(const std::vector<TracedCall>& calls, const std::string& path) {
+  namespace fs = std::filesystem;
+  const fs::path file = fs::path(path).filename(), journal = file.string() + ".journal";
+  std::vector<TracedFlush> flushes;
+  std::optional<TracedFlush> open;
+  int write = 0;
+  for (std::size_t c = 0; c < calls.size(); ++c) {
+    const TracedCall& call = calls[c];
+    const fs::path on = fs::path(call.path).filename();
+    if (call.name == "pwrite64") ++write;
+    if (call.name == "pwrite64" && on == journal && !open) {
+      open.emplace();
+      open->begin = c;
+    }
+    if (open && call.name == "pwrite64" && on == file) open->writesIntoFile.push_back(write);
+    if (open && call.name == "unlink" && on == journal) {
+      open->end = c;
+      flushes.push_back(*open);
+      open.reset();
+    }
+  }
+  return flushes;
+}
+
 int countWrites(const std::string& program, const std::vector<std::string>& arguments, const std::string& folder) {
   const std::vector<TracedCall> writes = traceCalls("pwrite64", program, arguments, folder);
   return writes.empty() ? -1 : static_cast<int>(writes.size());

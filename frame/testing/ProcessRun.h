@@ -47,6 +47,15 @@ struct TracedCall {
 // order; empty when the run did not end with exit code 0.
 std::vector<TracedCall> traceCalls(const std::string& calls, const std::string& program,
                                    const std::vector<std::string>& arguments, const std::string& folder);
+// The flushes of a traced run (traceCalls of pwrite64 and unlink at least) that wrote into the
+// flushed bytes of the file at path, as h5io's committing driver makes them: the calls from the
+// first write into its journal "<file>.journal" to the journal's unlink. Files are told by their
+// names, whatever folder the program named them with.
+struct TracedFlush {
+  std::size_t begin = 0, end = 0;   // in the calls
+  std::vector<int> writesIntoFile;  // after the journal, as killAtWrite counts writes (from 1)
+};
+std::vector<TracedFlush> flushesOf(const std::vector<TracedCall>& calls, const std::string& path);
 // The number of pwrite64 calls of a whole run (-1 when it did not end with exit code 0).
 int countWrites(const std::string& program, const std::vector<std::string>& arguments, const std::string& folder);
 // The run stopped by SIGKILL at its write-th pwrite64 (exit code 128 + 9).

@@ -113,6 +113,8 @@ TEST(H5ioCommits, AWriterKilledAtAnyWriteLeavesAWholeStage) {
 }
 
 using korv::testing::TracedCall;
+using korv::testing::TracedFlush;
+using korv::testing::flushesOf;
 
 // A file's bytes, to see that a refused opening left it as it was.
 std::string bytesOf(const std::string& path) { return korv::testing::readTextFile(path); }
@@ -122,34 +124,6 @@ std::vector<TracedCall> tracedStages(const std::string& path) {
   prepareEarlier(path);
   return korv::testing::traceCalls("pwrite64,fdatasync,fsync,ftruncate,rename,link,unlink", KORV_STAGED_WRITER,
                                    {path}, folderOf(path));
-}
-
-// The flushes of a traced run that wrote into the flushed bytes of the file at path: the calls
-// from the journal's first write to its unlink.
-struct TracedFlush {
-  std::size_t begin = 0, end = 0;
-  std::vector<int> writesIntoFile;  // after the seal, as strace counts writes to kill at one (from 1)
-};
-
-std::vector<TracedFlush> flushesOf(const std::vector<TracedCall>& calls, const std::string& path) {
-  std::vector<TracedFlush> flushes;
-  std::optional<TracedFlush> open;
-  int write = 0;
-  for (std::size_t c = 0; c < calls.size(); ++c) {
-    const TracedCall& call = calls[c];
-    if (call.name == "pwrite64") ++write;
-    if (call.name == "pwrite64" && call.path == path + ".journal" && !open) {
-      open.emplace();
-      open->begin = c;
-    }
-    if (open && call.name == "pwrite64" && call.path == path) open->writesIntoFile.push_back(write);
-    if (open && call.name == "unlink" && call.path == path + ".journal") {
-      open->end = c;
-      flushes.push_back(*open);
-      open.reset();
-    }
-  }
-  return flushes;
 }
 
 // A flush on the disk in order, as a power loss at any moment needs it: the objects the new state

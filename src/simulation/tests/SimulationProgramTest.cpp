@@ -426,6 +426,58 @@ TEST(SimulationProgram, AKilledRunKeepsEveryOutputBeforeAndAReRunFromTheLastEnds
   EXPECT_GE(reRuns, 2);
 }
 
+// A run killed in the moment of a flush of its results file (the journal sealed, the file written
+// with none or a part of it), its folder then copied as users copy it (cp -a, cp -r, tar): each
+// copy, and the folder itself, reads every output up to the one being flushed whole, as the
+// uninterrupted run wrote it, and a re-run from the last ends with the uninterrupted run's.
+TEST(SimulationProgram, AFolderCopiedAfterAKillInAFlushReadsWholeAndReRuns) {
+  ASSERT_TRUE(korv::testing::straceInstalled()) << "strace is needed (scripts/install-deps.sh)";
+  const std::string base = wholeRun("flush_killed");
+  const std::vector<korv::testing::TracedFlush> flushes = korv::testing::flushesOf(
+      korv::testing::traceCalls("pwrite64,unlink", hpcProgram, argumentsInto("whole.json", "parts.h5"), base), "parts.h5");
+  ASSERT_GE(flushes.size(), 6u);
+  const std::vector<int>& writes = flushes[5].writesIntoFile;
+  const struct {
+    const char* name;
+    const char* command;  // copies the folder killed to the folder of that name
+  } ways[] = {{"copy_a", "cp -a killed copy_a"},
+              {"copy_r", "cp -r killed copy_r"},
+              {"copy_tar", "mkdir copy_tar && tar -C killed -cf - . | tar -C copy_tar -xf -"},
+              {"killed", "true"}};
+  // The flush's output: what the file holds without the journal where the kill left it untouched.
+  const char* withoutJournal = "cp -a killed without && rm without/parts.h5.journal";
+  std::size_t flushed = 0;
+  korv::testing::ProcessOptions inBase;
+  inBase.workingFolder = base;
+  // Killed at the flush's first write into the file, and at its last.
+  for (const int write : {writes.front(), writes.back()}) {
+    const std::string killed = base + "/killed";
+    std::filesystem::remove_all(killed);
+    std::filesystem::create_directories(killed);
+    for (const char* file : {"run.h5", "whole.json", "whole.h5"}) std::filesystem::copy_file(base + "/" + file, killed + "/" + file);
+    const ProgramResult result = korv::testing::killAtWrite(write, hpcProgram, argumentsInto("whole.json", "parts.h5"), killed);
+    ASSERT_EQ(result.exitCode, 128 + SIGKILL) << "write " << write << "\n" << result.err;
+    ASSERT_TRUE(std::filesystem::exists(killed + "/parts.h5.journal")) << "write " << write;
+    for (const auto& way : ways) {
+      if (std::string(way.name) != "killed") std::filesystem::remove_all(base + "/" + way.name);
+      ASSERT_EQ(korv::testing::runProcess("/bin/sh", {"-c", way.command}, base, inBase).exitCode, 0) << way.name;
+    }
+    if (write == writes.front()) {
+      std::filesystem::remove_all(base + "/without");
+      ASSERT_EQ(korv::testing::runProcess("/bin/sh", {"-c", withoutJournal}, base, inBase).exitCode, 0);
+      flushed = expectOutputsOfTheWholeRun(base + "/without/parts.h5", base + "/whole.h5", "without").size();
+    }
+    for (const auto& way : ways) {
+      const std::string what = std::string(way.name) + ", killed at write " + std::to_string(write);
+      const std::string copy = base + "/" + way.name;
+      const std::map<int, double> held = expectOutputsOfTheWholeRun(copy + "/parts.h5", copy + "/whole.h5", what);
+      EXPECT_EQ(held.size(), flushed + 1) << what << ": the output of the flush";
+      EXPECT_FALSE(std::filesystem::exists(copy + "/parts.h5.journal")) << what;
+      if (write == writes.front() && !held.empty()) expectReRunToTheEnd(copy, "parts.h5", held.rbegin()->second, what);
+    }
+  }
+}
+
 // The names in the folder that end in ".tmp".
 std::vector<std::string> temporariesIn(const std::string& folder) {
   std::vector<std::string> names;
