@@ -24,7 +24,12 @@ int runFront(const FrontSettings& settings) {
   for (const PositionalArgument& positional : settings.positionals)
     parser.addPositionalArgument(positional.name, positional.description, QString());
   parser.addOptions(settings.options);
+  if (settings.ownOption) parser.addOption(settings.ownOption->option);
   parser.process(*QCoreApplication::instance());
+  if (settings.ownOption && parser.isSet(settings.ownOption->option)) {
+    settings.ownOption->answer(parser.value(settings.ownOption->option));
+    return 0;
+  }
 
   const QStringList positionals = parser.positionalArguments();
   if (positionals.size() < settings.minimumPositionals) settings.throwMissingParameters();

@@ -53,6 +53,13 @@ struct FrontSettings {
   std::function<DomainKind(const QStringList& positionals)> detectDomain;
   // The worker's file name for the domain kind and the processed command line.
   std::function<QString(DomainKind, const QCommandLineParser&)> workerName;
+  // An option the front answers itself, without a worker: given, the front calls answer with its
+  // value instead of reading the positional arguments, and ends with exit code 0.
+  struct OwnOption {
+    QCommandLineOption option;
+    std::function<void(const QString& value)> answer;
+  };
+  std::optional<OwnOption> ownOption;
 };
 
 // "-f", the configuration path, "-r" and the second path when there is one, then for each

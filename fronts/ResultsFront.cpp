@@ -1,6 +1,30 @@
 #include "fronts/ResultsFront.h"
 
+#include "h5io/Exceptions.h"
+#include "h5io/File.h"
+
+#include <iostream>
+
 namespace resultsfront {
+
+namespace {
+
+// Opens the HDF5 file, which completes a flush that a run killed in that moment left in its
+// journal, so that every HDF5 reader reads it whole; a journal that cannot be completed is said.
+void completeFile(const QString& path) {
+  const std::string file = path.toStdString();
+  try {
+    h5io::openFile(file, h5io::ReadOnly);
+  } catch (const h5io::FileRefused& refused) {
+    throw domaindetector::FileRefusedException(refused.what());
+  } catch (const h5io::Exception&) {
+    throw domaindetector::ReadFailedException(file);
+  }
+  std::cout << " -> The HDF5 file '" << file << "' is whole: every HDF5 reader reads it as Korvella's programs do."
+            << std::endl;
+}
+
+}  // namespace
 
 MissingParametersException::MissingParametersException()
     : domaindetector::Exception(
@@ -29,6 +53,13 @@ fronts::FrontSettings frontSettings() {
   settings.detectDomain = [](const QStringList& positionals) {
     return domaindetector::detectDomainFromResultsFile(positionals.at(1).toStdString());
   };
+  settings.ownOption = fronts::FrontSettings::OwnOption{
+      QCommandLineOption(QStringList{"complete"},
+                         "Complete an HDF5 file that a run killed while it flushed the file left with its last "
+                         "flush in '<file>.journal' beside it, so that every HDF5 reader (h5py, h5dump, ParaView) "
+                         "reads it whole; then end.",
+                         "file"),
+      completeFile};
   settings.workerName = [](domaindetector::DomainKind kind, const QCommandLineParser&) {
     return QString(kind == domaindetector::KORVMD ? "KRv4_KORVMD_results"
                                                   : "KRv4_KORVHPC_results");

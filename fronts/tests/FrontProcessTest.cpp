@@ -444,4 +444,42 @@ TEST_F(FrontsProcess, ResultsInputErrors) {
   EXPECT_EQ(held.worker, "");
 }
 
+// A file that a run killed in the moment of a flush left with its last flush in the journal beside
+// it (the layer's staged writer killed so): the results front completes it on its own, without a
+// worker, or says why it cannot (another program reads the file) and leaves both.
+TEST_F(FrontsProcess, ResultsCompletesAFileAKilledRunLeftWithItsLastFlushInTheJournal) {
+  ASSERT_TRUE(korv::testing::straceInstalled()) << "strace is needed (scripts/install-deps.sh)";
+  installWorker("KRv4_KORVMD_results");
+  const std::string file = (dir / "staged.h5").string(), journal = file + ".journal";
+  const std::vector<korv::testing::TracedFlush> flushes =
+      korv::testing::flushesOf(korv::testing::traceCalls("pwrite64,unlink", KORV_STAGED_WRITER, {file}, dir), file);
+  ASSERT_GE(flushes.size(), 3u);
+  fs::remove(file);
+  ASSERT_EQ(korv::testing::killAtWrite(flushes[2].writesIntoFile.front(), KORV_STAGED_WRITER, {file}, dir).exitCode, 128 + 9);
+  ASSERT_TRUE(fs::exists(journal));
+  const auto stage = [&] { return korv::testing::runProcess(KORV_STAGED_WRITER, {"read", file}, dir).out; };
+
+  {
+    const int reader = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(reader, LOCK_SH | LOCK_NB), 0);
+    const FrontRun held = run(resultsFront, {"--complete", file});
+    ::close(reader);
+    EXPECT_EQ(held.exitCode, 1);
+    EXPECT_EQ(held.err, "Error: The HDF5 file '" + file + "' lacks its last flush, which the journal '" + journal +
+                            "' beside it holds (the program that wrote the file was killed in that moment), and it "
+                            "cannot be completed now: another program has the file open (h5py, h5dump, ParaView, "
+                            "...). Close it there and open the file again.\n");
+    EXPECT_TRUE(fs::exists(journal));
+  }
+  const FrontRun completed = run(resultsFront, {"--complete", file});
+  EXPECT_EQ(completed.exitCode, 0) << completed.err;
+  EXPECT_EQ(completed.out, " -> The HDF5 file '" + file + "' is whole: every HDF5 reader reads it as Korvella's "
+                           "programs do.\n");
+  EXPECT_EQ(completed.worker, "");
+  EXPECT_FALSE(fs::exists(journal));
+  EXPECT_EQ(stage(), "stage 3\n");
+  // The library alone reads it now.
+  EXPECT_EQ(korv::testing::runProcess("/usr/bin/h5dump", {"-H", file}, dir).exitCode, 0);
+}
+
 }  // namespace
