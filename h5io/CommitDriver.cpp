@@ -301,6 +301,7 @@ struct CommitFile {
   haddr_t written = 0;    // the size on the disk
   haddr_t committed = 0;  // the bytes the last flush left, which the file's state refers to
   Extents kept;           // writes into them since
+  haddr_t unstarted = HADDR_UNDEF;  // the first byte written since whose write-back has not begun
   bool failed = false;
 };
 
@@ -555,6 +556,17 @@ herr_t readBytes(H5FD_t* handle, H5FD_mem_t, hid_t, haddr_t at, size_t size, voi
   return 0;
 }
 
+// The disk starts on what was written beyond the flushed bytes once a few megabytes of it have
+// gathered, while the library goes on writing: the flush then waits for the rest only.
+void startWriteBack(CommitFile& file, haddr_t at, haddr_t end) {
+  constexpr haddr_t gathered = 8 << 20;
+  if (file.unstarted == HADDR_UNDEF || at < file.unstarted) file.unstarted = at;
+  if (end - file.unstarted < gathered) return;
+  ::sync_file_range(file.fd, static_cast<off_t>(file.unstarted), static_cast<off_t>(end - file.unstarted),
+                    SYNC_FILE_RANGE_WRITE);
+  file.unstarted = HADDR_UNDEF;
+}
+
 herr_t writeBytes(H5FD_t* handle, H5FD_mem_t, hid_t, haddr_t at, size_t size, const void* buffer) {
   CommitFile& file = of(handle);
   if (file.failed || beyondAddresses(at) || beyondAddresses(at + size) || at + size > file.eoa) return -1;
@@ -572,6 +584,7 @@ herr_t writeBytes(H5FD_t* handle, H5FD_mem_t, hid_t, haddr_t at, size_t size, co
       return -1;
     }
     file.written = std::max(file.written, end);
+    startWriteBack(file, at, end);
   }
   file.eof = std::max(file.eof, end);
   return 0;
