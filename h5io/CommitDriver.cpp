@@ -165,7 +165,7 @@ Bytes encode(const Journal& journal) {
 // The journal of these bytes, or nothing when they are no whole, sealed journal.
 std::optional<Journal> decode(const Bytes& in) {
   constexpr std::size_t mark = sizeof journalMark;
-  if (in.size() < mark + 40) return std::nullopt;
+  if (in.size() < mark + 32) return std::nullopt;
   const bool byInode = std::equal(inodeJournalMark, inodeJournalMark + mark, in.begin());
   if (!byInode && !std::equal(journalMark, journalMark + mark, in.begin())) return std::nullopt;
   std::size_t at = in.size() - 8;
@@ -302,6 +302,7 @@ struct CommitFile {
   haddr_t committed = 0;  // the bytes the last flush left, which the file's state refers to
   Extents kept;           // writes into them since
   haddr_t unstarted = HADDR_UNDEF;  // the first byte written since whose write-back has not begun
+  bool changed = false;   // written or truncated since the last flush
   bool failed = false;
 };
 
@@ -460,11 +461,12 @@ bool commit(CommitFile& file) {
     }
     ::unlink(journalName.c_str());
   } else if ((file.written != file.eof && ::ftruncate(file.fd, static_cast<off_t>(file.eof)) != 0) ||
-             !syncData(file.fd)) {
+             (file.changed && !syncData(file.fd))) {
     file.failed = true;
     return false;
   }
   file.written = file.committed = file.eof;
+  file.changed = false;
   if (!file.temporary.empty()) {
     // A journal of an earlier file of the name is none of this one's.
     ::unlink(journalName.c_str());
@@ -572,6 +574,7 @@ herr_t writeBytes(H5FD_t* handle, H5FD_mem_t, hid_t, haddr_t at, size_t size, co
   if (file.failed || beyondAddresses(at) || beyondAddresses(at + size) || at + size > file.eoa) return -1;
   const auto* data = static_cast<const unsigned char*>(buffer);
   const haddr_t end = at + size;
+  file.changed = true;
   if (at < file.committed) {
     const haddr_t below = std::min(end, file.committed);
     keep(file.kept, at, data, below - at);
@@ -605,6 +608,7 @@ herr_t flushFile(H5FD_t* handle, hid_t, hbool_t closing) {
 // The size the file takes with the next flush.
 herr_t truncateFile(H5FD_t* handle, hid_t, hbool_t) {
   CommitFile& file = of(handle);
+  file.changed |= file.eof != file.eoa;
   file.eof = file.eoa;
   return 0;
 }

@@ -14,6 +14,8 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
+#include <utility>
 #include <thread>
 
 extern char** environ;
@@ -145,6 +147,27 @@ ProcessResult killAtWrite(int write, const std::string& program, const std::vect
                           const std::string& folder) {
   return traced({"-o", "/dev/null", "-e", "inject=pwrite64:signal=KILL:when=" + std::to_string(write)}, program,
                 arguments, folder);
+}
+
+std::vector<std::string> copiesAsUsersMakeThem(const std::string& folder) {
+  namespace fs = std::filesystem;
+  const fs::path parent = fs::path(folder).parent_path();
+  const std::string name = fs::path(folder).filename().string();
+  ProcessOptions inParent;
+  inParent.workingFolder = parent.string();
+  std::vector<std::string> copies;
+  for (const auto& [suffix, command] : {std::pair<std::string, std::string>{"_cp_a", "cp -a '%s' '%s_cp_a'"},
+                                        {"_cp_r", "cp -r '%s' '%s_cp_r'"},
+                                        {"_tar", "mkdir '%s_tar' && tar -C '%s' -cf - . | tar -C '%s_tar' -xf -"}}) {
+    fs::remove_all(parent / (name + suffix));
+    std::string line = command;
+    for (std::size_t at; (at = line.find("%s")) != std::string::npos;) line.replace(at, 2, name);
+    if (runProcess("/bin/sh", {"-c", line}, parent.string(), inParent).exitCode != 0)
+      throw std::runtime_error("copying the folder '" + folder + "' failed: " + line);
+    copies.push_back((parent / (name + suffix)).string());
+  }
+  copies.push_back(folder);
+  return copies;
 }
 
 ProcessResult runProcess(const std::string& program, const std::vector<std::string>& arguments,

@@ -62,6 +62,12 @@ int countWrites(const std::string& program, const std::vector<std::string>& argu
 ProcessResult killAtWrite(int write, const std::string& program, const std::vector<std::string>& arguments,
                           const std::string& folder);
 
+// Copies of the folder beside it as users make them: "<folder>_cp_a" (cp -a), "<folder>_cp_r"
+// (cp -r) and "<folder>_tar" (tar into a new folder), replacing earlier ones; their paths and
+// the folder's own last, for a test that reads each (the folder itself once its copies exist).
+// Throws std::runtime_error when a copy fails.
+std::vector<std::string> copiesAsUsersMakeThem(const std::string& folder);
+
 // For a whileRunning: deletes the file once it holds more than `bytes` bytes, polling every
 // millisecond for at most `seconds`; true when it was deleted.
 bool deleteOnceWritten(const std::string& path, std::uintmax_t bytes, double seconds = 60.0);

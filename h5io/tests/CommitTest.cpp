@@ -182,9 +182,8 @@ TEST(H5ioCommits, AFlushReachesTheDiskInOrder) {
 // folder itself, reads with the flush completed, and the journal is gone.
 TEST(H5ioCommits, AFolderCopiedAfterAKillInAFlushReadsWithTheFlush) {
   ASSERT_TRUE(korv::testing::straceInstalled()) << "strace is needed (scripts/install-deps.sh)";
-  const std::string base = h5io::test::freshPath("");
-  const std::string path = base + "killed/staged.h5";
-  fs::create_directories(base + "killed");
+  const std::string path = h5io::test::freshPath("killed/staged.h5");
+  fs::create_directories(folderOf(path));
   // Killed at a flush's first write into the file, and at its last where it writes more than once.
   std::vector<int> kills;
   for (const TracedFlush& flush : flushesOf(tracedStages(path), path)) {
@@ -192,31 +191,16 @@ TEST(H5ioCommits, AFolderCopiedAfterAKillInAFlushReadsWithTheFlush) {
     if (flush.writesIntoFile.size() > 1) kills.push_back(flush.writesIntoFile.back());
   }
   ASSERT_GE(kills.size(), 5u);
-  const struct {
-    const char* name;
-    const char* command;  // copies the folder killed to the folder of that name
-  } ways[] = {{"copy_a", "cp -a killed copy_a"},
-              {"copy_r", "cp -r killed copy_r"},
-              {"copy_tar", "mkdir copy_tar && tar -C killed -cf - . | tar -C copy_tar -xf -"},
-              {"killed", "true"}};
-  korv::testing::ProcessOptions inBase;
-  inBase.workingFolder = base;
   for (const int write : kills) {
     prepareEarlier(path);
     const korv::testing::ProcessResult killed = korv::testing::killAtWrite(write, KORV_STAGED_WRITER, {path}, folderOf(path));
     ASSERT_EQ(killed.exitCode, 128 + 9) << "write " << write << ": " << killed.err;
     ASSERT_TRUE(fs::exists(path + ".journal")) << "write " << write;
     const int stage = lastFlushed(killed.out) + 1;
-    // Every copy is made before any is read: the folder itself last.
-    for (const auto& way : ways) {
-      if (std::string(way.name) != "killed") fs::remove_all(base + way.name);
-      ASSERT_EQ(korv::testing::runProcess("/bin/sh", {"-c", way.command}, base, inBase).exitCode, 0) << way.name;
-    }
-    for (const auto& way : ways) {
-      const std::string copy = base + way.name + "/staged.h5";
-      const std::string what = std::string(way.name) + ", killed at write " + std::to_string(write);
-      EXPECT_EQ(h5io::test::readState(copy), stageState(stage)) << what;
-      EXPECT_FALSE(fs::exists(copy + ".journal")) << what;
+    for (const std::string& copy : korv::testing::copiesAsUsersMakeThem(folderOf(path))) {
+      const std::string what = copy + ", killed at write " + std::to_string(write);
+      EXPECT_EQ(h5io::test::readState(copy + "/staged.h5"), stageState(stage)) << what;
+      EXPECT_FALSE(fs::exists(copy + "/staged.h5.journal")) << what;
     }
   }
 }

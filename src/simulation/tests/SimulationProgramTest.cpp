@@ -437,18 +437,8 @@ TEST(SimulationProgram, AFolderCopiedAfterAKillInAFlushReadsWholeAndReRuns) {
       korv::testing::traceCalls("pwrite64,unlink", hpcProgram, argumentsInto("whole.json", "parts.h5"), base), "parts.h5");
   ASSERT_GE(flushes.size(), 6u);
   const std::vector<int>& writes = flushes[5].writesIntoFile;
-  const struct {
-    const char* name;
-    const char* command;  // copies the folder killed to the folder of that name
-  } ways[] = {{"copy_a", "cp -a killed copy_a"},
-              {"copy_r", "cp -r killed copy_r"},
-              {"copy_tar", "mkdir copy_tar && tar -C killed -cf - . | tar -C copy_tar -xf -"},
-              {"killed", "true"}};
   // The flush's output: what the file holds without the journal where the kill left it untouched.
-  const char* withoutJournal = "cp -a killed without && rm without/parts.h5.journal";
   std::size_t flushed = 0;
-  korv::testing::ProcessOptions inBase;
-  inBase.workingFolder = base;
   // Killed at the flush's first write into the file, and at its last.
   for (const int write : {writes.front(), writes.back()}) {
     const std::string killed = base + "/killed";
@@ -458,18 +448,13 @@ TEST(SimulationProgram, AFolderCopiedAfterAKillInAFlushReadsWholeAndReRuns) {
     const ProgramResult result = korv::testing::killAtWrite(write, hpcProgram, argumentsInto("whole.json", "parts.h5"), killed);
     ASSERT_EQ(result.exitCode, 128 + SIGKILL) << "write " << write << "\n" << result.err;
     ASSERT_TRUE(std::filesystem::exists(killed + "/parts.h5.journal")) << "write " << write;
-    for (const auto& way : ways) {
-      if (std::string(way.name) != "killed") std::filesystem::remove_all(base + "/" + way.name);
-      ASSERT_EQ(korv::testing::runProcess("/bin/sh", {"-c", way.command}, base, inBase).exitCode, 0) << way.name;
-    }
+    const std::vector<std::string> copies = korv::testing::copiesAsUsersMakeThem(killed);
     if (write == writes.front()) {
-      std::filesystem::remove_all(base + "/without");
-      ASSERT_EQ(korv::testing::runProcess("/bin/sh", {"-c", withoutJournal}, base, inBase).exitCode, 0);
-      flushed = expectOutputsOfTheWholeRun(base + "/without/parts.h5", base + "/whole.h5", "without").size();
+      std::filesystem::copy_file(killed + "/parts.h5", base + "/without.h5", std::filesystem::copy_options::overwrite_existing);
+      flushed = expectOutputsOfTheWholeRun(base + "/without.h5", base + "/whole.h5", "without").size();
     }
-    for (const auto& way : ways) {
-      const std::string what = std::string(way.name) + ", killed at write " + std::to_string(write);
-      const std::string copy = base + "/" + way.name;
+    for (const std::string& copy : copies) {
+      const std::string what = copy + ", killed at write " + std::to_string(write);
       const std::map<int, double> held = expectOutputsOfTheWholeRun(copy + "/parts.h5", copy + "/whole.h5", what);
       EXPECT_EQ(held.size(), flushed + 1) << what << ": the output of the flush";
       EXPECT_FALSE(std::filesystem::exists(copy + "/parts.h5.journal")) << what;

@@ -174,37 +174,25 @@ TEST(PlaneKilledOutputsProgram, AFolderCopiedAfterAKillInAFlushReadsWholeAndCont
       korv::testing::flushesOf(korv::testing::traceCalls("pwrite64,unlink", program, simulation, whole.folder()), restartFile);
   ASSERT_GE(flushes.size(), outputs.size() - 1);
   const std::vector<int>& writes = flushes[2].writesIntoFile;
-  const struct {
-    const char* name;
-    const char* command;  // copies the folder killed to the folder of that name
-  } ways[] = {{"copy_a", "cp -a killed copy_a"},
-              {"copy_r", "cp -r killed copy_r"},
-              {"copy_tar", "mkdir copy_tar && tar -C killed -cf - . | tar -C copy_tar -xf -"},
-              {"killed", "true"}};
   // The flush's output: what the file holds without the journal where the kill left it untouched.
-  const std::string withoutJournal = "cp -a killed without && rm without/" + restartFile + ".journal";
   unsigned flushed = 0;
-  korv::testing::ProcessOptions inTestFolder;
-  inTestFolder.workingFolder = korv::testing::testFolder();
   // Killed at the flush's first write into the file, and at its last.
   for (const int write : {writes.front(), writes.back()}) {
-    fs::remove_all(inTestFolder.workingFolder + "/killed");
+    fs::remove_all(korv::testing::testFolder() + "/killed");
     const ProgramRun killed = inputsOf(whole, "killed");
     const korv::testing::ProcessResult result = korv::testing::killAtWrite(write, program, simulation, killed.folder());
     ASSERT_EQ(result.exitCode, 128 + SIGKILL) << "write " << write << "\n" << result.err;
     ASSERT_TRUE(killed.exists(restartFile + ".journal")) << "write " << write;
-    for (const auto& way : ways) {
-      if (std::string(way.name) != "killed") fs::remove_all(inTestFolder.workingFolder + "/" + way.name);
-      ASSERT_EQ(korv::testing::runProcess("/bin/sh", {"-c", way.command}, inTestFolder.workingFolder, inTestFolder).exitCode, 0);
-    }
+    const std::vector<std::string> copies = korv::testing::copiesAsUsersMakeThem(killed.folder());
     if (write == writes.front()) {
-      fs::remove_all(inTestFolder.workingFolder + "/without");
-      ASSERT_EQ(korv::testing::runProcess("/bin/sh", {"-c", withoutJournal}, inTestFolder.workingFolder, inTestFolder).exitCode, 0);
-      flushed = expectWholeOutputsBefore(ProgramRun("without"), outputs, "without");
+      const ProgramRun without("without");
+      fs::copy_file(killed.folder() + "/" + restartFile, without.folder() + "/" + restartFile,
+                    fs::copy_options::overwrite_existing);
+      flushed = expectWholeOutputsBefore(without, outputs, "without");
     }
-    for (const auto& way : ways) {
-      const std::string what = std::string(way.name) + ", killed at write " + std::to_string(write);
-      const ProgramRun copy(way.name);
+    for (const std::string& folder : copies) {
+      const std::string what = folder + ", killed at write " + std::to_string(write);
+      const ProgramRun copy(fs::path(folder).filename().string());
       EXPECT_EQ(expectWholeOutputsBefore(copy, outputs, what), flushed + 1) << what << ": the output of the flush";
       EXPECT_FALSE(copy.exists(restartFile + ".journal")) << what;
       if (write == writes.front()) expectContinuedToTheEnd(copy, outputs, what);
