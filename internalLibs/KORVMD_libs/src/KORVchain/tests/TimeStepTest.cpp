@@ -1,12 +1,13 @@
 // The explicit time step: factor x length x CFL / (|u| + c) with factor 2 at the ends (1 with
 // stretch_boundary_elem no); the initial step when everything is dry; the boundaries' rules and
-// how a continued run takes them up.
+// how a continued run takes them up, as it takes up the passes since the last hydraulic step.
 #include "ChainTestSupport.h"
 #include "FailureReport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace KorvChain {
 namespace {
@@ -138,6 +139,24 @@ TEST_F(TimeStepControl, TheStepRulesOfTheEndsGoOnFromWhatARestartKept) {
                                          "The restart 'river_restart_2.dat' holds step rules that do not fit the "
                                          "boundaries of its river chain"));
   }
+}
+
+// The passes since the last hydraulic step, kept and taken up: with a cycle of 4 (hydro_step 5)
+// a run that kept 3 takes its next hydraulic step on its second pass, then every 4th; a count
+// that is no whole number from 0 up is refused naming the restart.
+TEST(HydraulicCycle, GoesOnFromThePassesARestartKept) {
+  HydraulicCycle cycle;
+  cycle.setCycle(4);
+  cycle.takeUpSeries(keptNumber(3.0), "river_restart_2.dat");
+  std::vector<bool> hydraulic;
+  for (int pass = 0; pass < 6; ++pass) hydraulic.push_back(cycle.countPass());
+  EXPECT_EQ(hydraulic, std::vector<bool>({false, true, false, false, false, true}));
+  EXPECT_EQ(cycle.keptSeries(), keptNumber(1.0));
+  for (const double passes : {-1.0, 2.5, std::numeric_limits<double>::quiet_NaN()})
+    EXPECT_TRUE(korv::testing::failsWith(
+        [&] { cycle.takeUpSeries(keptNumber(passes), "river_restart_2.dat"); },
+        "The restart 'river_restart_2.dat' holds "))
+        << passes;
 }
 
 }  // namespace
