@@ -168,7 +168,7 @@ void KORVchain_1d::runSteps(int n) {
        ++done) {
     // Counted before the outputs, so that a restart written in this pass keeps what the next
     // one compares.
-    const bool hydraulic = hydraulicCycle_.countPass();
+    const bool hydraulic = !hydraulicCycle_ || hydraulicCycle_->countPass();
     // A fault of a series or of the step's hydraulics is named by the time the step was to reach.
     try {
       evaluateSeries();

@@ -240,7 +240,7 @@ private:
   std::unique_ptr<InitialConditions> initialConditions_;
   std::map<std::string, std::unique_ptr<MultiBoundary>> fluxes_;
   std::unique_ptr<StepRules> stepRules_;  // kept in the restarts
-  HydraulicCycle hydraulicCycle_;          // kept in the restarts of hydro_step > 1
+  std::unique_ptr<HydraulicCycle> hydraulicCycle_;  // bed load with hydro_step > 1; kept in the restarts
   BoundarySources boundarySources_;
   std::map<std::string, std::unique_ptr<Source>> sourceTerms_;
   std::vector<std::unique_ptr<LateralSource>> lateralSources_;

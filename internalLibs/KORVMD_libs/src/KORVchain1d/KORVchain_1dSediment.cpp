@@ -20,10 +20,11 @@ namespace KorvChain {
 
 void KORVchain_1d::createSediment(const KORVparse::IRcalc1d& input) {
   if (input.morph_ptr == nullptr) return;
-  if (const KORVparse::IRbedload1d* bedload = input.morph_ptr->bedload_ptr) {
-    hydraulicCycle_.setCycle(bedload->parameter_ptr->hydroStep - 1);
-    if (hydraulicCycle_.getCycle() > 0)
-      registerKeptState(Korvella::regionStateKey + "hydraulic cycle", hydraulicCycle_);
+  const KORVparse::IRbedload1d* bedload = input.morph_ptr->bedload_ptr;
+  if (bedload != nullptr && bedload->parameter_ptr->hydroStep > 1) {
+    hydraulicCycle_ = std::make_unique<HydraulicCycle>(bedload->parameter_ptr->hydroStep - 1, *grid_,
+                                                       *fluxes_.at("NO"), *fluxes_.at("NU"), lateralSources_);
+    registerKeptState(Korvella::regionStateKey + "hydraulic cycle", *hydraulicCycle_);
   }
   // Bed load moves by the submerged weight of its grains: none at the density of the water.
   const double water = Korvella::getSettings().density;

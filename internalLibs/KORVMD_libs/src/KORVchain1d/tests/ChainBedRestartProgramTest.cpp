@@ -444,8 +444,9 @@ TEST_F(ChainProgram, ABedContinuedInTheMiddleOfADredgingSpellOrOfAGravitationalO
          river.morphology["BEDLOAD"]["PARAMETER"]["hydro_step"] = 5;
        },
        "region:hydraulic cycle",
-       // the passes since the last hydraulic step, as the next pass compares them: 4 makes it one
-       [](const std::vector<double>& kept) { return kept.size() == 3 && kept[2] >= 1.0 && kept[2] < 4.0; },
+       // the passes since the last hydraulic step, as the next pass compares them (4 makes it
+       // one), then what that step left
+       [](const std::vector<double>& kept) { return kept.size() > 3 && kept[2] >= 1.0 && kept[2] < 4.0; },
        0.0},
   };
   const double end = 3000.0;
