@@ -75,11 +75,7 @@ def main():
     args = parser.parse_args()
     args.plane, args.subsurface, args.inputs, args.peer, args.port_file = [], [], [], "", "port.txt"
     with open(os.path.join(args.model, args.command)) as stream:
-        command = kc.command_ending_at(stream.read(), args.end)
-    for old, new in args.edit:
-        if old not in command:
-            co.fail("the command file '%s' holds no '%s'" % (args.command, old))
-        command = command.replace(old, new)
+        command = kc.edited(kc.command_ending_at(stream.read(), args.end), args.edit, args.command)
 
     whole = os.path.join(args.work, "whole")
     kc.prepare(args, whole, command)

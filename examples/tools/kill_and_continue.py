@@ -35,10 +35,12 @@ an external region runs beside its program (--peer, a command started in the run
 before the command file is converted): once the program has written its port into --port-file,
 the command file's "port = <n>" lines take it; the program of a killed run may end as it likes.
 
+--edit replaces a text of the command file in every run (a variant of the model).
+
 Usage: kill_and_continue.py <bin folder> <model folder> <work folder> --command <krc file>
        [--chain river ...] [--plane floodplain ...] [--subsurface soil ...] [--inputs file ...]
        [--peer "<command>" --port-file port.txt] [--pace 4] [--kills 3 | --renames 20]
-       [--seed 85] [--end 7200] [--stopped-at 900 1800] [--bound 1e-9]
+       [--seed 85] [--end 7200] [--stopped-at 900 1800] [--bound 1e-9] [--edit "old" "new" ...]
        (--renames 0: before every rename)
 """
 
@@ -472,6 +474,16 @@ def command_ending_at(command, time):
     return re.sub(r"total_run_time\s*=\s*\S+", "total_run_time = %r" % float(time), command)
 
 
+def edited(command, edits, name):
+    """The command file's text with every (old, new) of the edits replaced; an old text it does
+    not hold ends the script naming the file."""
+    for old, new in edits:
+        if old not in command:
+            co.fail("the command file '%s' holds no '%s'" % (name, old))
+        command = command.replace(old, new)
+    return command
+
+
 def continue_and_compare(args, command, expected, source, target, restart, how, ran=None):
     """Continues the run of the work folder's folder source from its restarts of the time into
     its folder target (the command file's run) and fails unless it ends as the uninterrupted
@@ -512,11 +524,12 @@ def main():
     parser.add_argument("--end", type=float, default=7200.0)
     parser.add_argument("--stopped-at", type=float, nargs="*", default=[])
     parser.add_argument("--bound", type=float, default=1e-9)
+    parser.add_argument("--edit", nargs=2, action="append", default=[])
     args = parser.parse_args()
     if not args.chain + args.plane + args.subsurface:
         co.fail("name the regions to compare (--chain, --plane, --subsurface)")
     with open(os.path.join(args.model, args.command)) as stream:
-        command = stream.read()
+        command = edited(stream.read(), args.edit, args.command)
     uninterrupted = command_ending_at(command, args.end)
 
     whole = os.path.join(args.work, "whole")

@@ -21,6 +21,8 @@
 //   KCTimeStep.h           TimeStep, TimeStepExpl (Courant), TimeStepImpl
 //   KCStepRules.h          what the step and the boundaries' step rules carry to the next
 //                          step, kept in the restarts
+//   KCHydraulicCycle.h     on which passes a chain with bed load recomputes its hydraulics
+//                          (hydro_step), kept in the restarts
 //   KCCalculus.h           Calculus, HydCalc, ExpCalc; the inert ImpCalc shells
 //   KCInitialConditions.h  InitialDry, InitialFile, InitialDown (backwater)
 //   KCBoundary.h           Hydrograph, ZHydrograph, HQRelation, Weir, Gate, InOut, Wall,
@@ -61,6 +63,7 @@
 #include "KORVchain/hydraulics/KCBoundary.h"
 #include "KORVchain/hydraulics/KCCalculus.h"
 #include "KORVchain/hydraulics/KCFlux.h"
+#include "KORVchain/hydraulics/KCHydraulicCycle.h"
 #include "KORVchain/hydraulics/KCInitialConditions.h"
 #include "KORVchain/hydraulics/KCInnerStructure.h"
 #include "KORVchain/hydraulics/KCLateralSource.h"

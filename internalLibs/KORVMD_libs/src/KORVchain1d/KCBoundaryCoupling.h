@@ -96,6 +96,9 @@ public:
     if (!series.empty()) offered_.takeUp(series[0]);
     if (series.size() > 1 && Boundary::downstreamLevel_ != nullptr) Boundary::downstreamLevel_->replaceRows(series[1]);
   }
+  // The discharge it offers after a pass without a hydraulic step.
+  std::vector<double> getLastFluxState() const override { return {Boundary::lastMassFlux_}; }
+  void setLastFluxState(const std::vector<double>& state) override { Boundary::lastMassFlux_ = state.at(0); }
 
 protected:
   SeriesList& series_;
@@ -145,6 +148,9 @@ public:
   void setCouplingValue1(double time, double level) override;
   Korvella::KeptSeries keptSeries(Korvella::SubDomain* own) override;
   void takeUpSeries(const Korvella::KeptSeries& series) override;
+  // The relaxation discharge it offers after a pass without a hydraulic step.
+  std::vector<double> getLastFluxState() const override { return {lastMassFlux_}; }
+  void setLastFluxState(const std::vector<double>& state) override { lastMassFlux_ = state.at(0); }
 
 private:
   OfferedDischarge offered_{"ZHydrographCoupling", false};

@@ -21,6 +21,11 @@ public:
   void setName(const std::string& path);
   double getDischarge() const { return discharge_; }
   double getMomentumRate() const { return momentumRate_; }
+  std::vector<double> getLastFlowState() const override { return {discharge_, momentumRate_}; }
+  void setLastFlowState(const std::vector<double>& state) override {
+    discharge_ = state.at(0);
+    momentumRate_ = state.at(1);
+  }
 
 protected:
   LateralOutflow(double startTime, double outputInterval, const KORVparse::IRextsrc1d& block);

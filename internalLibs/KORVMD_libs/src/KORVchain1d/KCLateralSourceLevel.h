@@ -33,6 +33,8 @@ public:
   void apply(Element& element, const double& dt, double& newQnum, double& newArea,
              double minWaterDepth) override;
   double getDischarge() const { return discharge_; }
+  std::vector<double> getLastFlowState() const override { return {discharge_}; }
+  void setLastFlowState(const std::vector<double>& state) override { discharge_ = state.at(0); }
   // The bank crest level of an element's cross section on this source's side.
   double crestOf(const Element& element) const;
 

@@ -166,17 +166,24 @@ void KORVchain_1d::runSteps(int n) {
   bool stop = false;
   for (int done = 0; (done < n || n < 0) && clock.getEndTime() > clock.getTime() && !stop;
        ++done) {
+    // Counted before the outputs, so that a restart written in this pass keeps what the next
+    // one compares.
+    const bool hydraulic = !hydraulicCycle_ || hydraulicCycle_->countPass();
     // A fault of a series or of the step's hydraulics is named by the time the step was to reach.
     try {
       evaluateSeries();
       clock.setTime(endOfStep(clock));
-      for (auto& structure : innerStructures_) structure->update();
-      calculus_->step(clock);
+      if (hydraulic) {
+        for (auto& structure : innerStructures_) structure->update();
+        calculus_->step(clock);
+      }
     } catch (const KorvException& fault) {
       korv::fail(fault.report() + "\n" + Korvella::stoppedInStepText(getSubDomainName(), clock.getTime()));
     }
-    if (!checkFiniteState()) break;
-    calculus_->updateElementStates();
+    if (hydraulic) {
+      if (!checkFiniteState()) break;
+      calculus_->updateElementStates();
+    }
     if (suspendedCalc_) {
       suspendedCalc_->step(clock);
       updateMonitoringPoints(concentrationPoints_, clock.getTime());

@@ -5,7 +5,12 @@
 //
 //   series at (time, dt) -> time += dt -> inner structures choose their flux ->
 //   inner-edge and boundary fluxes, element update -> cached cross-section values ->
-//   pollutant with the same dt -> progress line -> new dt (Courant and boundary limits)
+//   suspended load and bed with the same dt -> progress line -> monitoring points, outputs ->
+//   new dt (Courant and boundary limits)
+//
+// With bed load and hydro_step h > 1 only the passes its HydraulicCycle gives recompute the
+// water (structures, fluxes, element update); the others do the rest on the water of the last
+// hydraulic step.
 //
 // The parallel loops are those of the calculus and the time-step control; the pass itself runs
 // on the Domain's thread. The controllers see the river through ChainMonitorModel: an element
@@ -172,7 +177,7 @@ private:
       const KORVparse::IRmorphextsrc1d& block, const SourceClock& clock);
   // Sternberg abrasion on the inner edges (BEDLOAD PARAMETER abrasion "on").
   void createAbrasion();
-  // One morphological step after the hydraulic one.
+  // The morphological step of a pass, after its hydraulic step if it has one.
   void stepSediment(double dt);
   // With MORPHOLOGY > SUSPENDED_LOAD: its input and calculus, on the grid's initial state.
   void createSuspendedLoad(const KORVparse::IRcalc1d& input);
@@ -235,6 +240,7 @@ private:
   std::unique_ptr<InitialConditions> initialConditions_;
   std::map<std::string, std::unique_ptr<MultiBoundary>> fluxes_;
   std::unique_ptr<StepRules> stepRules_;  // kept in the restarts
+  std::unique_ptr<HydraulicCycle> hydraulicCycle_;  // bed load with hydro_step > 1; kept in the restarts
   BoundarySources boundarySources_;
   std::map<std::string, std::unique_ptr<Source>> sourceTerms_;
   std::vector<std::unique_ptr<LateralSource>> lateralSources_;
@@ -246,7 +252,7 @@ private:
   std::unique_ptr<AdvecDiffCalc> suspendedCalc_;
   std::vector<std::unique_ptr<MonitoringPoint>> monitoringPoints_;
   std::unique_ptr<MonitoringPointStates> monitoringPointStates_;  // kept in the restarts
-  std::vector<MonitoringPoint*> hydraulicPoints_;      // updated after every hydraulic step
+  std::vector<MonitoringPoint*> hydraulicPoints_;      // updated after every pass
   std::vector<MonitoringPoint*> sedimentPoints_;       // after every bed-load step
   std::vector<MonitoringPoint*> concentrationPoints_;  // after every suspended-load step
   std::vector<TimeHistory*> networkPoints_;            // sent before every step

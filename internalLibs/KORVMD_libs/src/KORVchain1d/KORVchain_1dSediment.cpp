@@ -1,5 +1,5 @@
 // The movable bed of a river chain: set-up from the MORPHOLOGY block and the morphological
-// step that follows every hydraulic step.
+// step of every pass.
 #include "KORVchain1d/KORVchain_1d.h"
 
 #include "KORVchain1d/KCSedimentCoupling.h"
@@ -10,6 +10,7 @@
 #include "KORVparse/chain/IRGeo1DCrossSection.h"
 #include "KORVparse/chain/IRGravitationalTransport1d.h"
 #include "KORVparse/chain/IRbedbndr1d.h"
+#include "KORVparse/chain/IRbedload1d.h"
 #include "KORVparse/chain/IRbedic1d.h"
 #include "KORVparse/chain/IRcalc1d.h"
 #include "KORVparse/chain/IRmorph1d.h"
@@ -19,6 +20,12 @@ namespace KorvChain {
 
 void KORVchain_1d::createSediment(const KORVparse::IRcalc1d& input) {
   if (input.morph_ptr == nullptr) return;
+  const KORVparse::IRbedload1d* bedload = input.morph_ptr->bedload_ptr;
+  if (bedload != nullptr && bedload->parameter_ptr->hydroStep > 1) {
+    hydraulicCycle_ = std::make_unique<HydraulicCycle>(bedload->parameter_ptr->hydroStep - 1, *grid_,
+                                                       *fluxes_.at("NO"), *fluxes_.at("NU"), lateralSources_);
+    registerKeptState(Korvella::regionStateKey + "hydraulic cycle", *hydraulicCycle_);
+  }
   // Bed load moves by the submerged weight of its grains: none at the density of the water.
   const double water = Korvella::getSettings().density;
   if (sedParameters_->hasBedload() && !(sedParameters_->getSedimentDensity() > water)) {

@@ -54,6 +54,11 @@ public:
   // takes it up (KCStepRules.h); a list of another length is refused there.
   virtual std::vector<double> getStepRuleState() const { return {}; }
   virtual void setStepRuleState(const std::vector<double>&) {}
+  // What its last flux leaves for the passes until the next hydraulic step (the discharge a
+  // coupled outflow offers; none for most kinds), as a run continued between two hydraulic
+  // steps takes it up (KCHydraulicCycle.h); a list of another length is refused there.
+  virtual std::vector<double> getLastFluxState() const { return {}; }
+  virtual void setLastFluxState(const std::vector<double>&) {}
 };
 
 class RiemSolver : public Flux {};

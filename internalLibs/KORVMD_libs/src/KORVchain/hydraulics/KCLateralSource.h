@@ -12,6 +12,7 @@
 #include "KORVchain/hydraulics/KCSource.h"
 
 #include <string>
+#include <vector>
 
 namespace Korvella {
 class BoundarySerie;
@@ -19,7 +20,14 @@ class BoundarySerie;
 
 namespace KorvChain {
 
-class LateralSource : public Source {};
+class LateralSource : public Source {
+public:
+  // What its last step leaves for the passes until the next hydraulic step (an outflow's
+  // discharge, which a coupled one sends; none for most kinds), as a run continued between two
+  // hydraulic steps takes it up (KCHydraulicCycle.h); a list of another length is refused there.
+  virtual std::vector<double> getLastFlowState() const { return {}; }
+  virtual void setLastFlowState(const std::vector<double>&) {}
+};
 
 // Removes the area u (m2) from the new area, never below 0; u beyond the area accepted at the
 // end of the last step is the error `message`.

@@ -12,8 +12,9 @@
 // and, total then one value per grain class: S bed-load flux and G gravitational sediment flux
 // (both interpolated between the element's edges at its cross section), K transport capacity,
 // C concentration of the suspended load or pollutant.
-// The sub-domain updates the hydraulic points after each hydraulic step, the sediment points
-// after each sediment step and the concentration points after each suspended-load step; the
+// The sub-domain updates the hydraulic points after each pass (with the water of the last
+// hydraulic step on a pass without one, KCHydraulicCycle.h), the sediment points after each
+// sediment step and the concentration points after each suspended-load step; the
 // writer prints the last row of each point at its output times (advance rule). Single-file
 // writers put all their points into "MP<kind>_all.dat", one column each; otherwise each point
 // has "MP<name><kind><type>.dat".

@@ -1,9 +1,9 @@
 // Output: the root of every file a river chain writes while it runs: due time and interval, the
 // grid and the time-step control whose current time every writer prints. The sub-domain
-// initializes every output once after its set-up; after every hydraulic step it lets each
-// accumulate what it sums over the steps, then asks each whether it is due (so that every
-// record, and the restart written among them, holds the step); it finalizes each at the end of
-// the run. The due rules:
+// initializes every output once after its set-up; after every pass (hydraulic step or not,
+// KCHydraulicCycle.h) it lets each accumulate what it sums over the steps, then asks each
+// whether it is due (so that every record, and the restart written among them, holds the
+// pass); it finalizes each at the end of the run. The due rules:
 //
 //   advance      when time >= next: next = the first multiple of the interval after next,
 //                then write (a step over several times catches up one per step)

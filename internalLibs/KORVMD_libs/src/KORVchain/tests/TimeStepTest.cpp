@@ -1,12 +1,13 @@
 // The explicit time step: factor x length x CFL / (|u| + c) with factor 2 at the ends (1 with
 // stretch_boundary_elem no); the initial step when everything is dry; the boundaries' rules and
-// how a continued run takes them up.
+// how a continued run takes them up, as it takes up the passes since the last hydraulic step.
 #include "ChainTestSupport.h"
 #include "FailureReport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace KorvChain {
 namespace {
@@ -138,6 +139,49 @@ TEST_F(TimeStepControl, TheStepRulesOfTheEndsGoOnFromWhatARestartKept) {
                                          "The restart 'river_restart_2.dat' holds step rules that do not fit the "
                                          "boundaries of its river chain"));
   }
+}
+
+// What a chain stepping its water every 4th pass (hydro_step 5) keeps between two hydraulic
+// steps, taken up by a run continued there: the passes (3 kept: the next hydraulic step on its
+// second pass, then every 4th) and what the last hydraulic step left, every edge's fluxes (the
+// suspended load and the results read them until the next one). A count that is no whole
+// number from 0 up, or the state of other edges, is refused naming the restart.
+TEST_F(TimeStepControl, AHydraulicCycleGoesOnFromWhatARestartKept) {
+  const std::vector<std::unique_ptr<LateralSource>> none;
+  auto whole = river(RiverText{});
+  HydraulicCycle kept(4, whole->grid(), whole->end("NO"), whole->end("NU"), none);
+  for (int pass = 0; pass < 7; ++pass) kept.countPass();  // hydraulic on the 5th, 3 since
+  whole->pass();
+  const Korvella::KeptSeries state = kept.keptSeries();
+
+  auto continued = river(RiverText{});
+  HydraulicCycle cycle(4, continued->grid(), continued->end("NO"), continued->end("NU"), none);
+  cycle.takeUpSeries(state, "river_restart_2.dat");
+  std::vector<bool> hydraulic;
+  for (int pass = 0; pass < 6; ++pass) hydraulic.push_back(cycle.countPass());
+  EXPECT_EQ(hydraulic, std::vector<bool>({false, true, false, false, false, true}));
+  for (std::size_t k = 0; k < 6; ++k) {
+    EXPECT_EQ(continued->grid().getEdge(k).tmpVar_.massFlux_, whole->grid().getEdge(k).tmpVar_.massFlux_) << k;
+    EXPECT_EQ(continued->grid().getEdge(k).tmpVar_.momentumFlux_, whole->grid().getEdge(k).tmpVar_.momentumFlux_) << k;
+  }
+  EXPECT_NE(whole->grid().getEdge(3).tmpVar_.massFlux_, 0.0);
+
+  const auto withPasses = [&state](double passes) {
+    Korvella::KeptSeries changed = state;
+    changed[0][0][1] = passes;
+    return changed;
+  };
+  Korvella::KeptSeries shorter = state;
+  shorter[1].pop_back();
+  const std::pair<Korvella::KeptSeries, const char*> refused[] = {
+      {shorter, "holds the state of a hydraulic step that does not fit the edges"},
+      {withPasses(2.5), "holds 2.5 passes since the river chain's last hydraulic step"},
+      {withPasses(-1.0), "holds -1 passes"},
+      {withPasses(std::numeric_limits<double>::quiet_NaN()), "holds nan passes"}};
+  for (const auto& [series, message] : refused)
+    EXPECT_TRUE(korv::testing::failsWith([&] { cycle.takeUpSeries(series, "river_restart_2.dat"); },
+                                         std::string("The restart 'river_restart_2.dat' ") + message))
+        << message;
 }
 
 }  // namespace

@@ -391,13 +391,14 @@ std::vector<std::string> rowsAfter(const std::string& path, double t) {
   return rows;
 }
 
-// A bed continued from the restarts of a time in the middle of a dredging spell, or in the
-// middle of a cycle of the gravitational transport (every 51st sediment step), ends as the
-// uninterrupted run: bed levels and discharges, and the dredge's file of dredged volumes after
-// the restart. The feed above capacity raises the first cross section past the dredge's
+// A bed continued from the restarts of a time in the middle of a dredging spell, in the middle
+// of a cycle of the gravitational transport (every 51st sediment step) or between two hydraulic
+// steps (hydro_step 5: every 4th pass), ends as the uninterrupted run: bed levels and
+// discharges (between hydraulic steps bit for bit), and the dredge's file of dredged volumes
+// after the restart. The feed above capacity raises the first cross section past the dredge's
 // trigger; a bed 1 m higher above 50 m steeper than the failure angle slides on as the flow
-// moves it.
-TEST_F(ChainProgram, ABedContinuedInTheMiddleOfADredgingSpellOrAGravitationalCycleEndsAsTheUninterruptedRun) {
+// moves it; clear water erodes the bed below a wall.
+TEST_F(ChainProgram, ABedContinuedInTheMiddleOfADredgingSpellOrOfAGravitationalOrHydraulicCycleEndsAsTheUninterruptedRun) {
   namespace fs = std::filesystem;
   test::UniformChannel channel;
   channel.cells = 20;
@@ -405,8 +406,10 @@ TEST_F(ChainProgram, ABedContinuedInTheMiddleOfADredgingSpellOrAGravitationalCyc
   const struct {
     std::string name;
     std::function<void(RiverSpec&)> build;
-    // Whether the region's kept bed cycles (the restart's numbers) lie in the middle of one.
+    std::string kept;  // the key of the cycles in the restart
+    // Whether the region's kept cycles (the restart's numbers) lie in the middle of one.
     std::function<bool(const std::vector<double>&)> inTheMiddle;
+    double bound;  // of the bed levels [m] and discharges [m3/s]
   } cases[] = {
       {"dredging",
        [&](RiverSpec& river) {
@@ -421,8 +424,9 @@ TEST_F(ChainProgram, ABedContinuedInTheMiddleOfADredgingSpellOrAGravitationalCyc
                                           {"maximum_dredge_rate", 0.01},
                                           {"print_volumes", "yes"}}}}};
        },
+       "region:bed cycles",
        // no gravitational transport; the dredge: volume, clock, last output, spell, tolerance
-       [](const std::vector<double>& kept) { return kept.size() == 12 && kept[9] == 1.0; }},
+       [](const std::vector<double>& kept) { return kept.size() == 12 && kept[9] == 1.0; }, 1e-9},
       {"gravitational transport",
        [&](RiverSpec& river) {
          const RiverSpec::Bed bed = river.bed;
@@ -430,8 +434,20 @@ TEST_F(ChainProgram, ABedContinuedInTheMiddleOfADredgingSpellOrAGravitationalCyc
          river.morphology["GRAVITATIONAL_TRANSPORT"] = {
              {"failure_angle", 3.0}, {"threshold_angle", 0.1}, {"cycle_step", 50}};
        },
+       "region:bed cycles",
        // the sediment steps since the last gravitational transport; no lateral source
-       [](const std::vector<double>& kept) { return kept.size() == 3 && kept[2] > 0.0; }},
+       [](const std::vector<double>& kept) { return kept.size() == 3 && kept[2] > 0.0; }, 1e-9},
+      {"hydraulic cycle",
+       [&](RiverSpec& river) {
+         river.morphology = channel.morphology({{"type", "wall"}, {"string", "upstream"}},
+                                               {{"type", "IODown"}, {"string", "downstream"}});
+         river.morphology["BEDLOAD"]["PARAMETER"]["hydro_step"] = 5;
+       },
+       "region:hydraulic cycle",
+       // the passes since the last hydraulic step, as the next pass compares them (4 makes it
+       // one), then what that step left
+       [](const std::vector<double>& kept) { return kept.size() > 3 && kept[2] >= 1.0 && kept[2] < 4.0; },
+       0.0},
   };
   const double end = 3000.0;
   for (const auto& c : cases) {
@@ -462,7 +478,7 @@ TEST_F(ChainProgram, ABedContinuedInTheMiddleOfADredgingSpellOrAGravitationalCyc
     double restart = -1.0;
     for (const auto& [time, path] : restarts(folder))
       if (time > 0 && time < end &&
-          c.inTheMiddle(keptNumbers(path.string(), "region:bed cycles"))) {
+          c.inTheMiddle(keptNumbers(path.string(), c.kept))) {
         restart = static_cast<double>(time);
         break;
       }
@@ -484,12 +500,12 @@ TEST_F(ChainProgram, ABedContinuedInTheMiddleOfADredgingSpellOrAGravitationalCyc
     ASSERT_EQ(resumed.size(), straight.size()) << c.name;
     double moved = 0.0;
     for (const auto& [key, z] : straight) {
-      EXPECT_NEAR(resumed.at(key), z, 1e-9) << c.name << " " << key;
+      EXPECT_NEAR(resumed.at(key), z, c.bound) << c.name << " " << key;
       moved = std::max(moved, std::fabs(z - river.bed(river.x(std::stoi(key.substr(3))))));
     }
     EXPECT_GT(moved, 0.01) << c.name;
     const auto resumedQ = discharges(restarts(folder));
-    for (const auto& [name, q] : straightQ) EXPECT_NEAR(resumedQ.at(name), q, 1e-9) << c.name << name;
+    for (const auto& [name, q] : straightQ) EXPECT_NEAR(resumedQ.at(name), q, c.bound) << c.name << name;
     if (dredges) {
       const auto dredged = rowsAfter(volumes, restart);
       EXPECT_FALSE(dredged.empty());

@@ -469,6 +469,50 @@ TEST_F(ChainBedload, ClearWaterErodesOnlyWhereTheBedAllowsIt) {
   }
 }
 
+// BEDLOAD PARAMETER hydro_step h: the water is recomputed on pass h, then on every (h - 1)-th
+// pass, on every pass for h of 1 or less; the counter goes on from one runSteps(1) to the next,
+// as the Domain's coupled loop calls them. Every pass advances the time by its step and moves
+// the bed (clear water erodes below the wall). A pass recomputed the water when a wetted area
+// changed: the inflow rises from 5 to 6 m3/s, so every hydraulic step changes them.
+TEST_F(ChainBedload, TheWaterIsRecomputedOnPassHThenOnEveryHMinusOneThPass) {
+  const struct {
+    int hydroStep;
+    std::vector<int> hydraulicPasses;  // of the first 13
+  } cases[] = {{1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}},
+               {0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}},
+               {2, {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}},
+               {3, {3, 5, 7, 9, 11, 13}},
+               {5, {5, 9, 13}}};
+  for (const auto& c : cases) {
+    test::UniformChannel channel;
+    channel.cells = 10;
+    RiverSpec river = channel.river(folder);
+    std::ofstream(folder + "/inflow.txt") << "0 5\n100 6\n1e6 6\n";
+    river.runTime = 1000.0;
+    river.morphology = channel.morphology({{"type", "wall"}, {"string", "upstream"}},
+                                          {{"type", "IODown"}, {"string", "downstream"}});
+    river.morphology["BEDLOAD"]["PARAMETER"]["hydro_step"] = c.hydroStep;
+    start(river.region(folder));
+    const auto areas = [&] {
+      std::vector<double> wetted;
+      for (std::size_t i = 0; i < 10; ++i) wetted.push_back(element(i).consVar_.area_);
+      return wetted;
+    };
+    std::vector<int> hydraulic;
+    for (int pass = 1; pass <= 13; ++pass) {
+      const std::vector<double> before = areas();
+      const double time = chain().getCurrentRunTime();
+      const double dt = chain().getTimeStep();
+      const double bed = bedLevel(0);
+      Korvella::test::consoleOf([&] { chain().runSteps(1); });
+      if (areas() != before) hydraulic.push_back(pass);
+      EXPECT_NEAR(chain().getCurrentRunTime(), time + dt, 1e-9) << c.hydroStep << " " << pass;
+      EXPECT_LT(bedLevel(0), bed) << c.hydroStep << " " << pass;
+    }
+    EXPECT_EQ(hydraulic, c.hydraulicPasses) << c.hydroStep;
+  }
+}
+
 // A dry chain of two cross sections 10 m apart with a 1 m step between them and a failure
 // angle of 3 degrees: the step collapses to the failure angle on the (cycle_step + 1)-th
 // sediment step, the bed keeps its volume.

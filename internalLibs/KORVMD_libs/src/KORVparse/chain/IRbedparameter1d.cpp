@@ -58,9 +58,15 @@ void IRbedparameter1d::defineTags() {
   addLogicalTag(textTag("abrasion", "Whether the loss of sediment volume by abrasion is computed.",
                         "off", "off", this, &abrasion, {"off", "on"}));
   addLogicalTag(integerTag("hydro_step",
-                           "The hydraulics are recomputed only every x-th time step, which suits "
-                           "slowly changing flow such as long-term morphological runs; 1 "
-                           "recomputes them every step.",
+                           "The river chain's way of speeding up long morphological runs (it "
+                           "has no morphological factor): the hydraulics are recomputed only on "
+                           "some time steps, the first on step h = hydro_step, then on every "
+                           "(h - 1)-th step (3: steps 3, 5, 7, ...); 1 or less recomputes them on "
+                           "every step. Every step still advances the time and the bed, on the "
+                           "water of the last hydraulic step, so the water follows the inflow "
+                           "and the moving bed h - 1 times slower: suited to slowly changing "
+                           "flow only. It saves the hydraulics of the steps between; the bed "
+                           "load is computed on every step.",
                            "", "1", this, &hydroStep));
   addLogicalTag(textTag("velocity_area",
                         "Which part of the cross-section area gives the velocity u = Q/A of the "

@@ -22,7 +22,7 @@ public:
 
   double upwind;
   std::string abrasion;  // "on" or "off"
-  int hydroStep;         // the hydraulics are recomputed every hydroStep-th step
+  int hydroStep;         // hydraulics on step h, then every (h - 1)-th; every step for h <= 1
   std::string velocityArea;
 
 private:

@@ -1,0 +1,134 @@
+#!/usr/bin/env python3
+"""What a river chain's hydro_step (MORPHOLOGY > BEDLOAD > PARAMETER) saves and what it costs:
+examples/chain_degradation (two days of clear water below a dam eroding 1 km of gravel, 41
+cross sections) run with hydro_step 1 and the steps given, on one thread.
+
+Per hydro_step h the script converts the example's command file with `hydro_step = h` (and
+`total_run_time` of --hours) and sets it up, then runs the simulation --repeat times (default 3;
+the fastest run counts, so that a burst of other work on the machine does not decide a figure).
+Figures:
+- cost: the CPU time of the simulation worker (user + system, seconds) or, with --callgrind,
+  the instructions it executes under valgrind's callgrind (one run; a count that the load of
+  the machine does not change, but 50 times slower: take --hours 6), and its ratio to h = 1;
+- bed: the largest difference of a cross section's final mean bed level from h = 1's, also
+  relative to h = 1's deepest erosion;
+- balance: |solids the bed lost - bed load that left over the outlet| / the latter.
+With --one-class the gravel is one class of 8 mm under Meyer-Peter and Mueller, so that a pass's
+bed load costs less against its hydraulics.
+
+Usage: run_hydro_step_bench.py <bin folder> [--work DIR] [--steps 2 5 10] [--repeat 3]
+                               [--hours 48] [--one-class] [--callgrind]
+Needs valgrind (Debian package valgrind) for --callgrind.
+"""
+
+import argparse
+import os
+import re
+import resource
+import shutil
+import subprocess
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+EXAMPLE = os.path.join(HERE, "..", "examples", "chain_degradation")
+sys.path.insert(0, os.path.join(HERE, "..", "examples", "tools"))
+import chain_outputs as co  # noqa: E402
+
+
+def command_text(hydro_step, hours, one_class):
+    with open(os.path.join(EXAMPLE, "degradation.krc")) as stream:
+        text = stream.read()
+    edits = [(r"upwind = 1\.0", "upwind = 1.0\n               hydro_step = %d" % hydro_step),
+             (r"total_run_time = 172800", "total_run_time = %g" % (3600.0 * hours))]
+    if one_class:
+        edits += [(r"diameters = \( 2 8 32 \)", "diameters = ( 8 )"),
+                  (r"volume_fraction = \( 30 40 30 \)", "volume_fraction = ( 100 )"),
+                  (r"bedload_formula = mpm_multi", "bedload_formula = mpm"),
+                  (r"\n\s*theta_critical_hiding = median", "")]
+    for pattern, replacement in edits:
+        text, count = re.subn(pattern, replacement, text)
+        if count != 1:
+            co.fail("the example's command file has no single '%s'" % pattern)
+    return text
+
+
+def run(bin_folder, folder, *arguments):
+    done = subprocess.run([os.path.join(bin_folder, arguments[0]), *arguments[1:]], cwd=folder,
+                          capture_output=True, text=True)
+    if done.returncode != 0:
+        co.fail("%s in '%s' ended with %d:\n%s" % (arguments[0], folder, done.returncode, done.stderr[-2000:]))
+
+
+WORKER = ("KRv4_KORVMD_omp", "-f", "simulation.json", "-r", "setup.h5", "-n", "1")
+
+
+def cpu_seconds(bin_folder, folder):
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
+    run(bin_folder, folder, *WORKER)
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return after.ru_utime - before.ru_utime + after.ru_stime - before.ru_stime
+
+
+def instructions(bin_folder, folder):
+    counts = os.path.join(folder, "callgrind.out")
+    done = subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=" + counts,
+                           os.path.join(bin_folder, WORKER[0]), *WORKER[1:]], cwd=folder, capture_output=True, text=True)
+    if done.returncode != 0:
+        co.fail("callgrind of the simulation in '%s' ended with %d:\n%s" % (folder, done.returncode, done.stderr[-2000:]))
+    with open(counts) as stream:
+        for line in stream:
+            if line.startswith("summary:"):
+                return float(line.split()[1])
+    co.fail("'%s' holds no summary line" % counts)
+
+
+def outcome(folder):
+    """The final bed change of every cross section and the solids balance's error."""
+    blocks = co.result_blocks(os.path.join(folder, "river_out.dat"))
+    start, last = blocks[0][1], blocks[-1][1]
+    change = [last[s]["z_mean_bottom_[m_asl]"] - start[s]["z_mean_bottom_[m_asl]"] for s in start]
+    lost = -co.volumes(os.path.join(folder, "river_SedimentVolume.dat"))[-1, 2]
+    left = co.history(folder, "CS40", "S", "Integ")[1][-1, 0]
+    return change, abs(lost - left) / left
+
+
+def main():
+    parser = argparse.ArgumentParser(description="Speed and bed of a river chain's hydro_step.")
+    parser.add_argument("bin")
+    parser.add_argument("--work", default="hydro_step_bench")
+    parser.add_argument("--steps", type=int, nargs="+", default=[2, 5, 10])
+    parser.add_argument("--repeat", type=int, default=3)
+    parser.add_argument("--hours", type=float, default=48.0)
+    parser.add_argument("--one-class", action="store_true")
+    parser.add_argument("--callgrind", action="store_true")
+    args = parser.parse_args()
+    bin_folder = os.path.abspath(args.bin)
+    print("load average before the runs: %.1f %.1f %.1f" % os.getloadavg())
+    print("%10s %12s %9s %12s %10s %10s" % ("hydro_step", "instructions" if args.callgrind else "seconds",
+                                             "of h=1", "bed [m]", "of erosion", "balance"))
+    reference = None
+    for h in [1] + [s for s in args.steps if s != 1]:
+        folder = os.path.abspath(os.path.join(args.work, "h%d" % h))
+        shutil.rmtree(folder, ignore_errors=True)
+        os.makedirs(folder)
+        for name in ("river.krg", "inflow.txt", "simulation.json"):
+            shutil.copy(os.path.join(EXAMPLE, name), folder)
+        with open(os.path.join(folder, "model.krc"), "w") as stream:
+            stream.write(command_text(h, args.hours, args.one_class))
+        run(bin_folder, folder, "KRv4_converter", "model.krc", "-o", "model.json")
+        run(bin_folder, folder, "KRv4_setup", "model.json")
+        if args.callgrind:
+            cost = instructions(bin_folder, folder)
+        else:
+            cost = min(cpu_seconds(bin_folder, folder) for _ in range(args.repeat))
+        change, balance = outcome(folder)
+        if reference is None:
+            reference = (cost, change)
+        bed = max(abs(a - b) for a, b in zip(change, reference[1]))
+        deepest = max(-c for c in reference[1])
+        print("%10d %12.4g %9.2f %12.4f %9.1f%% %10.1e" % (h, cost, cost / reference[0], bed,
+                                                           100.0 * bed / deepest, balance))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,114 @@
+// A river chain that recomputes its water only every few passes (BEDLOAD PARAMETER hydro_step),
+// through the multi-domain program: clear water eroding a gravel channel below a wall, the
+// inflow rising slowly. hydro_step 5 moves the bed as hydro_step 1 does, within what the
+// water's lag gives, with the solids balance closed. (Where its passes fall: ChainBedloadTest;
+// a run continued between two hydraulic steps: ChainBedRestartProgramTest.)
+#include "BedloadRunSupport.h"
+#include "ChainProgramSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace KorvChain {
+namespace {
+
+using korv::testing::ProcessResult;
+using test::ChainProgram;
+using test::json;
+using test::RiverSpec;
+
+constexpr double runTime = 3600.0;
+
+// The uniform channel of the bed-load tests, 20 cross sections of 10 m, under clear water (a
+// wall upstream, IODown at the outlet) that rises slowly, from 5 to 5.5 m3/s over the hour; the
+// solids' volume and the bed load leaving over the last cross section (time integral) every
+// 600 s.
+json erodingChannel(const std::string& folder, int hydroStep) {
+  test::UniformChannel channel;
+  channel.cells = 20;
+  RiverSpec river = channel.river(folder);
+  std::ofstream(folder + "/inflow.txt") << "0 5\n" << runTime << " 5.5\n1e6 5.5\n";
+  river.runTime = runTime;
+  river.outputTimeStep = 600.0;
+  river.morphology = channel.morphology({{"type", "wall"}, {"string", "upstream"}},
+                                        {{"type", "IODown"}, {"string", "downstream"}});
+  river.morphology["BEDLOAD"]["PARAMETER"]["hydro_step"] = hydroStep;
+  json region = river.region(folder);
+  region["OUTPUT"]["SPECIAL_OUTPUT"] = {
+      {{"type", "delta_v_sed"}, {"output_time_step", 600.0}},
+      {{"type", "monitor"}, {"cross_sections", {"C19"}}, {"Qb", {"sum"}}, {"output_time_step", 600.0}}};
+  return region;
+}
+
+// The numbers of the last line of a file.
+std::vector<double> lastRow(const std::string& path) {
+  std::ifstream in(path);
+  std::string last;
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty()) last = line;
+  std::istringstream row(last);
+  std::vector<double> values;
+  for (double value; row >> value;) values.push_back(value);
+  return values;
+}
+
+class ChainHydroStep : public ChainProgram {
+protected:
+  // A run of the region that must end well.
+  void runRegion(const json& region) {
+    const ProcessResult result = run({{"KORVCHAIN_1D", {region}}});
+    ASSERT_EQ(result.exitCode, 0) << result.err << result.out;
+  }
+  // The mean bed level of every cross section at the end of the last run.
+  std::vector<double> bed() const { return lastElementBlock("z_mean_bottom_[m_asl]"); }
+  // The solids the bed lost and those that left over the outlet [m3], at the end of the last run.
+  std::pair<double, double> solids() const {
+    const std::vector<double> volume = lastRow(folder + "/river_SedimentVolume.dat");
+    const std::vector<double> left = lastRow(folder + "/MPC19SInteg.dat");
+    EXPECT_EQ(volume.size(), 5u);
+    EXPECT_EQ(left.size(), 3u);
+    EXPECT_EQ(volume.at(0), runTime);
+    EXPECT_EQ(left.at(0), runTime);
+    return {-volume.at(2), left.at(1)};
+  }
+};
+
+// hydro_step 1 and 5: the beds differ, each run's bed lost what left over the outlet (the bed
+// and the monitor sum the same fluxes of the same passes: to rounding, 1e-9), and the bed of 5
+// lies within 2 % of the deepest erosion of 1's (15 cm below the wall). That is what the lag of
+// its water gives: with 5 the hydraulics take one step every 4 passes, so the water follows the
+// inflow and the eroding bed 4 times slower in simulated time. Measured: 1.3 % (1.9 mm); 0.5 %
+// under a steady 5 m3/s, where only the lag behind the bed acts; 3.8 % under a rise from 4 to
+// 6 m3/s in the hour, four times as fast.
+TEST_F(ChainHydroStep, FiveMovesTheBedAsOneWithinTheLagOfItsWater) {
+  std::vector<double> beds[2];
+  const int steps[] = {1, 5};
+  for (int k = 0; k < 2; ++k) {
+    runRegion(erodingChannel(folder, steps[k]));
+    beds[k] = bed();
+    const auto [lost, left] = solids();
+    EXPECT_GT(left, 1.0) << steps[k];
+    EXPECT_NEAR(lost, left, 1e-9 * left) << steps[k];
+  }
+  ASSERT_EQ(beds[0].size(), 20u);
+  ASSERT_EQ(beds[1].size(), 20u);
+  const std::vector<double> start = firstElementBlock("z_mean_bottom_[m_asl]");
+  double deepest = 0.0;
+  double largest = 0.0;
+  for (std::size_t i = 0; i < 20; ++i) {
+    deepest = std::max(deepest, start.at(i) - beds[0][i]);
+    largest = std::max(largest, std::fabs(beds[1][i] - beds[0][i]));
+  }
+  EXPECT_GT(deepest, 0.05);
+  EXPECT_GT(largest, 1e-6) << "hydro_step 5 ran as 1";
+  EXPECT_LT(largest, 0.02 * deepest);
+}
+
+}  // namespace
+}  // namespace KorvChain
