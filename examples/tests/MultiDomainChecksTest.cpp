@@ -835,7 +835,7 @@ TEST_F(MultiDomainChecks, EveryNewUserMistakeIsRefusedOrWarnedBeforeTheRun) {
       {"lateral_weir_coefficient_in_per_cent", "river_beside_polder", polder,
        in(polder, lateral, lateral + "         c_m = 66\n"), false,
        {"Block-Warning in Block COUPLING_LATERAL", "c_m = 66: the discharge coefficient of the weir law over the "
-        "dyke", "66 lets 100 times the water of 0.66 over the dyke. Is it written in per cent (0.66)?"}},
+        "dyke", "66 gives 100 times the discharge of 0.66 at the same head. Is it written in per cent (0.66)?"}},
       {"lateral_weir_coefficient_negative", "river_beside_polder", polder,
        in(polder, lateral, lateral + "         c_m = -0.66\n"), false,
        {"Block-Warning in Block COUPLING_LATERAL", "c_m = -0.66: a negative c_m lets the weir law choose its "

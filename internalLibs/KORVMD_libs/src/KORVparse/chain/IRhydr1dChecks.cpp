@@ -9,6 +9,7 @@
 #include "KORVparse/chain/IRgeom1d.h"
 #include "KORVparse/top/DepthChecks.h"
 
+#include "KORVcore/BoundarySerie.h"
 #include "KORVcore/KorvTools.h"
 
 #include <algorithm>
@@ -80,18 +81,6 @@ void IRhydr1d::warnOfABackwaterStartBelowTheBed() {
 
 namespace {
 
-// The value of a series (time, value) at time t: the first value before it, the last after it.
-double valueAt(const Korvella::SerieTable& rows, double t) {
-  if (t <= rows.front()[0]) return rows.front()[1];
-  for (std::size_t k = 1; k < rows.size(); ++k)
-    if (t <= rows[k][0]) {
-      const double span = rows[k][0] - rows[k - 1][0];
-      const double share = span > 0.0 ? (t - rows[k - 1][0]) / span : 1.0;
-      return rows[k - 1][1] + share * (rows[k][1] - rows[k - 1][1]);
-    }
-  return rows.back()[1];
-}
-
 bool isOutflowKind(const std::string& type) {
   for (const char* kind : {"hqrelation", "zero_gradient", "weir", "gate", "zhydrograph"})
     if (type == kind) return true;
@@ -110,7 +99,7 @@ void IRhydr1d::warnOfABackwaterDischargeOffTheInflow() {
   for (const IRbndr1d* boundary : bndr_ptrV) {
     if (boundary->area != "upstream") continue;
     if (boundary->type != "hydrograph" || boundary->file_serie.empty()) return;  // coupled, or no discharge
-    inflow += valueAt(boundary->file_serie, start);
+    inflow += Korvella::BoundarySerie(boundary->file_serie, false, 0.0).valueAt(start);
     sources += (sources.empty() ? "the " : " and the ") + boundary->described();
   }
   if (sources.empty() || !(inflow > 0.0)) return;

@@ -174,8 +174,8 @@ void IRcouplingLateral::warnOfAnUncommonWeirCoefficient() {
     addWarning(value + ": the discharge coefficient of the weir law over the dyke, q = 2/3 c_m sqrt(2 g) h^1.5 per "
                        "metre of a connection's edge (h the head over its crest), lies about 0.5 to 0.8 (0.66 by "
                        "default), and no weir passes more than with " +
-               KORVtools::toString(largestWeirCoefficient) + ": " + KORVtools::toString(cM) + " lets " +
-               KORVtools::toString(cM / 0.66) + " times the water of 0.66 over the dyke. " +
+               KORVtools::toString(largestWeirCoefficient) + ": " + KORVtools::toString(cM) + " gives " +
+               KORVtools::toString(cM / 0.66) + " times the discharge of 0.66 at the same head. " +
                (cM >= 10.0 ? "Is it written in per cent (" + KORVtools::toString(cM / 100.0) + ")?"
                            : std::string("Is the value a typing error?")));
   else if (cM < 0.0)
