@@ -853,18 +853,20 @@ TEST_F(MultiDomainChecks, EveryNewUserMistakeIsRefusedOrWarnedBeforeTheRun) {
       {"lateral_weir_from_a_mesh_that_carries_the_dyke", "river_beside_polder", polder,
        both(in(polder, "weir_from_dyke1D = yes", "weir_from_dyke1D = no"), raiseTheRimToTheDyke), false, {}},
       {"chain_ends_swapped", "river_beside_polder", polder,
-       both(in(polder, "type = hydrograph\n            string = upstream", "type = hydrograph\n            string = downstream"),
-            in(polder, "type = hqrelation\n            string = downstream", "type = hqrelation\n            string = upstream")),
+       both(in(polder, "type = hydrograph\n            string = upstream",
+               "type = hydrograph\n            string = downstream"),
+            in(polder, "type = hqrelation\n            string = downstream",
+               "type = hqrelation\n            string = upstream")),
        true,
        {"Block-Error in Block HYDRAULICS", "The boundary 'inflow' (hydrograph, downstream) and the boundary 'outlet' "
         "(hqrelation, upstream) stand each at the end of the other: a hydrograph gives the discharge that enters the "
         "chain at its upstream end, the first cross section of the cross_section_order ('CS00'), and a boundary of "
         "the type 'hqrelation' lets the water out at the downstream end, the last ('CS20')",
         "Are the strings of the two swapped?"}},
-      {"backwater_discharge_ten_times_the_inflow", "river_beside_polder", polder, in(polder, "q_out = 20.0", "q_out = 200.0"),
-       false,
-       {"Block-Warning in Block HYDRAULICS", "The INITIAL q_out = 200 m3/s, the discharge of the backwater curve, is 10 "
-        "times the 20 m3/s that the boundary 'inflow' (hydrograph, upstream) brings at the region's start (t = 0 s)",
+      {"backwater_discharge_ten_times_the_inflow", "river_beside_polder", polder,
+       in(polder, "q_out = 20.0", "q_out = 200.0"), false,
+       {"Block-Warning in Block HYDRAULICS", "The INITIAL q_out = 200 m3/s, the discharge of the backwater curve, is "
+        "10 times the 20 m3/s that the boundary 'inflow' (hydrograph, upstream) brings at the region's start (t = 0 s)",
         "Is q_out meant to be the inflow's discharge at the start?"}},
       {"hydrograph_of_time_level_and_discharge", "river_beside_polder", polder,
        write("inflow.txt", "0 100.03 20\n1800 100.03 20\n5400 101.6 130\n12600 100.03 20\n14400 100.03 20\n"), false,
@@ -894,8 +896,8 @@ TEST_F(MultiDomainChecks, EveryNewUserMistakeIsRefusedOrWarnedBeforeTheRun) {
        in(reach, "            type = strickler\n            default_friction = 30\n",
           "            type = manning\n            default_friction = 0.033\n"),
        true,
-       {"Block-Error in Block VEGETATION", "VEGETATION of the region 'reach' sets Strickler values (ks_grain and ks_veg "
-        "of FEEDBACK) as the cells' friction, but the FRICTION block is of type 'manning'.",
+       {"Block-Error in Block VEGETATION", "VEGETATION of the region 'reach' sets Strickler values (ks_grain and "
+        "ks_veg of FEEDBACK) as the cells' friction, but the FRICTION block is of type 'manning'.",
         "Please use FRICTION type = strickler."}},
       {"plants_on_a_bed_smoother_than_their_grain", "plane_morphodynamics", reach,
        in(reach, "            type = strickler\n            default_friction = 30\n",
@@ -912,8 +914,9 @@ TEST_F(MultiDomainChecks, EveryNewUserMistakeIsRefusedOrWarnedBeforeTheRun) {
        {"Block-Warning in Block FORMULA", "theta_critical = 0.47: the critical Shields parameter of river beds"}},
       {"plane_active_layer_in_centimetres", "plane_morphodynamics", reach,
        in(reach, "control_volume_thickness = ( 0.05 )", "control_volume_thickness = ( 5 )"), false,
-       {"Block-Warning in Block MORPHOLOGY", "The bed-load control volume (the active layer) of control_volume_thickness "
-        "= 5 m (the index 1) is thicker than the soil 'alluvium', whose layers end 2 m below the bed",
+       {"Block-Warning in Block MORPHOLOGY", "The bed-load control volume (the active layer) of "
+        "control_volume_thickness = 5 m (the index 1) is thicker than the soil 'alluvium', whose layers end 2 m below "
+        "the bed",
         "Is the thickness written in cm (0.05 m), or the soil's bottom_elevation too shallow?"}},
       {"chain_active_layer_in_centimetres", "chain_degradation", degradation,
        in(degradation, "control_volume_thickness = 0.1", "control_volume_thickness = 10"), false,

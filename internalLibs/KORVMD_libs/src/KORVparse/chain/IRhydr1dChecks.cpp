@@ -124,7 +124,8 @@ int IRhydr1d::checkTheEndsOfTheBoundaries() {
       outflowUpstream = boundary;
   }
   const IRgeom1d* geometry = parent_ != nullptr ? parent_->geom_ptr : nullptr;
-  const std::vector<std::string> order = geometry != nullptr ? geometry->cross_section_order_ : std::vector<std::string>{};
+  const std::vector<std::string> order =
+      geometry != nullptr ? geometry->cross_section_order_ : std::vector<std::string>{};
   const auto section = [&order](bool first) {
     return order.empty() ? std::string() : " ('" + (first ? order.front() : order.back()) + "')";
   };

@@ -151,7 +151,8 @@ void IRcouplingLateral::warnOfConnectionsOffTheDyke(const MeshFile& mesh, const 
     const double bed = own->lowestBed + placement.factor * (neighbour.lowestBed - own->lowestBed);
     double centre = 0.0;
     const korv::text::CellCard& card = mesh.cells()[cell];
-    for (std::size_t c = 0; c < card.corners; ++c) centre += mesh.node(card.nodes[c])->z / static_cast<double>(card.corners);
+    for (std::size_t c = 0; c < card.corners; ++c)
+      centre += mesh.node(card.nodes[c])->z / static_cast<double>(card.corners);
     const LowConnection candidate{own->name, left, connection->nodeId1, connection->nodeId2,
                                   std::max({a.z, b.z, centre}), crest, bed};
     if (!candidate.belowHalfTheDyke()) continue;

@@ -80,7 +80,8 @@ int IRoutput2d::validate() {
     addWarning(
         "No restart time has been chosen. In this case only the last time step is "
         "written to the restart file. ");
-  if (const auto warning = restartAtEveryStep(restart_time_step_, "its state to its restart file")) addWarning(*warning);
+  if (const auto warning = restartAtEveryStep(restart_time_step_, "its state to its restart file"))
+    addWarning(*warning);
   return 0;
 }
 

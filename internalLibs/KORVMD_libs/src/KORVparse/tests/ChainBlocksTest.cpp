@@ -446,12 +446,15 @@ TEST_F(ChainBlocks, ImplausibleModelsAreWarnedAboutNamingTheValue) {
 // zero gradient) leaves at the downstream one: either at the other end is warned about, both
 // swapped refused.
 TEST_F(ChainBlocks, BoundariesAtTheOtherEndAreNamed) {
-  const std::string wallUpstream = "         BOUNDARY {\n            type = wall\n            string = upstream\n         }\n";
+  const std::string wallUpstream =
+      "         BOUNDARY {\n            type = wall\n            string = upstream\n         }\n";
   const std::string wallDownstream =
       "         BOUNDARY {\n            type = wall\n            string = downstream\n         }\n";
-  const std::string inflowDownstream = edited(std::string(test::hydrograph), "string = upstream", "string = downstream");
+  const std::string inflowDownstream =
+      edited(std::string(test::hydrograph), "string = upstream", "string = downstream");
   const std::string outletUpstream = edited(std::string(test::weir), "string = downstream", "string = upstream");
-  const std::string withWalls = edited(model, "         BOUNDARY {\n", wallUpstream + wallDownstream + "         BOUNDARY {\n");
+  const std::string withWalls =
+      edited(model, "         BOUNDARY {\n", wallUpstream + wallDownstream + "         BOUNDARY {\n");
   const Findings lone = findingsOf(edited(withWalls, test::hydrograph, inflowDownstream));
   EXPECT_EQ(lone.errors, Errors{});
   EXPECT_EQ(lone.warnings, Errors{"The boundary 'inflow' (hydrograph, downstream) draws its discharge out of the chain "
