@@ -27,6 +27,6 @@ for time in 0 1200 2100 2400 3300; do
   echo "== the same model continued at $time s from reach_restart.h5, in $work/continued_$time"
   mkdir -p "continued_$time"
   cp reach.2dm inflow.txt feed.txt suspension.txt simulation.json results.json "continued_$time"/
-  python3 "$tools/continue_krc.py" plane_morphodynamics.krc .. "$time" "continued_$time/plane_morphodynamics.krc"
+  python3 "$tools/continue_krc.py" plane_morphodynamics.krc . "$time" "continued_$time/plane_morphodynamics.krc"
   (cd "continued_$time" && work="$work/continued_$time" && krc_example_chain plane_morphodynamics.krc simulation.json results.json)
 done

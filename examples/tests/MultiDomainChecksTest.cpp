@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -47,7 +48,7 @@ const std::string docsExamples = std::string(KORV_SOURCE_DIR) + "/docs/examples"
 // the models of docs/inputs.md.
 const char* const exampleModels[] = {"river_beside_polder", "river_into_floodplain", "river_fed_over_tcp",
                                      "chain_pollutant_spill", "pond_over_soil",      "plane_morphodynamics",
-                                     "chain_flood_wave"};
+                                     "chain_flood_wave",      "chain_degradation"};
 const char* const docsModels[] = {"river", "pond"};
 
 ProcessResult run(const std::string& folder, const std::string& program,
@@ -472,6 +473,32 @@ void cutAlongX(const std::string& path, double x0) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
 }
 
+// The polder's mesh with its rim along the river (y = 0) raised to the crest of the river's left
+// dyke, as the cross sections of the geometry file give it (their first node, placed at x along
+// the rim), between them linearly: a mesh that carries the dyke.
+void raiseTheRimToTheDyke(const std::string& folder) {
+  std::map<double, double> crests;  // x -> crest
+  std::istringstream geometry(readTextFile(folder + "/river.krg"));
+  for (std::string line; std::getline(geometry, line);) {
+    double x = 0.0, y = 0.0, z = 0.0;
+    if (std::sscanf(line.c_str(), " left_point_global_coords = ( %lf,%lf,%lf )", &x, &y, &z) == 3) crests[x] = z;
+  }
+  ASSERT_EQ(crests.size(), 21u);
+  editLines(folder + "/polder.2dm", [&crests](const std::string& line) {
+    std::istringstream words(line);
+    std::string card, number;
+    double x = 0.0, y = 0.0, z = 0.0;
+    if (!(words >> card >> number >> x >> y >> z) || card != "ND" || y != 0.0) return line;
+    const auto above = crests.lower_bound(x);
+    const auto below = above == crests.begin() ? above : std::prev(above);
+    const double share = above == below ? 0.0 : (x - below->first) / (above->first - below->first);
+    std::ostringstream out;
+    out << std::setprecision(12) << "ND " << number << " " << x << " " << y << " "
+        << below->second + share * (above->second - below->second);
+    return out.str();
+  });
+}
+
 // What the rows' warnings say; a sound example says none of it.
 const char* const newWarnings[] = {
     "lies outside the usual values of a",  "rises along its cross_section_order", "never falls below",
@@ -484,6 +511,10 @@ const char* const newWarnings[] = {
     "lie at the place of another node",    "lies among the elevations of its cells", "times the width of its cross",
     "gives a negative discharge",          "settling velocity after van Rijn",     "to the end of its range",
     "The slope you defined",               "whose depths only the run knows",      "where the backwater curve starts",
+    "no weir passes more than",            "a negative c_m lets",                  "half the dyke's height below",
+    "draws its discharge out of the chain", "stands at the upstream end",          "the discharge of the backwater curve",
+    "reads only the first two",            "after every time step",                "critical Shields parameter of river beds",
+    "is thicker than the soil",            "times the transport capacity of the first", "Your defined viscosity",
 };
 
 // A new user's mistakes in the examples: each row is refused by the converter (exit 1, no
@@ -516,6 +547,14 @@ TEST_F(MultiDomainChecks, EveryNewUserMistakeIsRefusedOrWarnedBeforeTheRun) {
   const char* const wave = "flood_wave.krc";
   const char* const docsRiver = "river.krc";
   const char* const docsPond = "pond.krc";
+  const char* const degradation = "degradation.krc";
+  const std::string lateral = "         weir_from_dyke1D = yes                   // the crest of the river's dyke\n";
+  const std::string damWall = "               name = dam\n               type = wall\n               string = upstream\n";
+  const auto damFeeding = [=](const std::string& factor) {
+    return in(degradation, damWall,
+              "               name = dam\n               type = transport_capacity\n               string = upstream\n"
+              "               mixture = gravel\n               factor = " + factor + "\n");
+  };
   // The flood wave's weir between CS20 and CS21 as a sluice gate with its sill at 99 m, the
   // outlet's controlled weir as a gate, and the controller moving the inner gate instead.
   const std::string innerWeir =
@@ -790,6 +829,104 @@ TEST_F(MultiDomainChecks, EveryNewUserMistakeIsRefusedOrWarnedBeforeTheRun) {
         "bed or a weir crest), or from another datum?"}},
       {"backwater_level_200_m_below_the_bed", "chain_flood_wave", wave, in(wave, "WSE_out = 99.9", "WSE_out = -102"),
        false, {"The INITIAL WSE_out = -102 m, where the backwater curve starts, lies 200 m below the bed"}},
+      // Couplings, chains and planes that ran to a wrong result without a word, or were refused by
+      // the run with a message that named too little: now warned or refused by the setup.
+      {"sound_degradation", "chain_degradation", degradation, none, false, {}},
+      {"lateral_weir_coefficient_in_per_cent", "river_beside_polder", polder,
+       in(polder, lateral, lateral + "         c_m = 66\n"), false,
+       {"Block-Warning in Block COUPLING_LATERAL", "c_m = 66: the discharge coefficient of the weir law over the "
+        "dyke", "66 gives 100 times the discharge of 0.66 at the same head. Is it written in per cent (0.66)?"}},
+      {"lateral_weir_coefficient_negative", "river_beside_polder", polder,
+       in(polder, lateral, lateral + "         c_m = -0.66\n"), false,
+       {"Block-Warning in Block COUPLING_LATERAL", "c_m = -0.66: a negative c_m lets the weir law choose its "
+        "coefficient itself", "the value 0.66 is not used. Is c_m = 0.66 meant?"}},
+      // The polder's mesh lies 1 m above the river bed, 3 m below the dyke's crest: over the mesh's
+      // levels the river overtops along its whole length.
+      {"lateral_weir_from_a_mesh_without_the_dyke", "river_beside_polder", polder,
+       in(polder, "weir_from_dyke1D = yes", "weir_from_dyke1D = no"), false,
+       {"Block-Warning in Block COUPLING_LATERAL", "weir_from_dyke1D = no: the water crosses at the crests the mesh "
+        "gives, but 50 of the 50 connections join a mesh side whose highest point",
+        "lies more than half the dyke's height below the dyke crest of the chain; the farthest below, cross section "
+        "CS01 (left dyke) with the nodes 13 and 19, at 100.96 m, where the dyke stands at 103.95 m over the bed at "
+        "99.95 m (the geometry file './river.krg')",
+        "is weir_from_dyke1D = yes meant, or is the dyke to be built into the mesh?"}},
+      {"lateral_weir_from_a_mesh_that_carries_the_dyke", "river_beside_polder", polder,
+       both(in(polder, "weir_from_dyke1D = yes", "weir_from_dyke1D = no"), raiseTheRimToTheDyke), false, {}},
+      {"chain_ends_swapped", "river_beside_polder", polder,
+       both(in(polder, "type = hydrograph\n            string = upstream",
+               "type = hydrograph\n            string = downstream"),
+            in(polder, "type = hqrelation\n            string = downstream",
+               "type = hqrelation\n            string = upstream")),
+       true,
+       {"Block-Error in Block HYDRAULICS", "The boundary 'inflow' (hydrograph, downstream) and the boundary 'outlet' "
+        "(hqrelation, upstream) stand each at the end of the other: a hydrograph gives the discharge that enters the "
+        "chain at its upstream end, the first cross section of the cross_section_order ('CS00'), and a boundary of "
+        "the type 'hqrelation' lets the water out at the downstream end, the last ('CS20')",
+        "Are the strings of the two swapped?"}},
+      {"backwater_discharge_ten_times_the_inflow", "river_beside_polder", polder,
+       in(polder, "q_out = 20.0", "q_out = 200.0"), false,
+       {"Block-Warning in Block HYDRAULICS", "The INITIAL q_out = 200 m3/s, the discharge of the backwater curve, is "
+        "10 times the 20 m3/s that the boundary 'inflow' (hydrograph, upstream) brings at the region's start (t = 0 s)",
+        "Is q_out meant to be the inflow's discharge at the start?"}},
+      {"hydrograph_of_time_level_and_discharge", "river_beside_polder", polder,
+       write("inflow.txt", "0 100.03 20\n1800 100.03 20\n5400 101.6 130\n12600 100.03 20\n14400 100.03 20\n"), false,
+       {"The series file 'inflow.txt' of the boundary 'inflow' (hydrograph, upstream) holds 3 columns, but the "
+        "boundary reads only the first two, time and discharge, and leaves the others unread. Is its second column the "
+        "discharge?"}},
+      {"chain_restart_at_every_step", "river_beside_polder", polder,
+       in(polder, "restart_time_step = 1800 ", "restart_time_step = 0 "), false,
+       {"Block-Warning in Block OUTPUT", "restart_time_step = 0 s: the region writes a restart file after every time "
+        "step"}},
+      {"plane_restart_at_every_step", "river_beside_polder", polder,
+       in(polder, "restart_time_step = 300 ", "restart_time_step = 0 "), false,
+       {"restart_time_step = 0 s: the region writes its state to its restart file after every time step"}},
+      {"viscosity_of_honey", "river_beside_polder", polder,
+       in(polder, "   multiregion = river_and_polder\n",
+          "   multiregion = river_and_polder\n   PHYSICAL_PROPERTIES {\n      viscosity = 0.5\n   }\n"),
+       true,
+       {"Block-Error in Block PHYSICAL_PROPERTIES", "viscosity = 0.5 m2/s: the kinematic viscosity lies far outside "
+        "the values a model can be run with (1e-10 to 0.1 m2/s; water on Earth: 1e-06 m2/s)"}},
+      {"plane_minimum_depth_zero", "river_into_floodplain", floodplain,
+       in(floodplain, "            minimum_water_depth = 0.01\n            riemann_solver = hllc",
+          "            minimum_water_depth = 0\n            riemann_solver = hllc"),
+       true,
+       {"Block-Error in Block PARAMETER", "minimum_water_depth = 0: a cell counts as dry below this depth, and the "
+        "plane needs it above 0"}},
+      {"plants_under_a_manning_friction", "plane_morphodynamics", reach,
+       in(reach, "            type = strickler\n            default_friction = 30\n",
+          "            type = manning\n            default_friction = 0.033\n"),
+       true,
+       {"Block-Error in Block VEGETATION", "VEGETATION of the region 'reach' sets Strickler values (ks_grain and "
+        "ks_veg of FEEDBACK) as the cells' friction, but the FRICTION block is of type 'manning'.",
+        "Please use FRICTION type = strickler."}},
+      {"plants_on_a_bed_smoother_than_their_grain", "plane_morphodynamics", reach,
+       in(reach, "            type = strickler\n            default_friction = 30\n",
+          "            type = strickler\n            default_friction = 35\n"),
+       true,
+       {"VEGETATION of the region 'reach': the cells of material index 1 have the Strickler value 35 of the FRICTION "
+        "block, above ks_grain = 30 of FEEDBACK"}},
+      {"plane_critical_shields_ten_times", "plane_morphodynamics", reach,
+       in(reach, "theta_critical = ( 0.047 0.047 )", "theta_critical = ( 0.47 0.47 )"), false,
+       {"in Block FORMULA", "theta_critical of the index 1 = 0.47: the critical Shields parameter of "
+        "river beds lies about 0.03 to 0.06", "Is 0.047 meant, the decimal point one place off?"}},
+      {"chain_critical_shields_ten_times", "chain_degradation", degradation,
+       in(degradation, "theta_critical = 0.047", "theta_critical = 0.47"), false,
+       {"Block-Warning in Block FORMULA", "theta_critical = 0.47: the critical Shields parameter of river beds"}},
+      {"plane_active_layer_in_centimetres", "plane_morphodynamics", reach,
+       in(reach, "control_volume_thickness = ( 0.05 )", "control_volume_thickness = ( 5 )"), false,
+       {"Block-Warning in Block MORPHOLOGY", "The bed-load control volume (the active layer) of "
+        "control_volume_thickness = 5 m (the index 1) is thicker than the soil 'alluvium', whose layers end 2 m below "
+        "the bed",
+        "Is the thickness written in cm (0.05 m), or the soil's bottom_elevation too shallow?"}},
+      {"chain_active_layer_in_centimetres", "chain_degradation", degradation,
+       in(degradation, "control_volume_thickness = 0.1", "control_volume_thickness = 10"), false,
+       {"The bed-load control volume (the active layer) of control_volume_thickness = 10 m is thicker than the soil "
+        "'alluvium', whose layers end 2 m below the bed"}},
+      {"chain_feed_at_the_inlet_capacity", "chain_degradation", degradation, damFeeding("1"), false, {}},
+      {"chain_feed_factor_of_70", "chain_degradation", degradation, damFeeding("70"), false,
+       {"Block-Warning in Block BOUNDARY", "factor = 70: the bed-load BOUNDARY 'dam' (transport_capacity, upstream) "
+        "feeds 70 times the transport capacity of the first cross section", "the run stops with 'Sediment level "
+        "exceeds the lower dike level'", "is it written in per cent (0.7)?"}},
   };
   for (const Row& row : rows) {
     const std::string folder = rowFolder(row.example, row.name);
@@ -810,6 +947,30 @@ TEST_F(MultiDomainChecks, EveryNewUserMistakeIsRefusedOrWarnedBeforeTheRun) {
           << outlet.substr(outlet.size() > 200 ? outlet.size() - 200 : 0);
     }
   }
+}
+
+// continue_krc.py run from another folder than those of the earlier run and of the command file it
+// writes: the restarts are named as seen from the new file, and the continued run finds them.
+TEST_F(MultiDomainChecks, AContinuedCommandFileWrittenFromAnotherFolderFindsItsRestarts) {
+  const std::string krc = "river_beside_polder.krc";
+  const std::string earlier = rowFolder("river_beside_polder", "earlier");
+  replaceIn(earlier + "/" + krc, "total_run_time = 14400", "total_run_time = 1800", true);
+  ASSERT_EQ(convertAndSetUp(earlier, krc).setup, 0);
+  ASSERT_EQ(run(earlier, "KRv4_simulation", {"simulation.json", "setup.h5", "-n", "1"}).exitCode, 0);
+  const std::string later = rowFolder("river_beside_polder", "later");
+  const ProcessResult written =
+      run(korv::testing::testFolder(), "/usr/bin/python3",
+          {examples + "/tools/continue_krc.py", "earlier/" + krc, "earlier", "1800", "later/" + krc});
+  ASSERT_EQ(written.exitCode, 0) << written.err;
+  const std::string text = readTextFile(later + "/" + krc);
+  for (const char* path : {"file = ../earlier/river_restart_1800.dat\n", "file = ../earlier/polder_restart.h5\n"})
+    EXPECT_NE(text.find(path), std::string::npos) << path << "\n" << text;
+  replaceIn(later + "/" + krc, "total_run_time = 1800", "total_run_time = 3600", true);
+  const SetUpRun setUp = convertAndSetUp(later, krc);
+  ASSERT_EQ(setUp.setup, 0) << setUp.err;
+  const ProcessResult ran = run(later, "KRv4_simulation", {"simulation.json", "setup.h5", "-n", "1"});
+  EXPECT_EQ(ran.exitCode, 0) << ran.err;
+  EXPECT_TRUE(fs::exists(later + "/river_restart_3600.dat"));
 }
 
 // A river continued from its restart of 60 s (start_time -1: the restart's time) beside a

@@ -14,8 +14,11 @@ the last restart time, "<folder>/<region>_sedrestart_previous.dat" and
 INITIAL block of every subsurface region
 continues from its restart file ("<folder>/<region>_restart.sim", which holds one state: that of
 the time given when the folder's run left its regions' restarts of that time), keeping its value.
-Other file names of the GEOMETRY and of the series stay as they are: run the continued model in
-a folder that holds them too. The rest of the file is copied line by line.
+The folder of the earlier run is named as seen from where the script runs; the restart paths
+are written as seen from the folder of the new command file (relative to it, unless the folder
+was given as an absolute path), so that the continued model finds them wherever the new file
+lies. Other file names of the GEOMETRY and of the series stay as they are: run the continued
+model in a folder that holds them too. The rest of the file is copied line by line.
 
 Usage: continue_krc.py <command file> <folder of the earlier run> <restart time> <output command file>
 """
@@ -105,19 +108,33 @@ def bed_restart(folder, name, kind, time):
     fail("the %s restarts of the river chain '%s' hold no state of %s s: %s" % (kind, name, time, ", ".join(held)))
 
 
-def continued_block(lines, region, parent, name, folder, time):
-    """The body of a continued INITIAL block under parent, from the original body's lines."""
+def written_from(target):
+    """The function that writes a path as seen from here (the script's working folder) as the
+    command file `target` names it: relative to the folder of target, an absolute one as it is."""
+    base = os.path.dirname(os.path.abspath(target))
+
+    def written(path):
+        return path if os.path.isabs(path) else os.path.relpath(os.path.abspath(path), base)
+    return written
+
+
+def continued_block(lines, region, parent, name, folder, time, written):
+    """The body of a continued INITIAL block under parent, from the original body's lines; the
+    restart paths through written (written_from)."""
     indent = re.match(r"(\s*)", lines[0]).group(1) if lines else "   "
     if region == "KORVCHAIN_1D" and parent == "MORPHOLOGY":
-        return [indent + "type = continue\n", indent + "file = %s\n" % bed_restart(folder, name, "sediment", time)]
+        return [indent + "type = continue\n",
+                indent + "file = %s\n" % written(bed_restart(folder, name, "sediment", time))]
     if region == "KORVCHAIN_1D":
         whole = int(math.trunc(float(time)))
-        return [indent + "type = continue\n", indent + "file = %s/%s_restart_%d.dat\n" % (folder, name, whole)]
+        return [indent + "type = continue\n",
+                indent + "file = %s\n" % written("%s/%s_restart_%d.dat" % (folder, name, whole))]
     if region == "KORVSUB":
         # The block's value stays: the tag is required whatever the type.
         kept = [line for line in lines if re.match(r"\s*value\s*=", line)]
-        return [indent + "type = continue\n", indent + "file = %s/%s_restart.sim\n" % (folder, name)] + kept
-    body = [indent + "type = continue\n", indent + "file = %s/%s_restart.h5\n" % (folder, name),
+        return [indent + "type = continue\n",
+                indent + "file = %s\n" % written("%s/%s_restart.sim" % (folder, name))] + kept
+    body = [indent + "type = continue\n", indent + "file = %s\n" % written("%s/%s_restart.h5" % (folder, name)),
             indent + "restart_solution_time = %s\n" % time]
     if parent == "VEGETATION":
         index = [re.match(r"\s*index\s*=\s*(\(.*\))", line) for line in lines]
@@ -154,6 +171,7 @@ def main():
     except OSError as error:
         fail("cannot read '%s': %s" % (source, error))
     names = region_names(lines)
+    written = written_from(target)
     out, stack, region, bed_moves, k = [], [], None, False, 0
     while k < len(lines):
         line = lines[k]
@@ -161,7 +179,7 @@ def main():
         kind = continued(stack, bed_moves) if name == "INITIAL" else None
         geometry = re.match(r"(\s*)file\s*=", line)
         if geometry and stack and stack[-1] == "GEOMETRY" and "KORVCHAIN_1D" in stack and bed_moves:
-            out.append(geometry.group(1) + "file = %s\n" % bed_restart(folder, region, "topography", time))
+            out.append(geometry.group(1) + "file = %s\n" % written(bed_restart(folder, region, "topography", time)))
         elif kind:
             out.append(line)
             body, depth, k = [], 1, k + 1
@@ -176,7 +194,7 @@ def main():
                 k += 1
             if k == len(lines):
                 fail("'%s': an INITIAL block is not closed" % source)
-            out.extend(continued_block(body, kind, stack[-1], region, folder, time))
+            out.extend(continued_block(body, kind, stack[-1], region, folder, time, written))
             out.append(lines[k])
         else:
             if name:

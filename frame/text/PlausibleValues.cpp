@@ -18,11 +18,16 @@ double median(std::vector<double> values) {
 
 const ConstantRange& rangeOf(PhysicalConstant constant) {
   static const ConstantRange ranges[] = {
-      {"gravity", "m/s2", 0.1, 1000.0, 9.81},
-      {"kinematic viscosity", "m2/s", 1e-10, 0.1, 1e-6},
-      {"fluid density", "kg/m3", 0.1, 5e5, 1000.0},
+      {"gravity", "m/s2", 0.1, 1000.0, 9.81, 1.0, 100.0},
+      {"kinematic viscosity", "m2/s", 1e-10, 0.1, 1e-6, 1e-8, 1e-3},
+      {"fluid density", "kg/m3", 0.1, 5e5, 1000.0, 10.0, 5000.0},
   };
   return ranges[static_cast<int>(constant)];
+}
+
+bool isUncommon(PhysicalConstant constant, double value) {
+  const ConstantRange& range = rangeOf(constant);
+  return !(value >= range.commonLowest && value <= range.commonHighest);
 }
 
 std::optional<std::string> implausibleConstant(PhysicalConstant constant, double value,
@@ -63,6 +68,17 @@ std::optional<std::string> implausibleBedloadCoefficient(double value, bool coef
   text << "; above " << largestBedloadCoefficient
        << " no river's bed load is computed. Is the value a typing error"
        << (coefficient ? "?" : ", or the formula's coefficient (8) written as its factor?");
+  return text.str();
+}
+
+std::optional<std::string> uncommonCriticalShields(double value, const std::string& tag) {
+  if (!(value > 0.0) || (value >= smallestCriticalShields && value <= largestCriticalShields)) return std::nullopt;
+  std::ostringstream text;
+  text << tag << " = " << value << ": the critical Shields parameter of river beds lies about 0.03 to 0.06 (0.047 "
+       << "in the formula of Meyer-Peter and Mueller), on steep mountain streams up to about 0.1 to 0.2; with "
+       << value << " the bed load " << (value > largestCriticalShields ? "all but stops" : "is many times larger")
+       << ". Is " << (value > largestCriticalShields ? value / 10.0 : value * 10.0)
+       << " meant, the decimal point one place off?";
   return text.str();
 }
 

@@ -16,18 +16,23 @@ namespace korv::text {
 
 // The physical constants of a command file, with the range outside of which a value is refused:
 // gravity one order of magnitude beyond the values of the planets and moons a river could run
-// on (1 to 100 m/s2, outside of which the command files' checks warn), the others two orders
-// beyond their common values on either side.
+// on, the others two orders beyond their common values on either side; and the narrower range
+// of common values, outside of which the setups warn (gravity 1 to 100 m/s2, viscosity 1e-8 to
+// 1e-3 m2/s, density 10 to 5000 kg/m3). Both setups judge their constants by this one table.
 enum class PhysicalConstant { gravity, viscosity, density };
 
 struct ConstantRange {
   const char* name;  // "gravity", "kinematic viscosity", "fluid density"
   const char* unit;
-  double lowest, highest;  // refused outside
-  double usual;            // water on Earth
+  double lowest, highest;              // refused outside
+  double usual;                        // water on Earth
+  double commonLowest, commonHighest;  // warned outside
 };
 
 const ConstantRange& rangeOf(PhysicalConstant constant);
+
+// Whether the value lies outside the common values of the constant (and so is warned about).
+bool isUncommon(PhysicalConstant constant, double value);
 
 // "<tag> = <value> <unit>: the <name> lies far outside ..."; none within the range. tag is the
 // constant as the command file names it ("rho_fluid", a path).
@@ -52,6 +57,17 @@ inline constexpr double largestBedloadCoefficient = 100.0;
 // The fault of a factor (coefficient false) or a coefficient above that bound, tag naming it as
 // the command file does; none otherwise.
 std::optional<std::string> implausibleBedloadCoefficient(double value, bool coefficient, const std::string& tag);
+
+// The critical Shields parameter of a river bed lies about 0.03 to 0.06 (0.047 in the formula
+// of Meyer-Peter and Mueller) and reaches about 0.1 to 0.2 on steep mountain streams; beyond
+// these bounds it most likely has its decimal point in the wrong place (0.47 for 0.047), which
+// all but stops the bed load or multiplies it.
+inline constexpr double smallestCriticalShields = 0.01;
+inline constexpr double largestCriticalShields = 0.2;
+
+// The warning of a critical Shields parameter (given, so above 0) outside those bounds, tag
+// naming it as the command file does; none otherwise and for a value of 0 or less (not given).
+std::optional<std::string> uncommonCriticalShields(double value, const std::string& tag);
 
 // A node of a mesh in the plan, with its external number.
 struct PlanNode {

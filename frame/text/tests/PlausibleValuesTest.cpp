@@ -31,6 +31,36 @@ TEST(PlausibleValues, ConstantsAreRefusedBeyondTheirCommonValues) {
             "typing error?");
 }
 
+// Within the range a model runs with, a value outside the common ones is warned about by both
+// setups: the two bounds of each constant.
+TEST(PlausibleValues, ConstantsOutsideTheirCommonValuesAreUncommon) {
+  const struct {
+    PhysicalConstant constant;
+    double value;
+    bool uncommon;
+  } cases[] = {
+      {PhysicalConstant::gravity, 9.81, false},   {PhysicalConstant::gravity, 1.0, false},
+      {PhysicalConstant::gravity, 0.99, true},    {PhysicalConstant::gravity, 101.0, true},
+      {PhysicalConstant::viscosity, 1e-3, false}, {PhysicalConstant::viscosity, 2e-3, true},
+      {PhysicalConstant::viscosity, 5e-9, true},  {PhysicalConstant::density, 5000.0, false},
+      {PhysicalConstant::density, 9.0, true},     {PhysicalConstant::density, 5001.0, true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(korv::text::isUncommon(c.constant, c.value), c.uncommon) << c.value;
+}
+
+// A critical Shields parameter with its decimal point one place off: 0.47 for 0.047, 0.0047.
+TEST(PlausibleValues, CriticalShieldsParametersOutsideThoseOfRiverBedsAreWarned) {
+  for (const double value : {-1.0, 0.0, 0.01, 0.03, 0.047, 0.2})
+    EXPECT_FALSE(korv::text::uncommonCriticalShields(value, "theta_critical")) << value;
+  EXPECT_EQ(*korv::text::uncommonCriticalShields(0.47, "theta_critical"),
+            "theta_critical = 0.47: the critical Shields parameter of river beds lies about 0.03 to 0.06 (0.047 in the "
+            "formula of Meyer-Peter and Mueller), on steep mountain streams up to about 0.1 to 0.2; with 0.47 the bed "
+            "load all but stops. Is 0.047 meant, the decimal point one place off?");
+  EXPECT_NE(korv::text::uncommonCriticalShields(0.0047, "theta_critical")->find("the bed load is many times larger. "
+                                                                               "Is 0.047 meant"),
+            std::string::npos);
+}
+
 // A sediment density in t/m3 or in g/m3, a bed-load coefficient written in per mille or as a factor.
 TEST(PlausibleValues, SedimentDensitiesAndBedloadCoefficientsOutsideWhatRiversHaveAreRefused) {
   const struct {

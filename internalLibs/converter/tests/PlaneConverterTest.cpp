@@ -15,8 +15,10 @@ namespace {
 using korv::testing::ProcessResult;
 using korv::testing::testFolder;
 using KORVparse::test::edited;
-using KORVparse::test::planeModel;
 using nlohmann::json;
+
+// The plane model with its plants, every block of a plane.
+const std::string& planeModel = KORVparse::test::plantedPlaneModel;
 
 // The line the parser gives the block that holds the first line of text containing marker: the
 // line of its opening brace (the marker), or the line before its first tag (the marker).

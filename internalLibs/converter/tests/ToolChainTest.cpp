@@ -455,28 +455,26 @@ TEST_F(ToolChain, FrontsRunARiverModelThroughTheMultiDomainWorkers) {
   EXPECT_NE(err.find("set no interpolation_fixpoints"), std::string::npos) << simulation.err;
 }
 
-// The whole plane model passes the validation of the multi-domain program, whose plane set-up
-// builds the gate across the cut of the model's mesh and then stops at the vegetation, whose
-// Strickler values a FRICTION of type 'manning' does not take; its tree prints as text that
-// parses into the same tree, and the tree rebuilt from the runfile converts to the document the
-// converter wrote.
+// The whole plane model with plants passes the validation of the multi-domain program, whose
+// plane set-up builds the gate across the cut of the model's mesh and the vegetation, and runs
+// (for a minute); its tree prints as text that parses into the same tree, and the tree rebuilt
+// from the runfile converts to the document the converter wrote.
 TEST_F(ToolChain, ThePlaneModelPassesTheMultiDomainProgramsValidation) {
   KORVparse::test::writePlaneFiles(folder);
-  const std::string runfile = setUp(KORVparse::test::planeModel);
+  write("inflow.txt", "0 10\n60 10\n");
+  const std::string model =
+      KORVparse::test::edited(KORVparse::test::plantedPlaneModel, "total_run_time = 3600", "total_run_time = 60");
+  const std::string runfile = setUp(model);
   const ProcessResult simulation =
       run("KRv4_KORVMD_omp", {"-f", "sim.json", "-r", runfile, "-o", "res.h5"});
   EXPECT_NE(Korvella::test::unwrapped(simulation.out)
                 .find("Input file has been successfully parsed and passed preliminary validation"),
             std::string::npos)
       << simulation.out << simulation.err;
-  const std::string refused = Korvella::test::unwrapped(simulation.err);
-  EXPECT_EQ(refused.find("INNER_BOUNDARY"), std::string::npos) << simulation.err;
-  EXPECT_NE(refused.find("VEGETATION of the region 'delta' sets Strickler values"), std::string::npos)
-      << simulation.err;
-  EXPECT_EQ(simulation.exitCode, 1);
+  EXPECT_EQ(simulation.exitCode, 0) << simulation.err;
 
   KORVparse::KorvellaInputRoot parsed;
-  KORVparse::test::parseWithDefaults(parsed, KORVparse::test::planeModel);
+  KORVparse::test::parseWithDefaults(parsed, model);
   KORVparse::KorvellaInputRoot reparsed;
   KORVparse::test::parseWithDefaults(reparsed, printed(parsed));
   EXPECT_EQ(printed(reparsed), printed(parsed));

@@ -283,8 +283,9 @@ void InitialDown::apply(Grid& grid) {
     const double v = section.velocity(z);
     const double froude = flowArea > 0.0 ? v / std::sqrt(g * flowArea / width) : 0.0;
     if (froude * froude >= 1.0 || unsolved || flowArea == 0.0) {
-      getMessageReporter().report(2, "Backwater calculation reached a supercritical\ncross section (" +
-                                         cs.getSectionName() + "):flow is set to critical flow.");
+      getMessageReporter().report(2, "Backwater calculation of INITIAL q_out = " + KORVtools::toString(q) +
+                                         " m3/s reached a supercritical cross section (" + cs.getSectionName() +
+                                         "): flow is set to critical flow.");
       setState(element, section.flowArea(zc), q, q);
       down = {zc, section.velocity(zc), section.conveyance(zc)};
     } else {

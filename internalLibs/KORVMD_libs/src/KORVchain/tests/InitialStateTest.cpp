@@ -84,7 +84,11 @@ TEST_F(InitialState, BackwaterOverASteepReachSetsCriticalFlow) {
   const auto console = Korvella::test::consoleOf([&river, &channel] {
     InitialDown(channel.bed(channel.x(2)) + 0.3, q).apply(river.grid());
   });
-  EXPECT_NE(console.err.find("Backwater calculation reached a supercritical"), std::string::npos);
+  // The warning names the discharge the curve was computed for.
+  EXPECT_NE(Korvella::test::unwrapped(console.err)
+                .find("Backwater calculation of INITIAL q_out = 20 m3/s reached a supercritical cross section"),
+            std::string::npos)
+      << console.err;
   const double critical = std::cbrt(q * q / (width * width * g));
   EXPECT_NEAR(river.grid().getElement(0).consVar_.area_, width * critical, 1e-3);
 }

@@ -9,6 +9,7 @@
 #include "KORVcore/StaticDefaults.h"
 #include "KorvException.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace KORVparse {
@@ -178,6 +179,22 @@ std::vector<int> IRsoildef::getAssignedIndices(const IRcalc1d& chain) const {
   for (std::size_t i = 0; i < assignment->soil.size() && i < assignment->index.size(); ++i)
     if (assignment->soil[i] == name) indices.push_back(assignment->index[i]);
   return indices;
+}
+
+double IRsoildef::depth() const {
+  double deepest = 0.0;
+  for (const IRsublayer* layer : sublay_ptrV) deepest = std::max(deepest, -layer->elev);
+  return deepest;
+}
+
+std::optional<std::string> activeLayerBelowTheSoil(double thickness, const std::string& given, const IRsoildef& soil) {
+  const double depth = soil.depth();
+  if (!(depth > 0.0) || !(thickness > depth)) return std::nullopt;
+  return "The bed-load control volume (the active layer) of " + given + " is thicker than the soil '" + soil.name +
+         "', whose layers end " + KORVtools::toString(depth) +
+         " m below the bed: the active layer takes grains from below the soil's last layer, which the soil does not "
+         "hold. Is the thickness written in cm (" + KORVtools::toString(thickness / 100.0) +
+         " m), or the soil's bottom_elevation too shallow?";
 }
 
 std::unique_ptr<InputBlock> IRsoildef::createActual(InputBlock* actualParent) {

@@ -8,6 +8,7 @@
 #include "KORVparse/bedmaterial/BedMaterialParent.h"
 #include "KORVparse/tree/LinkedBlock.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,9 @@ public:
   // The indices that the chain's SOIL_ASSIGNMENT gives this soil, in table order.
   std::vector<int> getAssignedIndices(const IRcalc1d& chain) const;
 
+  // How far the soil reaches below the bed [m]: the bottom of its lowest layer; 0 without layers.
+  double depth() const;
+
   std::string name;
   double d90ArmoredLayer;                // [mm]; negative: not given
   double tauErosionStart;                // [N/m2]; negative: not given
@@ -53,5 +57,12 @@ private:
   bool checkArmour2d(std::size_t grainClasses);
   bool checkLayerOrder();
 };
+
+// The warning of a bed-load control volume (the active layer) thicker than the soil it lies in:
+// it takes grains from below the soil's last layer, which the soil does not hold (most likely its
+// thickness written in cm, or the soil's bottom_elevation too shallow). `thickness` [m] as the
+// tag `given` writes it ("control_volume_thickness = 3 m"); none for a thinner one or a soil
+// without layers.
+std::optional<std::string> activeLayerBelowTheSoil(double thickness, const std::string& given, const IRsoildef& soil);
 
 }  // namespace KORVparse

@@ -65,6 +65,8 @@ GeometrySection sectionOf(const IRGeo1DCrossSection& block) {
   if (firstActive >= 0) {
     section.leftDyke = block.node_coords[firstActive][0] - block.node_coords.front()[0];
     section.rightDyke = block.node_coords[lastActive + 1][0] - block.node_coords.front()[0];
+    section.leftDykeCrest = block.node_coords[firstActive][1] + block.reference_height;
+    section.rightDykeCrest = block.node_coords[lastActive + 1][1] + block.reference_height;
   }
   return section;
 }

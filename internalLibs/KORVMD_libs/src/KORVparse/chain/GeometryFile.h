@@ -28,6 +28,8 @@ struct GeometrySection {
   // The lateral distances of its dykes from its first node [m]: the outer nodes of its active
   // slices, as the chain takes them.
   double leftDyke = 0.0, rightDyke = 0.0;
+  // Their elevations, with the reference_height [m].
+  double leftDykeCrest = 0.0, rightDykeCrest = 0.0;
   std::vector<double> frictions;  // its default_friction where written, its friction_coefficients
   std::uint64_t digest = 0;       // crossSectionDigest
 };

@@ -56,6 +56,20 @@ std::string IRbedbndr1d::getExample() const {
          "   type = IODown\n   string = downstream\n}\n";
 }
 
+int IRbedbndr1d::validate() {
+  const int errors = InputBlock::validate();
+  if (errors != 0) return errors;
+  if ((type == "transport_capacity" || type == "IOUp") && factor > largestCapacityFactor)
+    addWarning("factor = " + KORVtools::toString(factor) + ": the bed-load BOUNDARY" +
+               (name != unsetName ? " '" + name + "'" : std::string()) + " (" + type + ", " + string + ") feeds " +
+               KORVtools::toString(factor) +
+               " times the transport capacity of the first cross section, more than ten times what the inlet can "
+               "carry on: the bed there rises until it overtops the dykes, and the run stops with 'Sediment level "
+               "exceeds the lower dike level'. A factor of 1 feeds what the flow carries; is it written in per cent (" +
+               KORVtools::toString(factor / 100.0) + ")?");
+  return 0;
+}
+
 std::unique_ptr<InputBlock> IRbedbndr1d::createActual(InputBlock* actualParent) {
   return makeActual<IRbedbndr1d>(actualParent);
 }

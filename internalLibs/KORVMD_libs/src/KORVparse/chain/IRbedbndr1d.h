@@ -25,6 +25,12 @@ public:
   std::string getExample() const override;
   std::unique_ptr<InputBlock> createActual(InputBlock* actualParent) override;
   void defineTags() override;
+  // The inherited checks; then a factor above largestCapacityFactor on a feed of the transport
+  // capacity (transport_capacity, IOUp) is warned about: the bed at the inlet rises by what the
+  // flow cannot carry on, until it overtops the dykes and the run stops there.
+  int validate() override;
+
+  static constexpr double largestCapacityFactor = 10.0;
 
   std::string type;
   std::string string;  // "upstream" or "downstream"

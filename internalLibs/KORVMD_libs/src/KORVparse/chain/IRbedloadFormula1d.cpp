@@ -86,6 +86,9 @@ int IRbedloadFormula1d::validate() {
     addError(*fault);
     return 1;
   }
+  if (getNumTagsNamed("theta_critical") > 0)
+    if (const auto uncommon = korv::text::uncommonCriticalShields(thetaCritical, "theta_critical"))
+      addWarning(*uncommon);
   return 0;
 }
 

@@ -22,14 +22,16 @@ int IRbndr1d::checkTimeSeriesOf(const IRcalc1d& chain) {
   const std::optional<double> start = chain.startTime();
   int errors = 0;
   const auto check = [&](const std::string& tag, const std::string& path, const Korvella::SerieTable& rows,
-                         bool inflow) {
+                         bool inflow, const std::string& value) {
     if (getNumTagsNamed(tag) == 0 || rows.empty()) return;
-    errors += checkTimeSeries(*this, {path, described(), start, inflow}, rows);
+    errors += checkTimeSeries(*this, {path, described(), start, inflow, value}, rows);
   };
-  if (type == "hydrograph" || type == "zhydrograph") check("file", file, file_serie, type == "hydrograph");
-  check("width_file", width_file, width_serie, false);
-  check("weir_level_file", weir_level_file, weir_level_serie, false);
-  check("gate_level_file", gate_level_file, gate_level_serie, false);
+  if (type == "hydrograph" || type == "zhydrograph")
+    check("file", file, file_serie, type == "hydrograph",
+          type == "hydrograph" ? "discharge" : "water-surface elevation");
+  check("width_file", width_file, width_serie, false, "width");
+  check("weir_level_file", weir_level_file, weir_level_serie, false, "weir level");
+  check("gate_level_file", gate_level_file, gate_level_serie, false, "gate level");
   return errors;
 }
 

@@ -81,8 +81,10 @@ int IRhydr1d::validate() {
     addError("The 'downstream' boundary condition is missing");
     ++errors;
   }
+  if (errors == 0) errors += checkTheEndsOfTheBoundaries();
   if (errors == 0) warnOfAMinimumDepthAboveEveryDepth();
   if (errors == 0) warnOfABackwaterStartBelowTheBed();
+  if (errors == 0) warnOfABackwaterDischargeOffTheInflow();
   return errors;
 }
 

@@ -57,6 +57,17 @@ private:
   // Warns of a backwater curve whose start level WSE_out lies below the bed of the last cross
   // section of the order (a depth, or a level of another datum).
   void warnOfABackwaterStartBelowTheBed();
+  // Warns of a backwater curve whose discharge q_out lies more than backwaterInflowRatio times
+  // above or below what the upstream hydrographs bring at the region's start (a chain without
+  // sources or coupled ends).
+  void warnOfABackwaterDischargeOffTheInflow();
+  // Refuses a chain whose inflow hydrograph stands at the downstream end and an outflow (h-Q
+  // relation, zero gradient, weir, gate, z-hydrograph) at the upstream end: the strings swapped.
+  // Warns where only one of them stands at the other end. The number of errors.
+  int checkTheEndsOfTheBoundaries();
 };
+
+// A backwater discharge this many times above or below the inflow at the start is warned about.
+inline constexpr double backwaterInflowRatio = 5.0;
 
 }  // namespace KORVparse

@@ -1,6 +1,7 @@
 // The minimum water depth of a river chain against the depths that its initial state and its
-// boundaries give, at validation: a minimum above all of them keeps every cross section dry; and
-// the start level of a backwater curve against the bed it starts on.
+// boundaries give, at validation: a minimum above all of them keeps every cross section dry; the
+// start level and the discharge of a backwater curve against the bed it starts on and the inflow;
+// the kinds of the boundaries against the ends they stand at.
 #include "KORVparse/chain/IRhydr1d.h"
 
 #include "KORVparse/chain/GeometryFile.h"
@@ -8,6 +9,7 @@
 #include "KORVparse/chain/IRgeom1d.h"
 #include "KORVparse/top/DepthChecks.h"
 
+#include "KORVcore/BoundarySerie.h"
 #include "KORVcore/KorvTools.h"
 
 #include <algorithm>
@@ -40,7 +42,7 @@ void IRhydr1d::warnOfAMinimumDepthAboveEveryDepth() {
     if (boundary->type == "hydrograph" && !boundary->file_serie.empty()) {
       if (!(boundary->slope > 0.0) || !(k > 0.0) || !(section.topWidth > 0.0)) return;
       double peak = 0.0;
-      for (const std::vector<double>& row : boundary->file_serie) peak = std::max(peak, row.back());
+      for (const std::vector<double>& row : boundary->file_serie) peak = std::max(peak, row[1]);
       // The section as a wide channel of its top width.
       deepest.take(wideChannelNormalDepth(peak / section.topWidth, k, boundary->slope / 1000.0),
                    "the normal depth of the " + boundary->described() + " at its peak of " +
@@ -75,6 +77,77 @@ void IRhydr1d::warnOfABackwaterStartBelowTheBed() {
              KORVtools::toString(last->lowestBed) + " m in the geometry file '" + file->path +
              "'): the curve starts dry there. WSE_out is a water-surface elevation in the datum of the cross sections; "
              "is it written as a depth (over the bed or a weir crest), or from another datum?");
+}
+
+namespace {
+
+bool isOutflowKind(const std::string& type) {
+  for (const char* kind : {"hqrelation", "zero_gradient", "weir", "gate", "zhydrograph"})
+    if (type == kind) return true;
+  return false;
+}
+
+}  // namespace
+
+void IRhydr1d::warnOfABackwaterDischargeOffTheInflow() {
+  if (ic_ptr == nullptr || src_ptr != nullptr || parent_ == nullptr ||
+      KORVtools::toLowerCase(ic_ptr->initialType_) != "backwater" || !(ic_ptr->qOut_ > 0.0))
+    return;
+  const double start = parent_->startTime().value_or(0.0);
+  double inflow = 0.0;
+  std::string sources;
+  for (const IRbndr1d* boundary : bndr_ptrV) {
+    if (boundary->area != "upstream") continue;
+    if (boundary->type != "hydrograph" || boundary->file_serie.empty()) return;  // coupled, or no discharge
+    inflow += Korvella::BoundarySerie(boundary->file_serie, false, 0.0).valueAt(start);
+    sources += (sources.empty() ? "the " : " and the ") + boundary->described();
+  }
+  if (sources.empty() || !(inflow > 0.0)) return;
+  const double ratio = ic_ptr->qOut_ / inflow;
+  if (ratio <= backwaterInflowRatio && ratio >= 1.0 / backwaterInflowRatio) return;
+  addWarning("The INITIAL q_out = " + KORVtools::toString(ic_ptr->qOut_) +
+             " m3/s, the discharge of the backwater curve, is " + KORVtools::toString(ratio) + " times the " +
+             KORVtools::toString(inflow) + " m3/s that " + sources + " brings at the region's start (t = " +
+             KORVtools::toString(start) +
+             " s): the initial state is computed for a flow the river does not carry, and where that flow is "
+             "supercritical the cross sections start at critical flow (the run says 'Backwater calculation reached a "
+             "supercritical cross section'). Is q_out meant to be the inflow's discharge at the start?");
+}
+
+int IRhydr1d::checkTheEndsOfTheBoundaries() {
+  const IRbndr1d* inflowDownstream = nullptr;
+  const IRbndr1d* outflowUpstream = nullptr;
+  for (const IRbndr1d* boundary : bndr_ptrV) {
+    if (boundary->type == "hydrograph" && boundary->area == "downstream" && inflowDownstream == nullptr)
+      inflowDownstream = boundary;
+    if (isOutflowKind(boundary->type) && boundary->area == "upstream" && outflowUpstream == nullptr)
+      outflowUpstream = boundary;
+  }
+  const IRgeom1d* geometry = parent_ != nullptr ? parent_->geom_ptr : nullptr;
+  const std::vector<std::string> order =
+      geometry != nullptr ? geometry->cross_section_order_ : std::vector<std::string>{};
+  const auto section = [&order](bool first) {
+    return order.empty() ? std::string() : " ('" + (first ? order.front() : order.back()) + "')";
+  };
+  const std::string hydrograph = "a hydrograph gives the discharge that enters the chain at its upstream end, the "
+                                 "first cross section of the cross_section_order" + section(true);
+  const std::string outflow = "lets the water out at the downstream end, the last" + section(false);
+  if (inflowDownstream != nullptr && outflowUpstream != nullptr) {
+    addError("The " + inflowDownstream->described() + " and the " + outflowUpstream->described() +
+             " stand each at the end of the other: " + hydrograph + ", and a boundary of the type '" +
+             outflowUpstream->type + "' " + outflow +
+             ". As given, the inflow draws water out of the chain and never enters it. Are the strings of the two "
+             "swapped?");
+    return 1;
+  }
+  if (inflowDownstream != nullptr)
+    addWarning("The " + inflowDownstream->described() + " draws its discharge out of the chain at its downstream end" +
+               section(false) + ": " + hydrograph + ". Is string = upstream meant?");
+  if (outflowUpstream != nullptr)
+    addWarning("The " + outflowUpstream->described() + " stands at the upstream end" + section(true) +
+               ": a boundary of the type '" + outflowUpstream->type + "' " + outflow +
+               ". Is string = downstream meant?");
+  return 0;
 }
 
 }  // namespace KORVparse

@@ -1,7 +1,10 @@
 #include "KORVparse/chain/IRmorph1d.h"
 
+#include "KORVparse/bedmaterial/IRsoildef.h"
 #include "KORVparse/bedmaterial/MixtureNames.h"
 #include "KORVparse/chain/IRcalc1d.h"
+
+#include "KORVcore/KorvTools.h"
 
 #include <algorithm>
 
@@ -99,6 +102,16 @@ int IRmorph1d::validate() {
       addError(error);
       ++errors;
     }
+  if (errors == 0 && bedmat_ptr != nullptr && morphparam_ptr != nullptr &&
+      morphparam_ptr->controlVolumeType == "constant")
+    for (const IRsoildef* soil : bedmat_ptr->soildef_ptrV)
+      if (const auto warning = activeLayerBelowTheSoil(
+              morphparam_ptr->controlVolumeThickness,
+              "control_volume_thickness = " + KORVtools::toString(morphparam_ptr->controlVolumeThickness) + " m",
+              *soil)) {
+        addWarning(*warning);
+        break;
+      }
   return errors + checkFormulaGrainClasses();
 }
 

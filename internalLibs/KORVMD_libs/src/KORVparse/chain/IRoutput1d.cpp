@@ -1,6 +1,7 @@
 #include "KORVparse/chain/IRoutput1d.h"
 
 #include "KORVparse/tags/InputTagNumber.h"
+#include "KORVparse/top/OutputIntervals.h"
 
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/StaticDefaults.h"
@@ -62,6 +63,13 @@ std::string IRoutput1d::getExample() const {
          "      }\n"
          "   }\n"
          "}\n";
+}
+
+int IRoutput1d::validate() {
+  const int errors = LinkedBlock::validate();
+  if (errors != 0) return errors;
+  if (const auto warning = restartAtEveryStep(getRestartTimeStep(), "a restart file")) addWarning(*warning);
+  return 0;
 }
 
 std::unique_ptr<InputBlock> IRoutput1d::createActual(InputBlock* actualParent) {

@@ -21,6 +21,8 @@ public:
   std::string getExample() const override;
   std::unique_ptr<InputBlock> createActual(InputBlock* actualParent) override;
   void defineTags() override;
+  // The inherited checks; then a restart interval of 0 is warned about (OutputIntervals.h).
+  int validate() override;
 
   // restart_time_step, or output_time_step while the former holds exactly its initial -1.0
   // (a tree without default filling: the tag refuses negative values).

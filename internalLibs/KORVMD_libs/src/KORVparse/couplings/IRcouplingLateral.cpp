@@ -85,9 +85,9 @@ std::string IRcouplingLateral::getShortDescription() const {
   return "A lateral coupling couples a 1D river channel model with a 2D floodplain model. Along "
          "the channel, connections between cross sections and boundary edges of the 2D mesh are "
          "listed. Where the 1D water level exceeds the dyke at the given side, water overflows "
-         "into the 2D region, or back; the overtopping discharge follows a weir formula (a side "
-         "weir from 1D to 2D), with the dyke height and the 1D water level at the edge "
-         "interpolated linearly between the two neighbouring cross sections.<br/>"
+         "into the 2D region, or back; the discharge follows one weir formula both ways (see c_m), "
+         "with the dyke height and the 1D water level at the edge interpolated linearly between "
+         "the two neighbouring cross sections.<br/>"
          "The connections come from a text file, one connection per row with four columns "
          "separated by blanks or tabs: the cross-section name, the side (left dyke 0, right "
          "dyke 1) and the two node numbers of a boundary edge of the 2D mesh; a cross section "
@@ -139,6 +139,7 @@ std::string IRcouplingLateral::getExample() const {
 int IRcouplingLateral::validate() {
   const int errors = InputBlock::validate();
   if (errors != 0) return errors;
+  warnOfAnUncommonWeirCoefficient();
   int regionErrors = 0;
   const IRcalc1d* chain = checkRegions(regionErrors);
   if (chain == nullptr) return regionErrors;
@@ -165,6 +166,24 @@ int IRcouplingLateral::validate() {
           std::find(placed.begin(), placed.end(), order[k]) == placed.end())
         placed.push_back(order[k]);
   return regionErrors + checkPlaced(*chain, placed) + checkSidesInTheMesh();
+}
+
+void IRcouplingLateral::warnOfAnUncommonWeirCoefficient() {
+  const std::string value = "c_m = " + KORVtools::toString(cM);
+  if (cM > largestWeirCoefficient)
+    addWarning(value + ": the discharge coefficient of the weir law over the dyke, q = 2/3 c_m sqrt(2 g) h^1.5 per "
+                       "metre of a connection's edge (h the head over its crest), lies about 0.5 to 0.8 (0.66 by "
+                       "default), and no weir passes more than with " +
+               KORVtools::toString(largestWeirCoefficient) + ": " + KORVtools::toString(cM) + " gives " +
+               KORVtools::toString(cM / 0.66) + " times the discharge of 0.66 at the same head. " +
+               (cM >= 10.0 ? "Is it written in per cent (" + KORVtools::toString(cM / 100.0) + ")?"
+                           : std::string("Is the value a typing error?")));
+  else if (cM < 0.0)
+    addWarning(value + ": a negative c_m lets the weir law choose its coefficient itself, 0.611 + 0.08 h/P from the "
+                       "head h over the crest and the weir's height P; the lateral coupling takes the crest's "
+                       "elevation above 0 as that height, so the coefficient stays near 0.611 on every connection "
+                       "and the value " +
+               KORVtools::toString(-cM) + " is not used. Is c_m = " + KORVtools::toString(-cM) + " meant?");
 }
 
 const IRcalc1d* IRcouplingLateral::checkRegions(int& errors) {
@@ -279,7 +298,15 @@ void IRcouplingLateral::defineTags() {
           nullptr),
       "connections_automatic", "no", true));
   addLogicalTag(realTag("c_m",
-                        "de Marchi coefficient of the weir formula for frontal flow from 2D to 1D.",
+                        "Discharge coefficient of the one weir law by which water crosses the dyke "
+                        "both ways, from the river onto the plane and back: per metre of a "
+                        "connection's edge q = 2/3 c_m sqrt(2 g) h^1.5, h the height of the higher of "
+                        "the two water levels (the river's interpolated at the edge, the plane's in "
+                        "the cell behind it) above the crest (of the part of the edge below that "
+                        "level); with suppressed_overfall it is reduced as the lower level rises "
+                        "above the crest. Usual values 0.5 to 0.8. A negative value lets the weir "
+                        "law choose its coefficient, 0.611 + 0.08 h/P with P the crest's elevation "
+                        "above 0, so about 0.611.",
                         "0.66", "0.66", this, &cM, "", unbounded));
   addLogicalTag(std::make_unique<InputTagString>(
       "momentum_sink", "Whether the lateral exchange also acts on the momentum of the river.",
@@ -341,8 +368,15 @@ void IRcouplingLateral::defineTags() {
                         "stability problems.",
                         "1.0", "1.0", this, &factorAdjust, "", unbounded));
   addLogicalTag(switchTag("print_series",
-                          "print time series of exchanged values of the coupled boundaries", "no",
-                          false, this, &printSeries));
+                          "'yes': at the end of the run two series of the exchanged discharges are "
+                          "written to the run folder, one row per exchange (time [s], discharge "
+                          "[m3/s]): lateral_exchange_in_1D_N.txt the sum of what flows from the "
+                          "plane into the river (0 or positive) and lateral_exchange_out_1D_M.txt "
+                          "minus the sum of what flows from the river onto the plane (0 or negative), "
+                          "N and M = N + 1 counting the series files the run writes, from 0 "
+                          "(lateral_exchange_in_1D_0.txt and lateral_exchange_out_1D_1.txt for the "
+                          "first coupling of a run that writes no other series).",
+                          "no", false, this, &printSeries));
 }
 
 }  // namespace KORVparse

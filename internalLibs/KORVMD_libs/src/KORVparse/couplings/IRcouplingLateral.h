@@ -13,8 +13,10 @@
 
 #include "KORVparse/tree/InputBlock.h"
 
+#include <cstddef>
 #include <iosfwd>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace KORVparse {
@@ -73,8 +75,14 @@ public:
   double dampingFactor = 0.5;
   IRdomain* domain = nullptr;  // the DOMAIN above the COUPLINGS parent; null in the definition
 
+  // No weir passes more water than with this discharge coefficient (the weir law's automatic
+  // coefficient holds to it as well): a c_m above it, or a negative one, which makes the weir law
+  // choose its own, is warned about.
+  static constexpr double largestWeirCoefficient = 1.5;
+
 private:
   void reset();
+  void warnOfAnUncommonWeirCoefficient();
   // The river region, when there is one; an error for each region not found, counted in
   // errors.
   const IRcalc1d* checkRegions(int& errors);
@@ -85,7 +93,11 @@ private:
   // for the sides farther than half their section's width from their dyke point
   // (LateralPlacement.h).
   int checkSidesInTheMesh();
-  void warnOfFarConnections(const MeshFile& mesh, const std::vector<const LateralConnection*>& placed);
+  // A connection on a side of the mesh's rim and the index of the side's cell.
+  using PlacedConnection = std::pair<const LateralConnection*, std::size_t>;
+  // The warnings of the sides far from their dyke point and, with weir_from_dyke1D = no, of the
+  // sides of a mesh that does not carry the dyke (LateralPlacement.h).
+  void warnOfConnectionsOffTheDyke(const MeshFile& mesh, const std::vector<PlacedConnection>& placed);
 };
 
 // The faults of a connection against the plane's mesh, one text for the check at validation

@@ -1,6 +1,7 @@
 // The connections of a COUPLING_LATERAL block against the mesh of its plane, at validation: a
-// side that the coupling would refuse when the run builds it is refused at set-up, and sides far
-// from the dyke points they join are warned about.
+// side that the coupling would refuse when the run builds it is refused at set-up; sides far
+// from the dyke points they join, and sides far below the dyke where the crest is taken from the
+// mesh (weir_from_dyke1D = no), are warned about.
 #include "KORVparse/couplings/IRcouplingLateral.h"
 
 #include "KORVparse/chain/GeometryFile.h"
@@ -59,20 +60,24 @@ int IRcouplingLateral::checkSidesInTheMesh() {
       if (KORVtools::toUpperCase(candidate->regionName) == KORVtools::toUpperCase(korvplane)) plane = candidate;
   const MeshFile* mesh = plane != nullptr && plane->geom_ptr != nullptr ? plane->geom_ptr->mesh() : nullptr;
   if (mesh == nullptr) return 0;  // the plane reports its mesh
-  // Every cell's sides, sorted: a side on the rim stands once, one inside the mesh twice.
-  std::vector<std::pair<int, int>> sides;
+  // Every cell's sides with their cell, sorted: a side on the rim stands once, one inside the
+  // mesh twice.
+  std::vector<std::pair<std::pair<int, int>, std::size_t>> sides;
   sides.reserve(4 * mesh->cells().size());
-  for (const korv::text::CellCard& cell : mesh->cells())
+  for (std::size_t c = 0; c < mesh->cells().size(); ++c) {
+    const korv::text::CellCard& cell = mesh->cells()[c];
     for (std::size_t k = 0; k < cell.corners; ++k)
-      sides.push_back(sideOf(cell.nodes[k], cell.nodes[(k + 1) % cell.corners]));
+      sides.push_back({sideOf(cell.nodes[k], cell.nodes[(k + 1) % cell.corners]), c});
+  }
   std::sort(sides.begin(), sides.end());
+  const auto bySide = [](const auto& a, const auto& b) { return a.first < b.first; };
   int errors = 0;
   const auto fail = [&](const std::string& text) {
     addError(text);
     ++errors;
   };
   std::set<std::pair<int, int>> used;
-  std::vector<const LateralConnection*> placed;  // the connections on a side of the rim
+  std::vector<PlacedConnection> placed;  // the connections on a side of the rim
   for (const LateralConnection& connection : connections) {
     bool found = true;
     for (int number : {connection.nodeId1, connection.nodeId2})
@@ -82,7 +87,7 @@ int IRcouplingLateral::checkSidesInTheMesh() {
       }
     if (!found) continue;
     const std::pair<int, int> side = sideOf(connection.nodeId1, connection.nodeId2);
-    const auto [first, last] = std::equal_range(sides.begin(), sides.end(), side);
+    const auto [first, last] = std::equal_range(sides.begin(), sides.end(), std::pair{side, std::size_t{0}}, bySide);
     if (first == last)
       fail(lateralSideMissingText(connectionsFilename, connection.nodeId1, connection.nodeId2));
     else if (last - first != 1)
@@ -90,13 +95,13 @@ int IRcouplingLateral::checkSidesInTheMesh() {
     else if (!used.insert(side).second)
       fail(lateralSideTwiceText(connectionsFilename, connection.nodeId1, connection.nodeId2));
     else
-      placed.push_back(&connection);
+      placed.push_back({&connection, first->second});
   }
-  if (errors == 0) warnOfFarConnections(*mesh, placed);
+  if (errors == 0) warnOfConnectionsOffTheDyke(*mesh, placed);
   return errors;
 }
 
-void IRcouplingLateral::warnOfFarConnections(const MeshFile& mesh, const std::vector<const LateralConnection*>& placed) {
+void IRcouplingLateral::warnOfConnectionsOffTheDyke(const MeshFile& mesh, const std::vector<PlacedConnection>& placed) {
   const IRcalc1d* chain = nullptr;
   for (const IRcalc1d* candidate : domain->cr1d_ptrV)
     if (KORVtools::toUpperCase(candidate->regionName) == KORVtools::toUpperCase(korvchain)) chain = candidate;
@@ -110,7 +115,9 @@ void IRcouplingLateral::warnOfFarConnections(const MeshFile& mesh, const std::ve
   };
   std::size_t far = 0;
   FarConnection farthest;
-  for (const LateralConnection* connection : placed) {
+  std::size_t low = 0;
+  LowConnection lowest;
+  for (const auto& [connection, cell] : placed) {
     const int k = connection->crossSectionIndex, last = static_cast<int>(order.size()) - 1;
     const GeometrySection* own = sectionAt(k);
     const GeometrySection* up = sectionAt(k == 0 ? k : k - 1);
@@ -128,12 +135,32 @@ void IRcouplingLateral::warnOfFarConnections(const MeshFile& mesh, const std::ve
     const Korvella::Vector2 dyke = ownPoint + (next - ownPoint) * placement.factor;
     const double width = std::fabs(own->rightDyke - own->leftDyke);
     const double distance = (midpoint - dyke).length();
-    if (!(distance > 0.5 * width)) continue;
-    ++far;
-    if (far == 1 || distance - 0.5 * width > farthest.distance - 0.5 * farthest.width)
-      farthest = {own->name, left, connection->nodeId1, connection->nodeId2, distance, width};
+    if (distance > 0.5 * width) {
+      ++far;
+      if (far == 1 || distance - 0.5 * width > farthest.distance - 0.5 * farthest.width)
+        farthest = {own->name, left, connection->nodeId1, connection->nodeId2, distance, width};
+    }
+    if (weirFromDyke1D) continue;
+    // The crest the exchange takes from the mesh alone: the highest of the side's nodes and the
+    // centre of its cell.
+    const GeometrySection& neighbour = placement.neighbourDownstream ? *down : *up;
+    const auto crestOf = [left](const GeometrySection& section) {
+      return left ? section.leftDykeCrest : section.rightDykeCrest;
+    };
+    const double crest = crestOf(*own) + placement.factor * (crestOf(neighbour) - crestOf(*own));
+    const double bed = own->lowestBed + placement.factor * (neighbour.lowestBed - own->lowestBed);
+    double centre = 0.0;
+    const korv::text::CellCard& card = mesh.cells()[cell];
+    for (std::size_t c = 0; c < card.corners; ++c)
+      centre += mesh.node(card.nodes[c])->z / static_cast<double>(card.corners);
+    const LowConnection candidate{own->name, left, connection->nodeId1, connection->nodeId2,
+                                  std::max({a.z, b.z, centre}), crest, bed};
+    if (!candidate.belowHalfTheDyke()) continue;
+    ++low;
+    if (low == 1 || candidate.shortfall() > lowest.shortfall()) lowest = candidate;
   }
   if (far > 0) addWarning(farConnectionsText(far, connections.size(), farthest, connectionsFilename));
+  if (low > 0) addWarning(meshWithoutTheDykeText(low, connections.size(), lowest, file->path));
 }
 
 }  // namespace KORVparse

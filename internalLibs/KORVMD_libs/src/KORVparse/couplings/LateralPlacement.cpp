@@ -37,4 +37,19 @@ std::string farConnectionsText(std::size_t far, std::size_t count, const FarConn
          " and the cross sections' left_point_global_coords and orientation_angle.";
 }
 
+std::string meshWithoutTheDykeText(std::size_t low, std::size_t count, const LowConnection& lowest,
+                                   const std::string& geometryFile) {
+  using KORVtools::toString;
+  return "weir_from_dyke1D = no: the water crosses at the crests the mesh gives, but " + std::to_string(low) +
+         " of the " + std::to_string(count) +
+         " connections join a mesh side whose highest point (its nodes and the centre of its cell) lies more than "
+         "half the dyke's height below the dyke crest of the chain; the farthest below, cross section " +
+         lowest.section + " (" + (lowest.left ? "left" : "right") + " dyke) with the nodes " +
+         std::to_string(lowest.first) + " and " + std::to_string(lowest.second) + ", at " + toString(lowest.meshCrest) +
+         " m, where the dyke stands at " + toString(lowest.dykeCrest) + " m over the bed at " + toString(lowest.bed) +
+         " m (the geometry file '" + geometryFile +
+         "'). The mesh does not carry the dyke there, and the river overtops it as if it had none: is "
+         "weir_from_dyke1D = yes meant, or is the dyke to be built into the mesh?";
+}
+
 }  // namespace KORVparse

@@ -38,4 +38,24 @@ struct FarConnection {
 std::string farConnectionsText(std::size_t far, std::size_t count, const FarConnection& farthest,
                                const std::string& file);
 
+// A connection whose crest in the mesh (the highest of its side's nodes and its cell's centre)
+// stands against the dyke crest of the chain at its midpoint and the bed below that crest (both
+// interpolated as the dyke is). With weir_from_dyke1D = no the water crosses at the mesh's
+// crest: one more than half the dyke's height below the chain's crest means that the mesh does
+// not carry the dyke, and the river overtops as if it had none.
+struct LowConnection {
+  std::string section;
+  bool left = true;
+  int first = 0, second = 0;
+  double meshCrest = 0.0, dykeCrest = 0.0, bed = 0.0;
+
+  double shortfall() const { return (dykeCrest - meshCrest) / (dykeCrest - bed); }
+  bool belowHalfTheDyke() const { return dykeCrest > bed && shortfall() > 0.5; }
+};
+
+// The warning of `low` of `count` connections below half their dyke, naming the one farthest
+// below and the geometry file.
+std::string meshWithoutTheDykeText(std::size_t low, std::size_t count, const LowConnection& lowest,
+                                   const std::string& geometryFile);
+
 }  // namespace KORVparse

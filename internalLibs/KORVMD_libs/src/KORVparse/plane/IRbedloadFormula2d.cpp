@@ -126,6 +126,14 @@ int IRbedloadFormula2d::validate() {
     addError(*fault);
     ++errors;
   }
+  for (std::size_t k = 0; k < theta_critical.size(); ++k)
+    if (const auto uncommon = korv::text::uncommonCriticalShields(
+            theta_critical[k], "theta_critical of the index " +
+                                   (k < theta_critical_index.size() ? std::to_string(theta_critical_index[k])
+                                                                    : std::to_string(k + 1)))) {
+      addWarning(*uncommon);
+      break;
+    }
   warnOfGrainSizesOutsideTheFormula(*this, bedload_formula);
   return errors;
 }

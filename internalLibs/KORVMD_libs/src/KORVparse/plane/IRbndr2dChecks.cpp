@@ -30,8 +30,10 @@ int IRbndr2d::checkSeriesAgainstRegion() {
       if (const auto span =
               korv::text::seriesAgainstRun(file_, described(), series_, region->timestep_ptr->total_run_time_))
         addWarning(*span);
+    const std::string value =
+        type_ == "hydrograph" ? "discharge" : type_ == "zhydrograph" ? "water-surface elevation" : "";
     const int errors =
-        checkTimeSeries(*this, {file_, described(), region->startTime(), type_ == "hydrograph"}, series_);
+        checkTimeSeries(*this, {file_, described(), region->startTime(), type_ == "hydrograph", value}, series_);
     if (errors != 0 || type_ != "weir") return errors;
   }
   if (type_ == "hqrelation" || type_ == "coupling_hqrelation") {

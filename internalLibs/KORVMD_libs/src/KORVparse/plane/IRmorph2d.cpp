@@ -1,7 +1,10 @@
 #include "KORVparse/plane/IRmorph2d.h"
 
+#include "KORVparse/bedmaterial/IRsoildef.h"
 #include "KORVparse/bedmaterial/MixtureNames.h"
 #include "KORVparse/plane/IRkorvplane.h"
+
+#include "KORVcore/KorvTools.h"
 
 #include <algorithm>
 
@@ -77,7 +80,34 @@ int IRmorph2d::validate() {
       addError(error);
       ++errors;
     }
+  if (errors == 0) warnOfAnActiveLayerBelowItsSoil();
   return errors + checkGrainClassesAgainstFormula();
+}
+
+void IRmorph2d::warnOfAnActiveLayerBelowItsSoil() {
+  if (bedmat_ptr == nullptr || bedmat_ptr->soilass_ptr == nullptr || morphparam_ptr == nullptr ||
+      morphparam_ptr->control_volume_type != "constant")
+    return;
+  const IRmorphparam2d& parameters = *morphparam_ptr;
+  const IRsoilass& assignment = *bedmat_ptr->soilass_ptr;
+  for (std::size_t k = 0; k < parameters.control_volume_thickness.size() &&
+                          k < parameters.control_volume_thickness_index.size();
+       ++k) {
+    const int index = parameters.control_volume_thickness_index[k];
+    for (std::size_t a = 0; a < assignment.index.size() && a < assignment.soil.size(); ++a) {
+      if (assignment.index[a] != index) continue;
+      for (const IRsoildef* soil : bedmat_ptr->soildef_ptrV)
+        if (soil->name == assignment.soil[a])
+          if (const auto warning = activeLayerBelowTheSoil(
+                  parameters.control_volume_thickness[k],
+                  "control_volume_thickness = " + KORVtools::toString(parameters.control_volume_thickness[k]) +
+                      " m (the index " + std::to_string(index) + ")",
+                  *soil)) {
+            addWarning(*warning);
+            return;
+          }
+    }
+  }
 }
 
 bool IRmorph2d::exchangesSuspendedSediment() const {

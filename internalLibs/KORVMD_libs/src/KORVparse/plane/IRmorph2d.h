@@ -48,6 +48,8 @@ private:
   void linkSubBlocks();
   bool exchangesSuspendedSediment() const;
   int checkGrainClassesAgainstFormula();
+  // A constant control volume thicker than the soil its index lies on (activeLayerBelowTheSoil).
+  void warnOfAnActiveLayerBelowItsSoil();
 };
 
 }  // namespace KORVparse

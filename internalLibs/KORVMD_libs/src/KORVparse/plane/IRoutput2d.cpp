@@ -2,6 +2,7 @@
 
 #include "KORVparse/plane/IRkorvplane.h"
 #include "KORVparse/tags/TagMakers.h"
+#include "KORVparse/top/OutputIntervals.h"
 
 #include "KORVcore/KorvTools.h"
 
@@ -79,6 +80,8 @@ int IRoutput2d::validate() {
     addWarning(
         "No restart time has been chosen. In this case only the last time step is "
         "written to the restart file. ");
+  if (const auto warning = restartAtEveryStep(restart_time_step_, "its state to its restart file"))
+    addWarning(*warning);
   return 0;
 }
 

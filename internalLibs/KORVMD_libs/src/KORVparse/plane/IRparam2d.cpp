@@ -84,6 +84,15 @@ int IRparam2d::validate() {
   if (getNumTagsNamed("velocity_update_partial") == 1)
     velocity_update_mode_ =
         getTagNamed("velocity_update_partial", 0)->getRawValue() == volumeOverArea ? 0 : 1;
+  // The range takes 0, but the plane divides by the depths of the cells it counts as wet, and
+  // its inflow and h-Q boundaries build their section's tables on a depth above 0.
+  if (minimum_water_depth_ == 0.0) {
+    addError("minimum_water_depth = 0: a cell counts as dry below this depth, and the plane needs it above 0 (its "
+             "velocities divide by the depth of every cell it counts as wet, its inflow and h-Q boundaries build the "
+             "tables of their string on it). Please give a depth above 0: " + std::string(minimumWaterDepth) +
+             " m is the default, 0.01 m the examples' value.");
+    return 1;
+  }
   return 0;
 }
 

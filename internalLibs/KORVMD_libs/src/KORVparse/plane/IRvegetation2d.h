@@ -23,6 +23,10 @@ public:
   std::string getExample() const override;
   std::unique_ptr<InputBlock> createActual(InputBlock* actualParent) override;
   void defineTags() override;
+  // The inherited checks; then the plane's friction against the plants, as the plane refuses it
+  // when it builds its vegetation: a FRICTION type other than strickler, and, with bed load, a
+  // friction value of a material of the mesh above ks_grain.
+  int validate() override;
 
   IRvegGroundwater2d* vegGroundwater_ptr = nullptr;  // the links do not own
   IRvegFeedback2d* vegFeedback_prt = nullptr;
@@ -33,5 +37,13 @@ public:
 private:
   void linkSubBlocks();
 };
+
+// The faults of plants on a plane whose friction cannot carry them, one text for the check at
+// validation and for the plane that builds its vegetation. The plants write Strickler values
+// (ks_grain and ks_veg of FEEDBACK) into the cells' friction, so the FRICTION law must be
+// Strickler's; with bed load, the bed under the plants takes (k / ks_grain)^2 of the shear of a
+// cell of Strickler value k, which must stay at most 1.01, so no cell may start above ks_grain.
+std::string vegetationFrictionLawText(const std::string& region, const std::string& frictionType);
+std::string vegetationAboveTheGrainText(const std::string& region, int material, double friction, double ksGrain);
 
 }  // namespace KORVparse

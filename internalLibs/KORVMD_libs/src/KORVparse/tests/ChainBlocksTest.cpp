@@ -442,6 +442,36 @@ TEST_F(ChainBlocks, ImplausibleModelsAreWarnedAboutNamingTheValue) {
   }
 }
 
+// A hydrograph enters at the upstream end, an outflow (weir, gate, h-Q relation, z-hydrograph,
+// zero gradient) leaves at the downstream one: either at the other end is warned about, both
+// swapped refused.
+TEST_F(ChainBlocks, BoundariesAtTheOtherEndAreNamed) {
+  const std::string wallUpstream =
+      "         BOUNDARY {\n            type = wall\n            string = upstream\n         }\n";
+  const std::string wallDownstream =
+      "         BOUNDARY {\n            type = wall\n            string = downstream\n         }\n";
+  const std::string inflowDownstream =
+      edited(std::string(test::hydrograph), "string = upstream", "string = downstream");
+  const std::string outletUpstream = edited(std::string(test::weir), "string = downstream", "string = upstream");
+  const std::string withWalls =
+      edited(model, "         BOUNDARY {\n", wallUpstream + wallDownstream + "         BOUNDARY {\n");
+  const Findings lone = findingsOf(edited(withWalls, test::hydrograph, inflowDownstream));
+  EXPECT_EQ(lone.errors, Errors{});
+  EXPECT_EQ(lone.warnings, Errors{"The boundary 'inflow' (hydrograph, downstream) draws its discharge out of the chain "
+                                  "at its downstream end ('CS4'): a hydrograph gives the discharge that enters the "
+                                  "chain at its upstream end, the first cross section of the cross_section_order "
+                                  "('CS1'). Is string = upstream meant?"});
+  EXPECT_EQ(findingsOf(edited(withWalls, test::weir, outletUpstream)).warnings,
+            Errors{"The boundary 'outlet' (weir, upstream) stands at the upstream end ('CS1'): a boundary of the type "
+                   "'weir' lets the water out at the downstream end, the last ('CS4'). Is string = downstream meant?"});
+  EXPECT_EQ(errorsOf(edited(edited(model, test::hydrograph, inflowDownstream), test::weir, outletUpstream)),
+            Errors{"The boundary 'inflow' (hydrograph, downstream) and the boundary 'outlet' (weir, upstream) stand "
+                   "each at the end of the other: a hydrograph gives the discharge that enters the chain at its "
+                   "upstream end, the first cross section of the cross_section_order ('CS1'), and a boundary of the "
+                   "type 'weir' lets the water out at the downstream end, the last ('CS4'). As given, the inflow "
+                   "draws water out of the chain and never enters it. Are the strings of the two swapped?"});
+}
+
 TEST_F(ChainBlocks, BoundaryStartValuesAndSides) {
   IRhydr1d& hydraulics = *parsed(model).hydr_ptr;
   IRbndr1d& outlet = *hydraulics.bndr_ptrV[1];

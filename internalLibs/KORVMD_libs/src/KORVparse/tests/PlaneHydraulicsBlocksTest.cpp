@@ -254,7 +254,13 @@ TEST_F(PlaneBlocks, ParameterRules) {
         "'exact', 'hll', 'hllc'"},
        {},
        0},
-      {"minimum_water_depth = 0\n", {}, {}, 0},
+      {"minimum_water_depth = 0\n",
+       {"minimum_water_depth = 0: a cell counts as dry below this depth, and the plane needs it above 0 (its "
+        "velocities divide by the depth of every cell it counts as wet, its inflow and h-Q boundaries build the "
+        "tables of their string on it). Please give a depth above 0: 0.05 m is the default, 0.01 m the examples' "
+        "value."},
+       {},
+       0},
       {"minimum_water_depth = -0.01\n", {"Value '-0.01' is not in range x >= 0"}, {}, 0},
       {"riemann_tolerance = 0\n", {"Value '0' is not in range x > 0"}, {}, 0},
       {"velocity_update_partial = depth\n", {}, {}, 1},

@@ -168,7 +168,22 @@ DOMAIN {
             output_time_step = 60
          }
       }
-      VEGETATION {
+   }
+}
+)";
+
+// The plane model with plants: its VEGETATION writes Strickler values into the cells' friction,
+// so its FRICTION is Strickler's (the values of the plane model's Manning n: 1 / 0.03 and
+// 1 / 0.035, at most ks_grain).
+inline const std::string plantedPlaneModel = [] {
+  std::string text = planeModel;
+  const auto replace = [&text](const std::string& from, const std::string& to) {
+    text.replace(text.find(from), from.size(), to);
+  };
+  replace("            type = manning\n            default_friction = 0.03\n",
+          "            type = strickler\n            default_friction = 33\n");
+  replace("friction = ( 0.035 )", "friction = ( 28 )");
+  replace("   }\n}\n", R"(      VEGETATION {
          GROUNDWATER {
             time_Zw = ( 0 3600 )
          }
@@ -195,7 +210,9 @@ DOMAIN {
       }
    }
 }
-)";
+)");
+  return text;
+}();
 
 // The plane model with the tags of a block replaced: the text between the first line
 // "<indent><keyword> {" and the next closing line "<indent>}". Blocks below HYDRAULICS stand at

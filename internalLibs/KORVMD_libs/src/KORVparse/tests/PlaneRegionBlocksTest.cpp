@@ -261,11 +261,18 @@ TEST_F(PlaneRegionBlocks, OutputRules) {
     const char* tags;
     Texts errors;
     double restart;
+    Texts warnings = {};
   };
   const Case cases[] = {
       {"console_time_step = 0\n", {}, 1e32},
       {"console_time_step = -1\n", {"Value '-1' is not in range x >= 0"}, 1e32},
-      {"console_time_step = 1\nrestart_time_step = 0\n", {}, 0.0},
+      // A restart after every step is taken, and said.
+      {"console_time_step = 1\nrestart_time_step = 0\n",
+       {},
+       0.0,
+       {"restart_time_step = 0 s: the region writes its state to its restart file after every time step, thousands "
+        "of them in a run of hours, and runs many times slower. Without the tag only the end of the run is written "
+        "(1E32); is an interval in seconds meant (1800 for every half hour)?"}},
       {"console_time_step = 1\nreference_time = 26-03-2014-16-32-20\n", {}, 1e32},
       {"restart_time_step = 10\n", {"Tag 'console_time_step' is mandatory but missing."}, 10.0},
   };
@@ -273,7 +280,7 @@ TEST_F(PlaneRegionBlocks, OutputRules) {
     const std::string text = test::withBlockTags("OUTPUT", c.tags, "      ");
     const Findings found = findingsOf(text);
     EXPECT_EQ(found.errors, c.errors) << c.tags;
-    EXPECT_EQ(found.warnings, Texts{}) << c.tags;
+    EXPECT_EQ(found.warnings, c.warnings) << c.tags;
     const IRoutput2d& output = *parsed(text).out_ptr;
     EXPECT_EQ(output.restart_time_step_, c.restart) << c.tags;
     EXPECT_EQ(output.reference_julian_day_, 2433282.5) << c.tags;

@@ -1,6 +1,6 @@
-// The VEGETATION block of a plane region and its five sub-blocks in the one-region plane model:
-// defaults, the missing blocks and tags, the values that would stop the vegetation model later,
-// and the restart of a continued vegetation.
+// The VEGETATION block of a plane region and its five sub-blocks in the one-region plane model
+// with plants: defaults, the missing blocks and tags, the values that would stop the vegetation
+// model later, the friction the plants need, and the restart of a continued vegetation.
 #include "PlaneModelSupport.h"
 
 #include <gtest/gtest.h>
@@ -10,16 +10,16 @@ namespace {
 
 using test::edited;
 using test::Findings;
-using test::planeModel;
+using test::plantedPlaneModel;
 using Texts = std::vector<std::string>;
 
 class PlaneVegetationBlocks : public test::PlaneModel {
 protected:
   // The plane model with the tags of a vegetation sub-block replaced.
   static std::string withVegetationTags(const std::string& keyword, const std::string& tags) {
-    const std::size_t vegetation = planeModel.find("      VEGETATION {\n");
-    const std::string head = planeModel.substr(0, vegetation);
-    const std::string rest = planeModel.substr(vegetation);
+    const std::size_t vegetation = plantedPlaneModel.find("      VEGETATION {\n");
+    const std::string head = plantedPlaneModel.substr(0, vegetation);
+    const std::string rest = plantedPlaneModel.substr(vegetation);
     const std::string open = "         " + keyword + " {\n";
     const std::size_t body = rest.find(open) + open.size();
     const std::size_t end = rest.find("         }\n", body);
@@ -30,7 +30,7 @@ protected:
 };
 
 TEST_F(PlaneVegetationBlocks, TheModelsVegetationPassesWithItsDefaults) {
-  const IRvegetation2d& veg = vegetation(planeModel);
+  const IRvegetation2d& veg = vegetation(plantedPlaneModel);
   const IRvegGroundwater2d& groundwater = *veg.vegGroundwater_ptr;
   EXPECT_EQ(groundwater.offset_, 0.0);
   EXPECT_EQ(groundwater.maximum_distance_, 100.0);
@@ -49,9 +49,9 @@ TEST_F(PlaneVegetationBlocks, TheModelsVegetationPassesWithItsDefaults) {
 }
 
 TEST_F(PlaneVegetationBlocks, MissingBlocksAndTags) {
-  const std::size_t vegetation = planeModel.find("      VEGETATION {\n");
-  const std::string empty = planeModel.substr(0, vegetation) + "      VEGETATION {\n      }\n" +
-                            planeModel.substr(planeModel.find("   }\n}\n", vegetation));
+  const std::size_t vegetation = plantedPlaneModel.find("      VEGETATION {\n");
+  const std::string empty = plantedPlaneModel.substr(0, vegetation) + "      VEGETATION {\n      }\n" +
+                            plantedPlaneModel.substr(plantedPlaneModel.find("   }\n}\n", vegetation));
   EXPECT_EQ(errorsOf(empty), (Texts{"Block 'GROUNDWATER' is mandatory but missing.",
                                     "Block 'FEEDBACK' is mandatory but missing.",
                                     "Block 'BIOMASS' is mandatory but missing.",
@@ -67,7 +67,7 @@ TEST_F(PlaneVegetationBlocks, MissingBlocksAndTags) {
       Texts{"Tag 'z_burial' is mandatory but missing."});
   KorvellaInputRoot root;
   EXPECT_THROW(
-      test::parseThrowing(root, edited(planeModel, "         BIOMASS {", "         Biomass {")),
+      test::parseThrowing(root, edited(plantedPlaneModel, "         BIOMASS {", "         Biomass {")),
       InputParseError);
 }
 
@@ -119,6 +119,25 @@ TEST_F(PlaneVegetationBlocks, ValuesThatWouldStopTheVegetationModel) {
   EXPECT_EQ(findingsOf(withVegetationTags("BIOMASS", biomass + "time_veg_growth = ( 0 10 12 14 16 )\n")).warnings,
             Texts{"The tag 'time_veg_growth' holds 5 times, but the growth periods are pairs of start and stop times: "
                   "the last time, 16 s, starts no growth period, the vegetation ends there. Is a stop time missing?"});
+}
+
+// The plants write Strickler values into the cells' friction: under another law the plane refuses
+// them when it builds its vegetation, and so does the validation. Above ks_grain only a bed load
+// stops the run (the program test of the plane of bed load shows it).
+TEST_F(PlaneVegetationBlocks, ThePlantsNeedAStricklerFriction) {
+  const std::string strickler = "            type = strickler\n            default_friction = 33\n";
+  const struct {
+    std::string friction;
+    Texts errors;
+  } cases[] = {
+      {strickler, {}},
+      {"            type = manning\n            default_friction = 0.03\n",
+       {"VEGETATION of the region 'delta' sets Strickler values (ks_grain and ks_veg of FEEDBACK) as the cells' "
+        "friction, but the FRICTION block is of type 'manning'.\nPlease use FRICTION type = strickler."}},
+      {"            type = strickler\n            default_friction = 45\n", {}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(errorsOf(edited(plantedPlaneModel, strickler, c.friction)), c.errors) << c.friction;
 }
 
 TEST_F(PlaneVegetationBlocks, InitialBiomassPerIndexOrFromARestart) {
@@ -181,7 +200,7 @@ TEST_F(PlaneVegetationBlocks, InitialBiomassPerIndexOrFromARestart) {
 }
 
 TEST_F(PlaneVegetationBlocks, RemovingSubBlocksClearsTheirLinks) {
-  IRkorvplane& region = parsed(planeModel);
+  IRkorvplane& region = parsed(plantedPlaneModel);
   IRvegetation2d& veg = *region.veg_ptr;
   veg.deleteBlock(veg.vegic_ptr);
   EXPECT_EQ(veg.vegic_ptr, nullptr);
@@ -191,7 +210,7 @@ TEST_F(PlaneVegetationBlocks, RemovingSubBlocksClearsTheirLinks) {
   EXPECT_EQ(veg.vegFeedback_prt, nullptr);
   EXPECT_EQ(veg.vegBiomass_ptr, nullptr);
   EXPECT_EQ(veg.vegParameter_ptr, nullptr);
-  IRkorvplane& again = parsed(planeModel);
+  IRkorvplane& again = parsed(plantedPlaneModel);
   again.deleteBlock(again.veg_ptr);
   EXPECT_EQ(again.veg_ptr, nullptr);
   EXPECT_EQ(again.getNumBlocksNamed("VEGETATION"), 0u);

@@ -5,6 +5,8 @@
 #include "KORVcore/KorvTools.h"
 #include "text/PlausibleValues.h"
 
+#include <iterator>
+
 namespace KORVparse {
 
 IRphysprop::IRphysprop(InputBlock* logicalParent)
@@ -48,12 +50,10 @@ int IRphysprop::validate() {
   if (refused > 0) return refused;
   const std::string ending =
       " seems to be out of range of common values. Are you really sure the input is correct?";
-  if (gravity_ > 100.0 || gravity_ < 1.0)
-    addWarning("Your defined gravitational acceleration constant = " + KORVtools::toString(gravity_) + ending);
-  if (viscosity_ > 0.001 || viscosity_ < 1e-8)
-    addWarning("Your defined viscosity = " + KORVtools::toString(viscosity_) + ending);
-  if (density_ > 5000.0 || density_ < 10.0)
-    addWarning("Your defined density = " + KORVtools::toString(density_) + ending);
+  const std::string names[] = {"gravitational acceleration constant", "viscosity", "density"};
+  for (std::size_t k = 0; k < std::size(constants); ++k)
+    if (korv::text::isUncommon(constants[k].constant, constants[k].value))
+      addWarning("Your defined " + names[k] + " = " + KORVtools::toString(constants[k].value) + ending);
   return 0;
 }
 
