@@ -244,17 +244,20 @@ public:
   explicit SetupNames(const std::string& root)
       : tree_(root, {"src/setup", "src/KORVplane", "src/KORVcommon", "src/main_setup.cpp",
                      "src/dataio", "src/model", "src/simulation", "src/results", "fronts"}) {
-    for (const auto& [path, file] : tree_.files())
+    for (const auto& [path, file] : tree_.files()) {
+      // The setup's reference page and its list of untaken keys name keys without taking them.
+      const std::string stem = std::filesystem::path(path).stem().string();
+      if (stem == "SchemaReference" || stem == "SchemaReferenceMain" || stem == "UntakenKeys") continue;
       for (const scan::Literal& literal : file.literals) {
         if (literal.text.empty() || literal.text.size() > 200 ||
             literal.text.find_first_of(" \n\t") != std::string::npos)
           continue;
         const std::vector<std::string> segments = segmentsOf(literal.text);
-        const std::string stem = std::filesystem::path(path).stem().string();
         for (std::size_t k = 0; k < segments.size(); ++k)
           named_[segments[k]].push_back({stem, segments, k});
         if (segments.size() == 1 && literal.text.size() >= 4) prefixes_.emplace_back(literal.text, stem);
       }
+    }
   }
 
   std::vector<std::string> readersOf(const std::string& keyPath) const {
