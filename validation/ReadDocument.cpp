@@ -11,19 +11,18 @@ void DocumentWatch::see(int depth, nlohmann::detail::parse_event_t event, const 
     if (depth >= maxNestingDepth)
       throw std::runtime_error("the document is nested deeper than " + std::to_string(maxNestingDepth) +
                                " levels.");
-    levels_.push_back({event == Event::object_start, {}, 0});
+    levels_.push_back({event == Event::object_start, {}, {}, 0});
     break;
   case Event::key: {
     Level& object = levels_.back();
-    for (const std::string& known : object.keys)
-      if (known == *key) {
-        const std::string where = pointer();
-        throw RepeatedKeyException(
-            "", "the key \"" + *key + "\" is given twice in the object " + (where.empty() ? "at the top" : where) +
-                    "; an object holds each key once (which of the two values would be taken is not defined), so "
-                    "remove one.");
-      }
-    object.keys.push_back(*key);
+    if (!object.keys.insert(*key).second) {
+      const std::string where = pointer();
+      throw RepeatedKeyException(
+          "", "the key \"" + *key + "\" is given twice in the object " + (where.empty() ? "at the top" : where) +
+                  "; an object holds each key once (which of the two values would be taken is not defined), so "
+                  "remove one.");
+    }
+    object.lastKey = *key;
     break;
   }
   case Event::object_end:
@@ -49,7 +48,7 @@ std::string DocumentWatch::pointer() const
   // the parent list's next item.
   for (std::size_t i = 0; i + 1 < levels_.size(); ++i) {
     const Level& level = levels_[i];
-    std::string token = level.object ? level.keys.back() : std::to_string(level.items);
+    const std::string token = level.object ? level.lastKey : std::to_string(level.items);
     std::string escaped;
     for (const char c : token) escaped += c == '~' ? "~0" : c == '/' ? "~1" : std::string(1, c);
     text += "/" + escaped;

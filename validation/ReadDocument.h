@@ -9,6 +9,7 @@
 #include <istream>
 #include <stdexcept>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace jsv {
@@ -46,8 +47,9 @@ public:
 private:
   struct Level {
     bool object;
-    std::vector<std::string> keys;  // in document order
-    std::size_t items = 0;          // of a list: the items completed
+    std::unordered_set<std::string> keys;
+    std::string lastKey;    // of an object: where its open member stands
+    std::size_t items = 0;  // of a list: the items completed
   };
   // The JSON pointer of the innermost open object or list.
   std::string pointer() const;

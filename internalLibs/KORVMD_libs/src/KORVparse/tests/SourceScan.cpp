@@ -9,9 +9,9 @@
 
 namespace korv::scan {
 
-namespace {
-
 bool identifierChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+namespace {
 
 bool sourceName(const std::filesystem::path& path) {
   const std::string extension = path.extension().string();
@@ -120,22 +120,6 @@ bool usesWord(const std::string& code, const std::string& word) {
          (after + 1 < code.size() && code[after + 1] == '=' &&
           std::string("+-*/").find(code[after]) != std::string::npos));
     if (!assigned) return true;
-  }
-  return false;
-}
-
-bool readsMember(const std::string& code, const std::string& member, bool call) {
-  for (const std::size_t at : wordPlaces(code, member)) {
-    std::size_t before = at;
-    while (before > 0 && std::isspace(static_cast<unsigned char>(code[before - 1]))) --before;
-    const bool throughObject =
-        (before >= 1 && code[before - 1] == '.') ||
-        (before >= 2 && code[before - 1] == '>' && code[before - 2] == '-');
-    if (!throughObject) continue;
-    if (!call) return true;
-    std::size_t after = at + member.size();
-    while (after < code.size() && std::isspace(static_cast<unsigned char>(code[after]))) ++after;
-    if (after < code.size() && code[after] == '(') return true;
   }
   return false;
 }

@@ -29,11 +29,10 @@ struct SourceFile {
 // The file read and blanked as above.
 SourceFile readSource(const std::string& root, const std::string& relativePath);
 
+// A letter, digit or '_'.
+bool identifierChar(char c);
 // True when `word` stands in the code at `at` as a whole identifier.
 bool wordAt(const std::string& code, std::size_t at, const std::string& word);
-// True when the code reads `member` through an object: ".member" or "->member" followed by no
-// identifier character; with call set, only where a call follows ("->member(").
-bool readsMember(const std::string& code, const std::string& member, bool call);
 // True when the code uses `word` as a whole identifier other than as the target of an
 // assignment ("word = ...", "word += ...").
 bool usesWord(const std::string& code, const std::string& word);

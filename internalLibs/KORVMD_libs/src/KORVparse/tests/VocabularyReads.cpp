@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cxxabi.h>
 #include <filesystem>
 #include <fstream>
@@ -101,7 +102,7 @@ std::string demangled(const std::type_info& type) {
   return text.rfind(space, 0) == 0 ? text.substr(space.size()) : text;
 }
 
-bool identifierChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+using scan::identifierChar;
 
 // The library a source belongs to: the engine's folder below internalLibs/KORVMD_libs/src, the
 // folder below internalLibs or src, or the top folder.
@@ -165,7 +166,6 @@ struct ClassSources {
   std::vector<std::pair<const SourceFile*, scan::FunctionBody>> functions;
   std::vector<std::string> bases;
 };
-
 
 // Every logical block below the root, with its path, depth first in definition order.
 void walkBlocks(const InputBlock& block, const std::string& path,
@@ -238,7 +238,7 @@ std::vector<std::string> segmentsOf(const std::string& path) {
 
 // The files of the 2D setup that name a key: a literal holding the key as one of its segments,
 // the segments before it those of the key's path (so "PARAMETER/CFL" names .../PARAMETER/CFL),
-// or a literal ending in '_' that begins the key's name ("vertical_param_" + "a").
+// or a literal that the setup builds the key's name from (builtFrom).
 class SetupNames {
 public:
   explicit SetupNames(const std::string& root)
