@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the two models of docs/inputs.md as the page describes them, each in its own folder of
-# the work folder: converter -> setup -> simulation (-> results for the plane), one thread. Ends
-# with exit code 1 at the first program that fails or when a model did not reach its end.
+# the work folder: converter -> setup -> simulation (-> results for the plane), one thread; then
+# the 2D model of reference/doc_KORVHPC.html: setup -> simulation -> results. Ends with exit code
+# 1 at the first program that fails or when a model did not reach its end.
 # Usage: run.sh <bin folder> <work folder>
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -43,4 +44,17 @@ run_model river river.krc
 run_model pond pond.krc
 "$bin/KRv4_results" results.json results.h5
 [[ -f results.xdmf && -f soil_cutplane_theta_xz.dat ]] || { echo "run.sh: the pond wrote no results" >&2; exit 1; }
-echo "== both models ran to their end"
+# The 2D model of reference/doc_KORVHPC.html, run as the page runs it.
+rm -rf "${work:?}/channel"
+mkdir -p "$work/channel"
+cp "$here/channel"/* "$work/channel"/
+cd "$work/channel"
+echo "== channel: the 2D model with a tracer"
+"$bin/KRv4_setup" model.json
+"$bin/KRv4_simulation" simulation.json setup.h5 -n 1
+"$bin/KRv4_results" results.json results.h5
+# 21 output times, 0 to 600 s, each with the tracer's state.
+h5dump -H -d /RESULTS/CellsAll/TrcState/0000020 results.h5 > /dev/null ||
+  { echo "run.sh: the channel wrote no tracer at t = 600 s" >&2; exit 1; }
+[[ -f results.xdmf ]] || { echo "run.sh: the channel wrote no results.xdmf" >&2; exit 1; }
+echo "== the three models ran to their end"

@@ -58,6 +58,8 @@ std::string InputHelpView::tagPage(const KORVparse::InputTag& tag) {
   page += row("Default value", orDash(tag.getDefaultValue()));
   page += row("Values", KORVparse::CreateDocumentation::getValuesText(tag));
   page += "</table>";
+  const std::string notUsed = KORVparse::CreateDocumentation::getNotUsedText(tag);
+  if (!notUsed.empty()) page += "<p>" + notUsed + "</p>";
   if (!tag.getDescription().empty()) page += "<p>" + tag.getDescription() + "</p>";
   return page;
 }

@@ -1,6 +1,7 @@
 #include "dataio/JSONReader.h"
 
 #include "KorvException.h"
+#include "ReadDocument.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -123,9 +124,12 @@ std::int32_t arraySize(const json* value) {
 
 JSONReader::JSONReader(const std::string& text) {
   try {
-    document_ = json::parse(text);
+    std::istringstream in(text);
+    document_ = jsv::parseDocument<json>(in, "JSON text");
     return;
-  } catch (const std::exception&) {
+  } catch (const jsv::RepeatedKeyException& failure) {
+    korv::fail(std::string("the JSON text is not valid: ") + failure.reason());
+  } catch (const jsv::CannotValidateException&) {
     // Not JSON text: the argument names a file.
   }
   fileName_ = text;
@@ -134,9 +138,9 @@ JSONReader::JSONReader(const std::string& text) {
   if (!file || std::filesystem::is_directory(text, ignored))
     korv::fail("input file <" + text + "> not found.");
   try {
-    document_ = json::parse(file);
-  } catch (const json::exception& failure) {
-    korv::fail("input file <" + text + "> is not valid JSON: " + failure.what());
+    document_ = jsv::parseDocument<json>(file, "input file <" + text + ">");
+  } catch (const jsv::CannotValidateException& failure) {
+    korv::fail("input file <" + text + "> is not valid JSON: " + failure.reason());
   }
 }
 

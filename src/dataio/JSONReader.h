@@ -3,9 +3,10 @@
 //
 // Built from one text: the text itself when it parses as JSON (then getFileName() is empty),
 // otherwise the name of a file whose content is parsed. A file that cannot be opened fails with
-// KorvException reporting "input file <name> not found.", a file that is no valid JSON with
-// "input file <name> is not valid JSON: " and the parser's reason. The document never changes
-// after construction.
+// KorvException reporting "input file <name> not found.", a file that is no valid JSON, or whose
+// objects give a key twice, with "input file <name> is not valid JSON: " and the reason (the
+// reading of every program's JSON, jsv::parseDocument). The document never changes after
+// construction.
 #pragma once
 
 #include "dataio/ICommandFileReader.h"

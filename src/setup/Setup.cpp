@@ -1,6 +1,7 @@
 #include "Setup.h"
 
 #include "Factory.h"
+#include "UntakenKeys.h"
 #include "KorvException.h"
 
 #include "catalogue/Catalogue.h"
@@ -127,8 +128,9 @@ void Setup::validate() {
   // The process functions report each fault on the error stream as they meet it; the failure
   // repeats them, so that they stand in the last lines of a long set-up.
   ErrorStreamRecorder faults;
+  const bool keysTaken = checkUntakenKeys(*reader);
   runProcessingLoop();
-  if (!processor->isValid()) {
+  if (!processor->isValid() || !keysTaken) {
     korv::fail("the input file <" + reader->getFileName() + "> contains errors" +
                (faults.text().empty() ? std::string(".") : ":\n" + faults.text()));
   }

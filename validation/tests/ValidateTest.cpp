@@ -175,6 +175,35 @@ TEST(Validate, FaultyDocuments)
   }
 }
 
+// A key given twice in one object would keep one of its values without a word: refused, naming
+// the key and the object, wherever the object stands; the same key in two objects is no fault.
+TEST(Validate, AKeyGivenTwiceInOneObjectIsRefused)
+{
+  struct Case {
+    const char* data;
+    const char* report;  // empty: no repeated key
+  };
+  const Case cases[] = {
+      {R"({"FRICTION": {"default_friction": 0.03, "type": "manning", "default_friction": 0.3}})",
+       "the key \"default_friction\" is given twice in the object /FRICTION"},
+      {R"({"a": 1, "a": 1})", "the key \"a\" is given twice in the object at the top"},
+      {R"({"S": [{"name": "in"}, {"name": "out", "x": [1, {"k": 1}], "name": "up"}]})",
+       "the key \"name\" is given twice in the object /S/1"},
+      {R"({"L": [[1, 2], {"p/q": {"b": 1, "b": 2}}]})", "the key \"b\" is given twice in the object /L/1/p~1q"},
+      {R"({"a": {"a": 1}, "b": {"a": 1}, "c": [{"a": 1}, {"a": 2}]})", ""},
+  };
+  for (const Case& c : cases) {
+    const Outcome outcome = run(c.data, "{}");
+    if (std::string(c.report).empty()) {
+      EXPECT_EQ(outcome.report.find("Parsing"), std::string::npos) << c.data << ": " << outcome.report;
+      continue;
+    }
+    EXPECT_EQ(outcome.result, 2) << c.data;
+    EXPECT_EQ(outcome.report.rfind(std::string("Parsing the JSON data file failed: ") + c.report + "; ", 0), 0u)
+        << outcome.report;
+  }
+}
+
 TEST(Validate, NullReportStreamPrintsNothingButKeepsTheResult)
 {
   const char* inputs[][2] = {

@@ -64,6 +64,24 @@ TEST(HelpView, TagPagesShowDashesForWhatTheTagLacks) {
             "</table><p>" + title.getDescription() + "</p>");
 }
 
+// A tag that the model reads but does not use says so, with the reason, before its description.
+TEST(HelpView, ATagTheModelDoesNotUseSaysSo) {
+  const KORVparse::KorvellaInputRoot root;
+  const InputBlock* external = nullptr;
+  const InputBlock& domain = *root.getLogicalBlock(1);
+  for (std::size_t k = 0; k < domain.getLogicalNumBlocks(); ++k)
+    if (domain.getLogicalBlock(k)->getName() == "KORV_EXTERN") external = domain.getLogicalBlock(k);
+  ASSERT_NE(external, nullptr);
+  const KORVparse::InputTag& fixed = logicalTag(*external, "fixed_time_step");
+  const std::string page = InputHelpView::tagPage(fixed);
+  EXPECT_NE(page.find("</table><p><i>read, not used by the model</i>: " + fixed.getNotUsedReason() +
+                      ".</p><p>" + fixed.getDescription() + "</p>"),
+            std::string::npos)
+      << page;
+  EXPECT_EQ(InputHelpView::tagPage(logicalTag(*external, "region_name")).find("not used"),
+            std::string::npos);
+}
+
 TEST(HelpView, OpensBesideThePointerInTheUpperThird) {
   struct Case {
     QPoint mouse;

@@ -191,6 +191,21 @@ TEST(JSONReaderConstruction, TextFileOrClearFailure) {
   std::ofstream(broken) << "{\"SETUP\": ";
   const std::string printed = korv::testing::failureReport([&] { JSONReader{broken}; });
   EXPECT_EQ(printed.rfind(" -> input file <" + broken + "> is not valid JSON: ", 0), 0u) << printed;
+
+  // A key given twice, in a file and in a text, is refused naming the key and its object.
+  const std::string twice = h5io::test::freshPath("twice.json");
+  const std::string repeated =
+      R"({"SETUP": {"KORVHPC": {"KORVPLANE_2D": {"HYDRAULICS": {"FRICTION": {"type": "manning",)"
+      R"( "default_friction": 0.03, "default_friction": 0.3}}}}}})";
+  std::ofstream(twice) << repeated;
+  const std::string reason =
+      "the key \"default_friction\" is given twice in the object /SETUP/KORVHPC/KORVPLANE_2D/HYDRAULICS/FRICTION;";
+  EXPECT_EQ(korv::testing::failureReport([&] { JSONReader{twice}; })
+                .rfind(" -> input file <" + twice + "> is not valid JSON: " + reason, 0),
+            0u);
+  EXPECT_EQ(korv::testing::failureReport([&] { JSONReader{repeated}; })
+                .rfind(" -> the JSON text is not valid: " + reason, 0),
+            0u);
 }
 
 }  // namespace

@@ -129,6 +129,14 @@ TEST(SetupProgram, RefusedInputs) {
       {"schema", R"({"SETUP": {"simulation_name": "x", "KORVHPC": {}}})", {"-f", "model.json", "-p", "0"},
        " -> Terminating KORVELLA due to JSON validation errors."},
       {"bad_mesh", commandFile("test", "quad.2dm"), {"-f", "model.json"}, "quadrilateral elements are not suported!"},
+      {"interpolation",
+       R"({"SETUP": {"simulation_name": "x", "KORVHPC": {"PHYSICAL_PROPERTIES": {"gravity": 9.81},
+          "KORVPLANE_2D": {"GEOMETRY": {"mesh_file": "mesh.2dm", "INTERPOLATION": {"method": "mean"}},
+          "HYDRAULICS": {"INITIAL": {"type": "dry"}, "PARAMETER": {"CFL": 0.9,
+          "minimum_water_depth": 0.01, "fluid_density": 1000, "max_time_step": 100}}}}}})",
+       {"-f", "model.json", "-p", "0"},
+       "the input file <model.json> contains errors:\n -> SETUP/KORVHPC/KORVPLANE_2D/GEOMETRY/INTERPOLATION: "
+       "the 2D model takes the bed of its cells"},
       {"writing_refused", commandFile("refuse_when_writing"), {"-f", "model.json"},
        " -> the input file <model.json> could not be processed; the model definition <setup.h5> was not written."},
   };

@@ -1,6 +1,7 @@
 #include "KORVrun/ModelBridge.h"
 
 #include "KORVcore/StaticDefaults.h"
+#include "ReadDocument.h"
 
 #include <istream>
 #include <iterator>
@@ -118,11 +119,10 @@ std::string jsonValueToCommandText(const json& value) {
 }
 
 json parseJsonText(std::istream& in) {
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   try {
-    return json::parse(text, nullptr, true, false);
-  } catch (const json::exception& e) {
-    throw InputParseError(0, e.what());
+    return jsv::parseDocument<json>(in, "model text");
+  } catch (const jsv::CannotValidateException& e) {
+    throw InputParseError(0, e.reason());
   }
 }
 

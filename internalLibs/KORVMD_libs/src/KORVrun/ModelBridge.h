@@ -26,7 +26,8 @@ namespace Korvella {
 KORVparse::InputReadResult readJsonInput(std::istream& in, const std::string& inputName,
                                          int threadCount, KORVparse::InputBlock& root);
 
-// The JSON text of the stream (no comments); a parse error is InputParseError 0.
+// The JSON text of the stream (no comments, every key once in its object, jsv::parseDocument);
+// a parse error is InputParseError 0 with the reason.
 nlohmann::json parseJsonText(std::istream& in);
 
 // {"DOMAIN": /SETUP/KORVMD with PARALLEL = {"number_threads": threadCount},

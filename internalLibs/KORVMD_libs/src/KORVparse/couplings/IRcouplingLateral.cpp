@@ -349,13 +349,16 @@ void IRcouplingLateral::defineTags() {
                           "elevations of the 2D edges (the more accurate choice when the mesh "
                           "represents dams and gaps).",
                           "", true, this, &weirFromDyke1D));
-  addLogicalTag(std::make_unique<InputTagCondUsedIf>(
-      switchTag("weir_determination_nodes",
-                "For 'uphill' elements (element centre and nodes higher than the edge): 'yes' "
-                "sets the weir height to the element's centre elevation, 'no' to its highest "
-                "node elevation.",
-                "no", false, this, &weirDeterminationNodes),
-      "weir_from_dyke1D", "no", true));
+  addLogicalTag(readNotUsed(
+      std::make_unique<InputTagCondUsedIf>(
+          switchTag("weir_determination_nodes",
+                    "For 'uphill' elements (element centre and nodes higher than the edge): 'yes' "
+                    "would set the weir height to the element's centre elevation, 'no' to its "
+                    "highest node elevation.",
+                    "no", false, this, &weirDeterminationNodes),
+          "weir_from_dyke1D", "no", true),
+      "the lateral coupling copies it, but no value it computes depends on it: the weir "
+      "levels are the same for 'yes' and 'no'"));
   addLogicalTag(realTag("damping_factor",
                         "Damping of the oscillations that changes of flow direction cause: the "
                         "1D and 2D water levels are averaged with those of the previous time "

@@ -2,6 +2,7 @@
 
 #include "KORVparse/tags/InputTagNumber.h"
 #include "KORVparse/tags/InputTagString.h"
+#include "KORVparse/tags/TagMakers.h"
 
 namespace KORVparse {
 
@@ -88,12 +89,15 @@ void IRkorvextern::defineTags() {
       "The name of the external region has to be specified. This name is needed identify the "
       "external sub-domain in the coupling process and for the output over TCP/IP.",
       "", "", this, true, false, any, &regionName, std::make_unique<InputTagValidatorOneWord>()));
-  addLogicalTag(std::make_unique<InputTagString>(
-      "fixed_time_step",
-      "Enforce a fixed time step for the KORVextern subdomain within the local-time-stepping "
-      "algorithm.",
-      "on", "on", this, false, false, makeRestrictedValues(2, "off", "on"), &fixedTimeStep,
-      std::make_unique<InputTagValidatorOneWord>()));
+  addLogicalTag(readNotUsed(
+      std::make_unique<InputTagString>(
+          "fixed_time_step",
+          "Enforce a fixed time step for the KORVextern subdomain within the local-time-stepping "
+          "algorithm.",
+          "on", "on", this, false, false, makeRestrictedValues(2, "off", "on"), &fixedTimeStep,
+          std::make_unique<InputTagValidatorOneWord>()),
+      "it is kept with the external region, but no part of the engine reads it: an external "
+      "region takes no part in the domain's smallest time step, whatever the switch says"));
   // A port outside the TCP range cannot be connected to.
   addLogicalTag(std::make_unique<InputTagNumber<int>>(
       "port",

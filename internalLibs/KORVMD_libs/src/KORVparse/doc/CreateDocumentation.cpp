@@ -72,6 +72,9 @@ const char* const sampleSection =
     "<td></td></tr>\n"
     "  </table>\n";
 
+// What the pages and the help window say of a tag that the model does not use.
+const std::string notUsedWords = "read, not used by the model";
+
 const char* const listOfBlocks = "  <hr/>  <h4>List of Blocks</h4> <br/>";
 
 std::string commandFileIntroduction() {
@@ -175,7 +178,9 @@ void writeSection(std::ostream& body, const Entry& entry) {
     for (std::size_t i = 0; i < tags; ++i) {
       const InputTag& tag = *block.getLogicalTag(i);
       body << "    <tr>\n"
-           << "      <td><b>" << tag.getName() << "</b></td>\n";
+           << "      <td><b>" << tag.getName() << "</b>"
+           << (tag.getNotUsedReason().empty() ? "" : "<br/><i>" + notUsedWords + "</i>")
+           << "</td>\n";
       for (const std::string& cell :
            {tag.getTypeName(), std::string(tag.mandatory(nullptr) ? "yes" : "no"),
             orDash(tag.getConditionText()), orDash(tag.getUnit()),
@@ -196,11 +201,13 @@ void writeSection(std::ostream& body, const Entry& entry) {
   bool described = false;
   for (std::size_t i = 0; i < tags; ++i) {
     const InputTag& tag = *block.getLogicalTag(i);
-    if (tag.getDescription().empty()) continue;
+    const std::string notUsed = CreateDocumentation::getNotUsedText(tag);
+    if (tag.getDescription().empty() && notUsed.empty()) continue;
     if (!described) body << "<h4>Description of Variables</h4>\n";
     described = true;
     body << "<div class=\"tagDescription\">\n"
-         << "<b>" << tag.getName() << "</b> - "
+         << "<b>" << tag.getName() << "</b> - " << notUsed
+         << (notUsed.empty() || tag.getDescription().empty() ? "" : " ")
          << CreateDocumentation::escapeHtml(tag.getDescription()) << "\n</div>\n";
   }
 
@@ -276,6 +283,11 @@ std::string CreateDocumentation::getValuesText(const InputTag& tag) {
     text += "}";
   }
   return escapeHtml(orDash(text));
+}
+
+std::string CreateDocumentation::getNotUsedText(const InputTag& tag) {
+  const std::string& reason = tag.getNotUsedReason();
+  return reason.empty() ? "" : "<i>" + notUsedWords + "</i>: " + escapeHtml(reason) + ".";
 }
 
 std::string CreateDocumentation::escapeHtml(const std::string& text) {

@@ -2,7 +2,8 @@
 // KORVELLA) and one for the 1D geometry file (root KORVCHAIN_GEOMETRY), generated from the
 // logical block trees the parser uses. Every block gets an entry in a nested index and a
 // section with its flags, its place in the tree, its description, a table of its tags and,
-// where it has them, its usage text and example.
+// where it has them, its usage text and example. A tag that the model reads but does not use
+// (InputTag::getNotUsedReason) says so in its row and, with the reason, in its description.
 //
 // Block numbers locate a block: the root's is empty, the k-th logical sub-block (from 1) of a
 // block numbered p is "p.k" ("k" below the root); a block's anchor is "block_" + its number.
@@ -11,7 +12,7 @@
 // markup takes effect.
 //
 // The desktop program writes both pages (its -doc switch and its Help menus), and its help
-// window reuses getValuesText and escapeHtml.
+// window reuses getValuesText, getNotUsedText and escapeHtml.
 #pragma once
 
 #include <iosfwd>
@@ -35,6 +36,9 @@ public:
   // The "values" cell of a tag: its restriction text and its allowed values in braces,
   // "-" when it has neither; escaped.
   static std::string getValuesText(const InputTag& tag);
+  // For a tag that the model reads but does not use, "read, not used by the model" in italics
+  // and its escaped reason; empty for every other tag.
+  static std::string getNotUsedText(const InputTag& tag);
   // "<" and ">" before "=" become "&le;" and "&ge;"; "<", ">" and "&" between two blanks
   // become entities; everything else, markup included, is copied.
   static std::string escapeHtml(const std::string& text);

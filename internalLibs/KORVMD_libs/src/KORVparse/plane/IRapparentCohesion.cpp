@@ -68,13 +68,14 @@ std::unique_ptr<InputBlock> IRapparentCohesion::createActual(InputBlock* actualP
 }
 
 void IRapparentCohesion::defineTags() {
-  addLogicalTag(realTag("saturation_threshold_deposition",
-                        "Degree of saturation from which the deposition angle is reduced "
-                        "linearly; 0 (recommended) reduces it from dry to fully saturated "
-                        "conditions.",
-                        saturationThreshold, saturationThreshold, this,
-                        &saturation_threshold_deposition, "[-]",
-                        makeRealRange(true, true, 0.0, true, false, 1.0)));
+  addLogicalTag(readNotUsed(
+      realTag("saturation_threshold_deposition",
+              "Degree of saturation from which the deposition angle is reduced linearly; 0 "
+              "(recommended) reduces it from dry to fully saturated conditions.",
+              saturationThreshold, saturationThreshold, this, &saturation_threshold_deposition,
+              "[-]", makeRealRange(true, true, 0.0, true, false, 1.0)),
+      "the saturation from which the deposition angle is reduced is taken from "
+      "deposition_threshold"));
   addLogicalTag(realTag("angle_deposition_delta",
                         "Reduction of the deposition angle at full saturation, which represents "
                         "the weight of the water held in the material (with 5, fully saturated "

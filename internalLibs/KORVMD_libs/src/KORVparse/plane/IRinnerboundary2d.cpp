@@ -140,12 +140,14 @@ void IRinnerboundary2d::defineTags() {
                         "computed dynamically from the upstream and downstream water levels.",
                         "", unsetMy, this, &my_, "[-]",
                         makeRealRange(true, false, 0.0, true, true, 1.0)));
-  addLogicalTag(usedIf(realTag("momentum_factor",
-                               "Factor on the momentum terms (not the pressure terms) of the "
-                               "water entering at the second string; 0 lets the water enter "
-                               "without momentum (a sharp drop).",
-                               noMomentumChange, noMomentumChange, this, &momentum_factor_, "[-]"),
-                       "type", std::vector<std::string>{"gate", "hqrelation"}));
+  addLogicalTag(readNotUsed(
+      usedIf(realTag("momentum_factor",
+                     "Factor on the momentum terms (not the pressure terms) of the water entering "
+                     "at the second string; 0 lets the water enter without momentum (a sharp "
+                     "drop).",
+                     noMomentumChange, noMomentumChange, this, &momentum_factor_, "[-]"),
+             "type", std::vector<std::string>{"gate", "hqrelation"}),
+      "the inner gate and h-Q structure keep it, but their fluxes do not depend on it"));
 }
 
 }  // namespace KORVparse

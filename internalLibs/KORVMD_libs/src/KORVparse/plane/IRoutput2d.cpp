@@ -106,12 +106,15 @@ void IRoutput2d::defineTags() {
                         "it ParaView shows the last time step only.",
                         "1E32", noRestartTimeStep, this, &restart_time_step_, "[s]",
                         notNegativeRealRange()));
-  addLogicalTag(oneWordTag("reference_time",
-                           "Time at which the simulation starts, for special outputs in SMS "
-                           "format: DAY-MONTH-YEAR-HOURS-MINUTES-SECONDS, six values separated "
-                           "by hyphens with the zeros written out, e.g. 26-03-2014-16-32-20; "
-                           "write 26-03-2014-00-00-00 rather than 25-03-2014-24-00-00.",
-                           "", undefinedTime, this, &reference_time_));
+  addLogicalTag(readNotUsed(
+      oneWordTag("reference_time",
+                 "Time at which the simulation starts, for special outputs in SMS format: "
+                 "DAY-MONTH-YEAR-HOURS-MINUTES-SECONDS, six values separated by hyphens with the "
+                 "zeros written out, e.g. 26-03-2014-16-32-20; write 26-03-2014-00-00-00 rather "
+                 "than 25-03-2014-24-00-00.",
+                 "", undefinedTime, this, &reference_time_),
+      "the outputs in SMS format count their times from the fixed reference day 1 January "
+      "1950"));
 }
 
 }  // namespace KORVparse

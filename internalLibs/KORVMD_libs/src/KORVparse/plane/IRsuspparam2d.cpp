@@ -174,11 +174,14 @@ void IRsuspparam2d::defineTags() {
                                    "the diffusivity itself.",
                                    "", notGiven, this, &diffusion_factor),
                            "diffusion", "constant"));
-  addLogicalTag(whileTagIs(realTag("diffusion_factor_dynamic",
-                                   "Factor on the depth-averaged eddy viscosity, nu = factor * "
-                                   "kappa/6 * h * u*.",
-                                   one, one, this, &diffusion_factor_dynamic),
-                           "diffusion", "dynamic"));
+  addLogicalTag(readNotUsed(
+      whileTagIs(realTag("diffusion_factor_dynamic",
+                         "Factor on the depth-averaged eddy viscosity, nu = factor * kappa/6 * h "
+                         "* u*.",
+                         one, one, this, &diffusion_factor_dynamic),
+                 "diffusion", "dynamic"),
+      "the dynamic diffusivity of an edge is 2/15 sqrt(hL |uL| hR |uR|) of its two cells, "
+      "with no factor"));
   addLogicalTag(textTag("sediment_exchange",
                         "Exchange (deposition and entrainment) of the suspension with the bed; "
                         "'off' is plain advection and diffusion of a pollutant.",

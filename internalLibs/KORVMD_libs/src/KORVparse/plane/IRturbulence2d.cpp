@@ -88,8 +88,11 @@ std::unique_ptr<InputBlock> IRturbulence2d::createActual(InputBlock* actualParen
 }
 
 void IRturbulence2d::defineTags() {
-  addLogicalTag(textTag("type", "Turbulence model; only the 'algebraic' model exists.", "",
-                        undefined, this, &type_, {"algebraic"}, Presence::Mandatory));
+  addLogicalTag(readNotUsed(textTag("type", "Turbulence model; only the 'algebraic' model exists.",
+                                    "", undefined, this, &type_, {"algebraic"},
+                                    Presence::Mandatory),
+                            "'algebraic' is the only turbulence model, so the value selects "
+                            "nothing"));
   addLogicalTag(realTag("kinematic_viscosity",
                         "Kinematic viscosity of the fluid (its inner friction).", "0.000001307",
                         unset, this, &kinematic_viscosity_, "[m2/s]", notNegativeRealRange()));

@@ -59,8 +59,14 @@ std::unique_ptr<InputBlock> IRextsrcSub::createActual(InputBlock* actualParent) 
 void IRextsrcSub::defineTags() {
   addLogicalTag(realTag("value", " ", "", "0.0", this, &value, "[m2/s]",
                         makeRealRange(true, true, 0.0, false, false, 0.0), Presence::Mandatory));
-  addLogicalTag(realListTag("x_values", "", this, &x_values, "", 0, Presence::Mandatory));
-  addLogicalTag(realListTag("y_values", "", this, &y_values, "", 0, Presence::Mandatory));
+  // The lattice takes one source strength, `value` of the first block.
+  const std::string strengthOnly =
+      "the subsurface model takes only the value of the first EXTERNAL_SOURCE block, as the "
+      "source strength of the whole lattice";
+  addLogicalTag(readNotUsed(realListTag("x_values", "", this, &x_values, "", 0, Presence::Mandatory),
+                            strengthOnly));
+  addLogicalTag(readNotUsed(realListTag("y_values", "", this, &y_values, "", 0, Presence::Mandatory),
+                            strengthOnly));
 }
 
 }  // namespace KORVparse

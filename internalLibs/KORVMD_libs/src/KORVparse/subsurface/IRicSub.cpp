@@ -99,12 +99,15 @@ void IRicSub::defineTags() {
           "file", "The file name of a continue file.", defaults::initialFile, defaults::initialFile,
           this, false, false, initRestrictedValues(false), &file, "Restart files (*.sim)", nullptr),
       "type", {"continue"}));
-  addLogicalTag(usedIf(realTag("restart_start_time",
-                               "Defines a start time for the restart of the simulation; the "
-                               "simulation starts from the given time.",
-                               "0.0", "0.0", this, &restart_start_time, "[s]",
-                               makeRealRange(true, true, -1.0, false, false, 0.0)),
-                       "type", "continue"));
+  addLogicalTag(readNotUsed(
+      usedIf(realTag("restart_start_time",
+                     "Defines a start time for the restart of the simulation; the simulation "
+                     "starts from the given time.",
+                     "0.0", "0.0", this, &restart_start_time, "[s]",
+                     makeRealRange(true, true, -1.0, false, false, 0.0)),
+             "type", "continue"),
+      "a continued run starts at the start_time of the region's TIMESTEP block; a negative "
+      "one takes the time stored in the restart file"));
   addLogicalTag(usedIf(realTag("value",
                                "The value of the initial condition: a saturation [-] or a "
                                "pressure head [m], depending on 'type'.",

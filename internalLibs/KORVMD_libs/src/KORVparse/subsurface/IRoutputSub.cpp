@@ -68,11 +68,13 @@ std::unique_ptr<InputBlock> IRoutputSub::createActual(InputBlock* actualParent) 
 
 void IRoutputSub::defineTags() {
   const ValueRange<double> notNegative = makeRealRange(true, true, 0.0, false, false, 0.0);
-  addLogicalTag(realTag("output_time_step",
-                        "General output interval. The result outputs of the subsurface model "
-                        "take their intervals from their own SPECIAL_OUTPUT blocks.",
-                        "", outputTimeStep, this, &output_time_step, "[s]", notNegative,
-                        Presence::Mandatory));
+  addLogicalTag(readNotUsed(
+      realTag("output_time_step",
+              "General output interval. The result outputs of the subsurface model take their "
+              "intervals from their own SPECIAL_OUTPUT blocks.",
+              "", outputTimeStep, this, &output_time_step, "[s]", notNegative,
+              Presence::Mandatory),
+      "every result output takes its interval from its own SPECIAL_OUTPUT block"));
   addLogicalTag(realTag("console_time_step",
                         "The interval after which a console output is displayed. Setting it to 0 "
                         "may slow down the simulation dramatically.",

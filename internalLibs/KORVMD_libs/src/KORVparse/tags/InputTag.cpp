@@ -66,6 +66,14 @@ bool InputTag::isUnused(const InputBlock*) const { return false; }
 
 const std::string& InputTag::getDescription() const { return definition().description_; }
 
+const std::string& InputTag::getNotUsedReason() const { return definition().notUsedReason_; }
+
+void InputTag::markNotUsedByModel(std::string reason) {
+  KORV_ASSERT(logicalMaster_ == nullptr && !reason.empty(), "KORVparse/tags/InputTag",
+              "only a definition is marked as not used, and with its reason");
+  notUsedReason_ = std::move(reason);
+}
+
 std::string InputTag::getTypeName() const { return "undef"; }
 
 std::string InputTag::getRestrictionText() const { return ""; }

@@ -53,6 +53,12 @@ public:
   // True when a condition says the tag does not apply in that actual block.
   virtual bool isUnused(const InputBlock* block) const;
   virtual const std::string& getDescription() const;
+  // A tag that is read and kept but whose value no part of the model takes: the reference pages
+  // and the help window say so, with the reason, so that nobody tunes it. Empty for every other
+  // tag.
+  virtual const std::string& getNotUsedReason() const;
+  // Definitions only.
+  void markNotUsedByModel(std::string reason);
 
   // Documentation texts.
   virtual std::string getTypeName() const;
@@ -107,6 +113,7 @@ private:
   std::uint32_t index_ = 0;
   std::string name_;
   std::string description_;
+  std::string notUsedReason_;
   std::string defaultValue_;
   std::string initialValue_;
   bool mandatory_;

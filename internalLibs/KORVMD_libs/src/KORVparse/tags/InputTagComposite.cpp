@@ -38,6 +38,12 @@ bool InputTagComposite::isUnused(const InputBlock* block) const { return member_
 
 const std::string& InputTagComposite::getDescription() const { return member_->getDescription(); }
 
+// The mark may sit on the condition or on the tag inside it.
+const std::string& InputTagComposite::getNotUsedReason() const {
+  const std::string& own = InputTag::getNotUsedReason();
+  return own.empty() ? member_->getNotUsedReason() : own;
+}
+
 std::string InputTagComposite::getTypeName() const { return member_->getTypeName(); }
 
 std::string InputTagComposite::getRestrictionText() const { return member_->getRestrictionText(); }

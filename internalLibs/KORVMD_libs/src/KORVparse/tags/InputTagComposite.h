@@ -39,6 +39,7 @@ public:
   const std::string& getDefaultValue() const override;
   bool isUnused(const InputBlock* block) const override;
   const std::string& getDescription() const override;
+  const std::string& getNotUsedReason() const override;
   std::string getTypeName() const override;
   std::string getRestrictionText() const override;
   std::string getConditionText() const override;

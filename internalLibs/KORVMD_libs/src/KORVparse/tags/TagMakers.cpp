@@ -119,4 +119,9 @@ std::unique_ptr<InputTag> exclusive(std::unique_ptr<InputTag> tag, const std::st
   return std::make_unique<InputTagCondExclusive>(std::move(tag), partner);
 }
 
+std::unique_ptr<InputTag> readNotUsed(std::unique_ptr<InputTag> tag, std::string reason) {
+  tag->markNotUsedByModel(std::move(reason));
+  return tag;
+}
+
 }  // namespace KORVparse

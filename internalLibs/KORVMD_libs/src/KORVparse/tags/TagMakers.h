@@ -97,4 +97,8 @@ std::unique_ptr<InputTag> requiredIf(std::unique_ptr<InputTag> tag, const std::s
 // The tag and partner must not both be given; while partner is, the tag is not required.
 std::unique_ptr<InputTag> exclusive(std::unique_ptr<InputTag> tag, const std::string& partner);
 
+// The tag is read and kept, but no part of the model takes its value, for the reason given
+// (the reference pages and the help window say so).
+std::unique_ptr<InputTag> readNotUsed(std::unique_ptr<InputTag> tag, std::string reason);
+
 }  // namespace KORVparse

@@ -133,6 +133,57 @@ TEST(ReferencePage, BothPagesAreWellFormedWithOneAnchorPerBlock) {
   }
 }
 
+// The logical tag at the path of block names below the root.
+const InputTag& tagAt(const InputBlock& root, const std::vector<std::string>& blocks,
+                      const std::string& name) {
+  const InputBlock* block = &root;
+  for (const std::string& blockName : blocks) {
+    const InputBlock* next = nullptr;
+    for (std::size_t k = 0; k < block->getLogicalNumBlocks() && next == nullptr; ++k)
+      if (block->getLogicalBlock(k)->getName() == blockName) next = block->getLogicalBlock(k);
+    if (next == nullptr) throw std::runtime_error("no block " + blockName);
+    block = next;
+  }
+  for (std::size_t i = 0; i < block->getLogicalNumTags(); ++i)
+    if (block->getLogicalTag(i)->getName() == name) return *block->getLogicalTag(i);
+  throw std::runtime_error("no tag " + name);
+}
+
+// Tags that the model reads but does not use say so in their row and, with the reason, in their
+// description, so that nobody tunes them; a tag the model uses says nothing of the kind.
+TEST(ReferencePage, TagsTheModelDoesNotUseSaySo) {
+  const KorvellaInputRoot root;
+  struct Case {
+    std::vector<std::string> blocks;
+    const char* tag;
+    bool used;
+  };
+  const Case cases[] = {
+      {{"DOMAIN", "COUPLINGS", "COUPLING_LATERAL"}, "weir_determination_nodes", false},
+      {{"DOMAIN", "KORV_EXTERN"}, "fixed_time_step", false},
+      {{"DOMAIN", "KORVSUB", "INITIAL"}, "restart_start_time", false},
+      {{"DOMAIN", "KORVPLANE_2D", "MORPHOLOGY", "APPARENT_COHESION"},
+       "saturation_threshold_deposition", false},
+      {{"DOMAIN", "KORVPLANE_2D", "MORPHOLOGY", "SUSPENDED_LOAD", "PARAMETER"},
+       "diffusion_factor_dynamic", false},
+      {{"DOMAIN", "KORVPLANE_2D", "MORPHOLOGY", "APPARENT_COHESION"}, "deposition_threshold", true},
+  };
+  std::ostringstream page;
+  Doc(root).write(page, true);
+  const std::string text = page.str();
+  for (const Case& c : cases) {
+    const InputTag& tag = tagAt(root, c.blocks, c.tag);
+    const std::string row = "<td><b>" + std::string(c.tag) +
+                            "</b><br/><i>read, not used by the model</i></td>";
+    const std::string description = "<b>" + std::string(c.tag) +
+                                    "</b> - <i>read, not used by the model</i>: " +
+                                    Doc::escapeHtml(tag.getNotUsedReason()) + ".";
+    EXPECT_EQ(tag.getNotUsedReason().empty(), c.used) << c.tag;
+    EXPECT_EQ(text.find(row) == std::string::npos, c.used) << c.tag;
+    EXPECT_EQ(text.find(description) == std::string::npos, c.used) << c.tag;
+  }
+}
+
 std::vector<std::string> linesOf(const std::string& path) {
   std::ifstream in(path);
   std::vector<std::string> lines;

@@ -100,9 +100,11 @@ std::unique_ptr<InputBlock> IRdomain::createActual(InputBlock* actualParent) {
 }
 
 void IRdomain::defineTags() {
-  addLogicalTag(oneWordTag("multiregion",
-                           "Name of the whole computation area, including all 1D and 2D regions.",
-                           "unnamed_multiregion", "", this, &areaName));
+  addLogicalTag(readNotUsed(
+      oneWordTag("multiregion", "Name of the whole computation area, including all 1D and 2D regions.",
+                 "unnamed_multiregion", "", this, &areaName),
+      "the name of the whole area, for the reader of the file: the regions have names of their "
+      "own, and a few reserved names only show a banner when the file is checked"));
 }
 
 namespace {

@@ -50,9 +50,14 @@ std::unique_ptr<InputBlock> IRproject::createActual(InputBlock* actualParent) {
 void IRproject::defineTags() {
   addLogicalTag(oneWordTag("title", "Title of the project, without any white space.",
                            "unnamed_project", "unnamed_project", this, &title));
-  addLogicalTag(oneWordTag("author", "Name of the author, without any white space.",
-                           "anonymous_author", "anonymous_author", this, &author));
-  addLogicalTag(textTag("date", "Date of creation of the file.", "", "", this, &date));
+  const std::string forTheReader =
+      "information for the reader of the file; of this block the model takes only the "
+      "real_time_factor, and the converter the title as the simulation's name";
+  addLogicalTag(readNotUsed(oneWordTag("author", "Name of the author, without any white space.",
+                                       "anonymous_author", "anonymous_author", this, &author),
+                            forTheReader));
+  addLogicalTag(readNotUsed(textTag("date", "Date of creation of the file.", "", "", this, &date),
+                            forTheReader));
   addLogicalTag(realTag(
       "real_time_factor",
       "Multiple of real time at which the simulation may run at most. The factor lets the "
