@@ -1,8 +1,11 @@
 // Library details shared by the h5io sources; not part of the layer's interface.
 #pragma once
 
+#include "h5io/ArrayBuffer.h"
 #include "h5io/File.h"
 #include "h5io/Handle.h"
+
+#include "GeometryDigest.h"
 
 #include <cstdint>
 #include <string>
@@ -35,5 +38,27 @@ std::int64_t selectedCount(hid_t space);
 // Writes a one-value 64-bit float attribute of the object, creating it as a scalar when it is
 // missing; false on failure (also when an existing attribute holds more than one value).
 bool putDoubleAttribute(hid_t object, const std::string& name, double value);
+
+// Replaces the attribute of that name of the object (whatever its type) by a scalar
+// variable-length UTF-8 text; false on failure.
+bool putTextAttribute(hid_t object, const std::string& name, const std::string& text);
+
+// A stored element type in words: its size and class ("8-byte floats", "4-byte unsigned integers").
+std::string typeText(hid_t type);
+
+// How a stored element type differs from the native number type of its class and size ("8-byte
+// floats of big-endian byte order"): empty for a native integer of 1, 2, 4 or 8 bytes, signed or
+// not, a native IEEE float of 4 or 8 bytes, and for a type of another class (no number). The
+// layer writes native types only, so any other number type is a damaged type message: read, the
+// library would convert the stored bytes into other numbers.
+std::string unsoundNumberType(hid_t type);
+
+// The name of the attribute that holds a dataset's digest.
+inline constexpr const char* digestAttribute = "digest";
+// The DataType code of a stored type that is exactly one the layer writes; -1 for any other.
+std::int32_t digestCode(hid_t type);
+// The digest of a table of that type and shape, started; its values' bytes (as stored, row after
+// row) are added to it.
+korv::GeometryDigest valuesDigest(std::int32_t code, const Dimensions& dimensions);
 
 }  // namespace h5io::detail
