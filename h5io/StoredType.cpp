@@ -60,10 +60,31 @@ std::string unsoundNumberType(hid_t type) {
   const H5T_order_t order = H5Tget_order(type);
   if (native < 0) return text;
   if (order != H5Tget_order(native)) return text + " of " + orderText(order) + " byte order";
-  text += " of a layout of their own (" + std::to_string(H5Tget_precision(type)) + " bits from bit " +
-          std::to_string(H5Tget_offset(type));
-  if (typeClass == H5T_FLOAT) text += ", exponent bias " + std::to_string(H5Tget_ebias(type));
-  return text + ")";
+  // The same class, size and order as the native type: name the properties that differ.
+  std::string differences;
+  const auto compare = [&](const char* property, long long stored, long long own) {
+    if (stored == own) return;
+    differences += (differences.empty() ? "" : ", ") + std::string(property) + " " + std::to_string(stored) +
+                   ", not " + std::to_string(own);
+  };
+  compare("precision", static_cast<long long>(H5Tget_precision(type)), static_cast<long long>(H5Tget_precision(native)));
+  compare("offset", H5Tget_offset(type), H5Tget_offset(native));
+  if (typeClass == H5T_FLOAT) {
+    std::size_t stored[5] = {}, own[5] = {};
+    H5Tget_fields(type, &stored[0], &stored[1], &stored[2], &stored[3], &stored[4]);
+    H5Tget_fields(native, &own[0], &own[1], &own[2], &own[3], &own[4]);
+    const char* names[5] = {"sign bit", "exponent from bit", "exponent bits", "mantissa from bit", "mantissa bits"};
+    for (int k = 0; k < 5; ++k) compare(names[k], static_cast<long long>(stored[k]), static_cast<long long>(own[k]));
+    compare("exponent bias", static_cast<long long>(H5Tget_ebias(type)), static_cast<long long>(H5Tget_ebias(native)));
+    compare("normalization", H5Tget_norm(type), H5Tget_norm(native));
+    compare("inner padding", H5Tget_inpad(type), H5Tget_inpad(native));
+  }
+  H5T_pad_t storedPad[2] = {}, ownPad[2] = {};
+  H5Tget_pad(type, &storedPad[0], &storedPad[1]);
+  H5Tget_pad(native, &ownPad[0], &ownPad[1]);
+  compare("low padding", storedPad[0], ownPad[0]);
+  compare("high padding", storedPad[1], ownPad[1]);
+  return text + " of a layout of their own" + (differences.empty() ? "" : " (" + differences + ")");
 }
 
 std::int32_t digestCode(hid_t type) {

@@ -314,7 +314,7 @@ TEST(H5ioTableWrite, AZeroedChunkOrADamagedTypeIsRefusedNamingTheDataset) {
       {"a table rewritten plain zeroed", "/rewritten", zeroed("/rewritten"), "(read as zeros)"},
       {"the byte order", "/digested", flipped("/digested", 1, 0), "holds 8-byte floats of big-endian byte order" + unwritten},
       {"the exponent bias of a plain table", "/plain", flipped("/plain", 16, 3),
-       "holds 8-byte floats of a layout of their own (64 bits from bit 0, exponent bias 1015)" + unwritten},
+       "holds 8-byte floats of a layout of their own (exponent bias 1015, not 1023)" + unwritten},
       {"the element size", "/rows", flipped("/rows", 4, 4), "holds 24-byte floats" + unwritten},
       {"the sign of integers", "/ids", flipped("/ids", 1, 3),
        "holds 4-byte unsigned integers, not the type it was written with: the file is damaged."},

@@ -375,10 +375,10 @@ TEST(PlaneBedloadProgram, ABitFlippedInTheTypeOfTheBedIsRefusedNamingFileAndData
     int bit;
     std::string refusal;  // empty: continued exactly
   } flips[] = {
-      {"a bit of the exponent bias", 16, 3, "holds 8-byte floats of a layout of their own (64 bits from bit 0, exponent bias 1015)"},
+      {"a bit of the exponent bias", 16, 3, "holds 8-byte floats of a layout of their own (exponent bias 1015, not 1023)"},
       {"the byte order", 1, 0, "holds 8-byte floats of big-endian byte order"},
       {"a bit of the element size", 4, 4, "holds 24-byte floats"},
-      {"a bit of the precision", 10, 1, "holds 8-byte floats of a layout of their own (66 bits from bit 0"},
+      {"a bit of the precision", 10, 1, "holds 8-byte floats of a layout of their own (precision 66, not 64"},
       {"a bit of the class (a text)", 0, 1, "holds 8-byte strings, not the type it was written with"},
       {"a reserved bit", 3, 0, ""},
   };
