@@ -42,7 +42,8 @@ std::vector<double> readResultTimes(const std::string& fileName, std::string* fa
   } catch (const h5io::Exception& e) {
     getMessageReporter().report(
         2, std::string("Determining the existing solution times failed: ") + e.what());
-    if (failure != nullptr) *failure = e.what();
+    // A file without the group holds no solution; any other failure is why it cannot be read.
+    if (failure != nullptr && dynamic_cast<const h5io::InvalidGroupPath*>(&e) == nullptr) *failure = e.what();
     return {};
   }
 }
