@@ -24,8 +24,6 @@ bool putDoubleAttribute(hid_t object, const std::string& name, double value) {
   return attribute.valid() && H5Awrite(attribute.id(), H5T_NATIVE_DOUBLE, &value) >= 0;
 }
 
-// Replaces the attribute of that name of the object (whatever its type) by a scalar of the type
-// holding the value; false on failure.
 bool replaceScalarAttribute(hid_t object, const std::string& name, hid_t type, const void* value) {
   const htri_t present = H5Aexists(object, name.c_str());
   if (present < 0 || (present > 0 && H5Adelete(object, name.c_str()) < 0)) return false;
@@ -34,18 +32,14 @@ bool replaceScalarAttribute(hid_t object, const std::string& name, hid_t type, c
   return attribute.valid() && H5Awrite(attribute.id(), type, value) >= 0;
 }
 
-// The same for the object at path.
+// Replaces the attribute of that name of the object at path (whatever its type) by a scalar of
+// the type holding the value; false on failure.
 bool replaceScalarAttribute(const File& file, const std::string& path, const std::string& name, hid_t type,
                             const void* value) {
   const Handle object(H5Oopen(file.id(), path.c_str(), H5P_DEFAULT));
   return object.valid() && replaceScalarAttribute(object.id(), name, type, value);
 }
 
-bool putTextAttribute(hid_t object, const std::string& name, const std::string& text) {
-  const Handle type = variableStringType();
-  const char* value = text.c_str();
-  return replaceScalarAttribute(object, name, type.id(), &value);
-}
 
 }  // namespace detail
 
@@ -82,8 +76,9 @@ void writeAttribute(const File& file, const std::string& path, const std::string
 void writeTextAttribute(const File& file, const std::string& path, const std::string& name,
                         const std::string& text, Flush flush) {
   QuietErrors quiet;
-  const Handle object(H5Oopen(file.id(), path.c_str(), H5P_DEFAULT));
-  if (!object.valid() || !detail::putTextAttribute(object.id(), name, text) ||
+  const Handle type = detail::variableStringType();
+  const char* value = text.c_str();
+  if (!detail::replaceScalarAttribute(file, path, name, type.id(), &value) ||
       (flush == Flush::now && !detail::flushFile(file)))
     throw WriteAttributeFailed(detail::attributePath(path, name));
 }

@@ -26,15 +26,17 @@ std::optional<Dimensions> datasetDimensions(hid_t dataset) {
   return spaceDimensions(space.id());
 }
 
-constexpr const char* unwrittenType = "a type that no Korvella program writes";
+// DamagedDataSetType for a stored number type that no writer of the layer writes.
+void requireWrittenType(hid_t type, const std::string& path) {
+  const std::string unsound = detail::unsoundNumberType(type);
+  if (!unsound.empty()) throw DamagedDataSetType(path, unsound, "a type that no Korvella program writes");
+}
 
-// The stored element type, refused when it is a number type no writer of the layer writes.
-// ReadFailed when the library cannot give it.
+// The stored element type, checked so. ReadFailed when the library cannot give it.
 Handle checkedStoredType(hid_t dataset, const std::string& path) {
   Handle type(H5Dget_type(dataset));
   if (!type.valid()) throw ReadFailed(path);
-  const std::string unsound = detail::unsoundNumberType(type.id());
-  if (!unsound.empty()) throw DamagedDataSetType(path, unsound, unwrittenType);
+  requireWrittenType(type.id(), path);
   return type;
 }
 
@@ -49,8 +51,7 @@ std::string storedTypeName(hid_t dataset, const std::string& path) {
   }};
   const Handle type(H5Dget_type(dataset));
   if (!type.valid()) return {};
-  const std::string unsound = detail::unsoundNumberType(type.id());
-  if (!unsound.empty()) throw DamagedDataSetType(path, unsound, unwrittenType);
+  requireWrittenType(type.id(), path);
   const H5T_class_t typeClass = H5Tget_class(type.id());
   const std::size_t bytes = H5Tget_size(type.id());
   if (typeClass == H5T_NO_CLASS || bytes == 0) return {};
@@ -86,34 +87,13 @@ bool failedInFilter() {
   return found;
 }
 
-// The digest the dataset carries; none without one. ChecksumMismatch when it cannot be read
-// (its attribute is damaged).
-std::optional<std::string> storedDigest(hid_t dataset, const std::string& path) {
-  const htri_t present = H5Aexists(dataset, detail::digestAttribute);
-  if (present == 0) return std::nullopt;
-  const Handle attribute(present > 0 ? H5Aopen(dataset, detail::digestAttribute, H5P_DEFAULT) : H5I_INVALID_HID);
-  const Handle stored(attribute.valid() ? H5Aget_type(attribute.id()) : H5I_INVALID_HID);
-  if (!stored.valid() || H5Tget_class(stored.id()) != H5T_STRING || H5Tis_variable_str(stored.id()) <= 0)
-    throw ChecksumMismatch(path);
-  const Handle type = detail::variableStringType();
-  char* value = nullptr;
-  if (H5Aread(attribute.id(), type.id(), &value) < 0) throw ChecksumMismatch(path);
-  std::string text = value != nullptr ? value : "";
-  H5free_memory(value);
-  return text;
-}
-
 // Stores the digest of a whole table written at once, or drops a stale one.
 void storeDigest(hid_t dataset, const std::string& path, bool digested, std::int32_t code, const Dimensions& dimensions,
                  const void* values, std::size_t bytes) {
-  if (!digested || bytes == 0) {
-    if (H5Aexists(dataset, detail::digestAttribute) > 0 && H5Adelete(dataset, detail::digestAttribute) < 0)
-      throw WriteFailed(path);
-    return;
-  }
-  if (!detail::putTextAttribute(dataset, detail::digestAttribute,
-                                detail::valuesDigest(code, dimensions).addBytes(values, bytes).text()))
-    throw WriteFailed(path);
+  const bool stored = digested && bytes > 0
+                          ? detail::putDigest(dataset, detail::valuesDigest(code, dimensions).addBytes(values, bytes))
+                          : detail::dropDigest(dataset);
+  if (!stored) throw WriteFailed(path);
 }
 
 }  // namespace
@@ -141,10 +121,7 @@ const DatasetHandle& DatasetHandle::writeRows(std::uint64_t first, const T* data
   if (rows == 0 || (*stored)[1] == 0) return *this;
   // The digest follows slabs written in order from row 0; any other write leaves none.
   const bool inOrder = rowDigest_ && (first == 0 || (rowDigest_->active && rowDigest_->nextRow == first));
-  if (first == 0 || !inOrder) {
-    if (H5Aexists(id(), detail::digestAttribute) > 0 && H5Adelete(id(), detail::digestAttribute) < 0)
-      throw WriteFailed(path_);
-  }
+  if ((first == 0 || !inOrder) && !detail::dropDigest(id())) throw WriteFailed(path_);
   if (rowDigest_ && first == 0)
     *rowDigest_ = RowDigest{true, detail::valuesDigest(static_cast<std::int32_t>(dataTypeOf<T>()), *stored), 0};
   else if (rowDigest_ && !inOrder)
@@ -161,9 +138,7 @@ const DatasetHandle& DatasetHandle::writeRows(std::uint64_t first, const T* data
   if (rowDigest_ && rowDigest_->active) {
     rowDigest_->digest.addBytes(data, rows * (*stored)[1] * sizeof(T));
     rowDigest_->nextRow = first + rows;
-    if (rowDigest_->nextRow == (*stored)[0] &&
-        !detail::putTextAttribute(id(), detail::digestAttribute, rowDigest_->digest.text()))
-      throw WriteFailed(path_);
+    if (rowDigest_->nextRow == (*stored)[0] && !detail::putDigest(id(), rowDigest_->digest)) throw WriteFailed(path_);
   }
   return *this;
 }
@@ -229,9 +204,10 @@ void Dataset::readElements(T* buffer, std::uint64_t capacity) const {
   const hid_t file = column_ ? fileSpace.id() : H5S_ALL;
   const Handle stored = checkedStoredType(id(), path_);
   // A dataset with a digest was written as one of the layer's three types.
-  const std::optional<std::string> digest = column_ ? std::nullopt : storedDigest(id(), path_);
+  const std::optional<std::string> digest = column_ ? std::nullopt : detail::storedDigest(id(), path_);
   const std::int32_t code = detail::digestCode(stored.id());
-  if (digest && code < 0) throw DamagedDataSetType(path_, detail::typeText(stored.id()), "not the type it was written with");
+  if (digest && code < 0)
+    throw DamagedDataSetType(path_, detail::typeText(stored.id()), "not the type it was written with");
   if (H5Dread(id(), detail::nativeType<T>(), memory, file, H5P_DEFAULT, buffer) < 0) {
     if (failedInFilter()) throw ChecksumMismatch(path_);
     throw ReadFailed(path_);

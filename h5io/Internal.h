@@ -8,6 +8,7 @@
 #include "GeometryDigest.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace h5io::detail {
@@ -39,9 +40,9 @@ std::int64_t selectedCount(hid_t space);
 // missing; false on failure (also when an existing attribute holds more than one value).
 bool putDoubleAttribute(hid_t object, const std::string& name, double value);
 
-// Replaces the attribute of that name of the object (whatever its type) by a scalar
-// variable-length UTF-8 text; false on failure.
-bool putTextAttribute(hid_t object, const std::string& name, const std::string& text);
+// Replaces the attribute of that name of the object (whatever its type) by a scalar of the type
+// holding the value; false on failure.
+bool replaceScalarAttribute(hid_t object, const std::string& name, hid_t type, const void* value);
 
 // A stored element type in words: its size and class ("8-byte floats", "4-byte unsigned integers").
 std::string typeText(hid_t type);
@@ -53,12 +54,18 @@ std::string typeText(hid_t type);
 // library would convert the stored bytes into other numbers.
 std::string unsoundNumberType(hid_t type);
 
-// The name of the attribute that holds a dataset's digest.
-inline constexpr const char* digestAttribute = "digest";
+// A dataset's digest (Dataset.h): the attribute "digest", 16 hexadecimal digits as a fixed-length
+// text, which the attribute's message holds itself (no heap object to write or damage).
 // The DataType code of a stored type that is exactly one the layer writes; -1 for any other.
 std::int32_t digestCode(hid_t type);
 // The digest of a table of that type and shape, started; its values' bytes (as stored, row after
 // row) are added to it.
 korv::GeometryDigest valuesDigest(std::int32_t code, const Dimensions& dimensions);
+// Stores the digest on the dataset, or drops the one it has; false on failure.
+bool putDigest(hid_t dataset, const korv::GeometryDigest& digest);
+bool dropDigest(hid_t dataset);
+// The digest the dataset carries; none without one. ChecksumMismatch (path) when it does not read
+// as one (its attribute is damaged).
+std::optional<std::string> storedDigest(hid_t dataset, const std::string& path);
 
 }  // namespace h5io::detail
