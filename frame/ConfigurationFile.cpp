@@ -14,6 +14,14 @@ void validateConfigurationFile(const std::string& path, const char* schemaText) 
   if (!data.good()) korv::fail("configuration file not found: " + path);
 
   std::istringstream schema{std::string(schemaText)};
-  if (jsv::validate(&std::cout, data, schema, "configuration file '" + path + "'") == 2)
-    korv::fail("Terminating KORVELLA due to JSON validation errors.");
+  std::ostringstream report;
+  const int verdict = jsv::validate(&report, data, schema, "configuration file '" + path + "'");
+  // Each line of an error or warning at a place in the document names the file it is in.
+  std::istringstream lines(report.str());
+  for (std::string line; std::getline(lines, line);)
+    std::cout << (line.rfind('/', 0) == 0 ? path + ": " : "") << line << '\n';
+  std::cout.flush();
+  if (verdict == 2)
+    korv::fail("The configuration file '" + path + "' holds errors (listed above).\n"
+               "Terminating KORVELLA due to JSON validation errors.");
 }

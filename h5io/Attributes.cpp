@@ -24,19 +24,22 @@ bool putDoubleAttribute(hid_t object, const std::string& name, double value) {
   return attribute.valid() && H5Awrite(attribute.id(), H5T_NATIVE_DOUBLE, &value) >= 0;
 }
 
+bool replaceScalarAttribute(hid_t object, const std::string& name, hid_t type, const void* value) {
+  const htri_t present = H5Aexists(object, name.c_str());
+  if (present < 0 || (present > 0 && H5Adelete(object, name.c_str()) < 0)) return false;
+  const Handle space(H5Screate(H5S_SCALAR));
+  const Handle attribute(H5Acreate2(object, name.c_str(), type, space.id(), H5P_DEFAULT, H5P_DEFAULT));
+  return attribute.valid() && H5Awrite(attribute.id(), type, value) >= 0;
+}
+
 // Replaces the attribute of that name of the object at path (whatever its type) by a scalar of
 // the type holding the value; false on failure.
 bool replaceScalarAttribute(const File& file, const std::string& path, const std::string& name, hid_t type,
                             const void* value) {
   const Handle object(H5Oopen(file.id(), path.c_str(), H5P_DEFAULT));
-  bool written = object.valid();
-  const htri_t present = written ? H5Aexists(object.id(), name.c_str()) : -1;
-  written = present >= 0 && (present == 0 || H5Adelete(object.id(), name.c_str()) >= 0);
-  if (!written) return false;
-  const Handle space(H5Screate(H5S_SCALAR));
-  const Handle attribute(H5Acreate2(object.id(), name.c_str(), type, space.id(), H5P_DEFAULT, H5P_DEFAULT));
-  return attribute.valid() && H5Awrite(attribute.id(), type, value) >= 0;
+  return object.valid() && replaceScalarAttribute(object.id(), name, type, value);
 }
+
 
 }  // namespace detail
 

@@ -26,8 +26,23 @@ std::optional<Dimensions> datasetDimensions(hid_t dataset) {
   return spaceDimensions(space.id());
 }
 
+// DamagedDataSetType for a stored number type that no writer of the layer writes.
+void requireWrittenType(hid_t type, const std::string& path) {
+  const std::string unsound = detail::unsoundNumberType(type);
+  if (!unsound.empty()) throw DamagedDataSetType(path, unsound, "a type that no Korvella program writes");
+}
+
+// The stored element type, checked so. ReadFailed when the library cannot give it.
+Handle checkedStoredType(hid_t dataset, const std::string& path) {
+  Handle type(H5Dget_type(dataset));
+  if (!type.valid()) throw ReadFailed(path);
+  requireWrittenType(type.id(), path);
+  return type;
+}
+
 // The stored element type's name as class name and size in bits ("Float64"); empty on failure.
-std::string storedTypeName(hid_t dataset) {
+// DamagedDataSetType for a number type no writer writes.
+std::string storedTypeName(hid_t dataset, const std::string& path) {
   static const std::array<std::pair<H5T_class_t, const char*>, 11> classNames{{
       {H5T_INTEGER, "Integer"}, {H5T_FLOAT, "Float"}, {H5T_STRING, "String"},
       {H5T_TIME, "Time"}, {H5T_BITFIELD, "BitField"}, {H5T_OPAQUE, "Opaque"},
@@ -36,6 +51,7 @@ std::string storedTypeName(hid_t dataset) {
   }};
   const Handle type(H5Dget_type(dataset));
   if (!type.valid()) return {};
+  requireWrittenType(type.id(), path);
   const H5T_class_t typeClass = H5Tget_class(type.id());
   const std::size_t bytes = H5Tget_size(type.id());
   if (typeClass == H5T_NO_CLASS || bytes == 0) return {};
@@ -71,7 +87,22 @@ bool failedInFilter() {
   return found;
 }
 
+// Stores the digest of a whole table written at once, or drops a stale one.
+void storeDigest(hid_t dataset, const std::string& path, bool digested, std::int32_t code, const Dimensions& dimensions,
+                 const void* values, std::size_t bytes) {
+  const bool stored = digested && bytes > 0
+                          ? detail::putDigest(dataset, detail::valuesDigest(code, dimensions).addBytes(values, bytes))
+                          : detail::dropDigest(dataset);
+  if (!stored) throw WriteFailed(path);
+}
+
 }  // namespace
+
+struct DatasetHandle::RowDigest {
+  bool active = false;
+  korv::GeometryDigest digest;
+  std::uint64_t nextRow = 0;
+};
 
 DatasetHandle DatasetHandle::setAttribute(const std::string& name, double value) const {
   QuietErrors quiet;
@@ -88,6 +119,13 @@ const DatasetHandle& DatasetHandle::writeRows(std::uint64_t first, const T* data
   if (!stored || stored->size() != 2) throw WriteFailed(path_);
   if (first > (*stored)[0] || rows > (*stored)[0] - first) throw RowsBeyondDataSet(path_);
   if (rows == 0 || (*stored)[1] == 0) return *this;
+  // The digest follows slabs written in order from row 0; any other write leaves none.
+  const bool inOrder = rowDigest_ && (first == 0 || (rowDigest_->active && rowDigest_->nextRow == first));
+  if ((first == 0 || !inOrder) && !detail::dropDigest(id())) throw WriteFailed(path_);
+  if (rowDigest_ && first == 0)
+    *rowDigest_ = RowDigest{true, detail::valuesDigest(static_cast<std::int32_t>(dataTypeOf<T>()), *stored), 0};
+  else if (rowDigest_ && !inOrder)
+    rowDigest_->active = false;
   const hsize_t start[2] = {first, 0};
   const hsize_t extent[2] = {rows, (*stored)[1]};
   const Handle memorySpace(H5Screate_simple(2, extent, nullptr));
@@ -96,6 +134,11 @@ const DatasetHandle& DatasetHandle::writeRows(std::uint64_t first, const T* data
       H5Dwrite(id(), detail::nativeType<T>(), memorySpace.id(), fileSpace.id(), H5P_DEFAULT, data) < 0) {
     H5Ldelete(file_.id(), path_.c_str(), H5P_DEFAULT);
     throw WriteFailed(path_);
+  }
+  if (rowDigest_ && rowDigest_->active) {
+    rowDigest_->digest.addBytes(data, rows * (*stored)[1] * sizeof(T));
+    rowDigest_->nextRow = first + rows;
+    if (rowDigest_->nextRow == (*stored)[0] && !detail::putDigest(id(), rowDigest_->digest)) throw WriteFailed(path_);
   }
   return *this;
 }
@@ -121,7 +164,7 @@ Dataset& Dataset::checkRows(std::uint64_t rows) {
 
 DataType Dataset::readDataType() const {
   QuietErrors quiet;
-  const std::string name = storedTypeName(id());
+  const std::string name = storedTypeName(id(), path_);
   if (name.empty()) throw ReadDatasetTypeFailed(path_);
   return dataTypeFromName(name);
 }
@@ -159,10 +202,27 @@ void Dataset::readElements(T* buffer, std::uint64_t capacity) const {
   }
   const hid_t memory = column_ ? memorySpace.id() : H5S_ALL;
   const hid_t file = column_ ? fileSpace.id() : H5S_ALL;
+  const Handle stored = checkedStoredType(id(), path_);
+  // A dataset with a digest was written as one of the layer's three types.
+  const std::optional<std::string> digest = column_ ? std::nullopt : detail::storedDigest(id(), path_);
+  const std::int32_t code = detail::digestCode(stored.id());
+  if (digest && code < 0)
+    throw DamagedDataSetType(path_, detail::typeText(stored.id()), "not the type it was written with");
   if (H5Dread(id(), detail::nativeType<T>(), memory, file, H5P_DEFAULT, buffer) < 0) {
     if (failedInFilter()) throw ChecksumMismatch(path_);
     throw ReadFailed(path_);
   }
+  if (!digest) return;
+  // The digest is of the bytes as written: a read converted into another type reads them again.
+  korv::GeometryDigest computed = detail::valuesDigest(code, dims);
+  if (code == static_cast<std::int32_t>(dataTypeOf<T>())) {
+    computed.addBytes(buffer, count * sizeof(T));
+  } else {
+    std::vector<unsigned char> bytes(count * H5Tget_size(stored.id()));
+    if (H5Dread(id(), stored.id(), H5S_ALL, H5S_ALL, H5P_DEFAULT, bytes.data()) < 0) throw ReadFailed(path_);
+    computed.addBytes(bytes.data(), bytes.size());
+  }
+  if (computed.text() != *digest) throw ChecksumMismatch(path_);
 }
 
 void Dataset::readInto(std::int32_t* buffer, std::uint64_t capacity) const {
@@ -249,7 +309,7 @@ DataType readDataType(const File& file, const std::string& path) {
   QuietErrors quiet;
   const Handle dataset(H5Dopen2(file.id(), path.c_str(), H5P_DEFAULT));
   if (!dataset.valid()) throw AccessDataSetFailed(path);
-  const std::string name = storedTypeName(dataset.id());
+  const std::string name = storedTypeName(dataset.id(), path);
   if (name.empty()) throw ReadDatasetTypeFailed(path);
   return dataTypeFromName(name);
 }
@@ -267,12 +327,14 @@ DatasetHandle createOrOpenDataset(const File& file, const std::string& path,
     if (!stored) throw CreateDataSetFailed(path);
     if (*stored != dimensions) throw InvalidDataSetSize(path);
     try {
-      if (dataTypeFromName(storedTypeName(dataset.id())) != dataTypeOf<T>())
+      if (dataTypeFromName(storedTypeName(dataset.id(), path)) != dataTypeOf<T>())
         throw InvalidDataSetType(path);
     } catch (const UnsupportedType&) {
       throw InvalidDataSetType(path);
     }
-    return DatasetHandle(std::move(dataset), file, path);
+    DatasetHandle handle(std::move(dataset), file, path);
+    if (storage == Storage::Checksummed) handle.rowDigest_ = std::make_shared<DatasetHandle::RowDigest>();
+    return handle;
   }
   const hsize_t extent[2] = {dimensions[0], dimensions[1]};
   const Handle space(H5Screate_simple(2, extent, nullptr));
@@ -282,7 +344,9 @@ DatasetHandle createOrOpenDataset(const File& file, const std::string& path,
   Handle dataset(H5Dcreate2(file.id(), path.c_str(), detail::nativeType<T>(), space.id(),
                             links.id(), properties.id(), H5P_DEFAULT));
   if (!dataset.valid()) throw CreateDataSetFailed(path);
-  return DatasetHandle(std::move(dataset), file, path);
+  DatasetHandle handle(std::move(dataset), file, path);
+  if (storage == Storage::Checksummed) handle.rowDigest_ = std::make_shared<DatasetHandle::RowDigest>();
+  return handle;
 }
 
 template <typename T>
@@ -299,6 +363,8 @@ DatasetHandle write(const File& file, const std::string& path, const T* data,
     if (created) H5Ldelete(file.id(), path.c_str(), H5P_DEFAULT);
     throw WriteFailed(path);
   }
+  storeDigest(handle.id(), path, storage == Storage::Checksummed, static_cast<std::int32_t>(dataTypeOf<T>()),
+              dimensions, data, dimensions[0] * dimensions[1] * sizeof(T));
   return handle;
 }
 

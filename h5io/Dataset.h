@@ -12,9 +12,18 @@
 //   set.checkDimensions(cells, 3).setDataType(h5io::dataTypeFromTypeName("double"));
 //   h5io::ArrayVariant table = set.read();
 //
-// A dataset written Checksummed is stored in chunks with HDF5's Fletcher-32 checksum, so that
-// a read of damaged data fails with ChecksumMismatch instead of handing back wrong values; one
-// written Plain is contiguous, as every file of the programs was before. Both read alike.
+// A dataset written Checksummed is stored in chunks with HDF5's Fletcher-32 checksum, and carries
+// the attribute "digest": the FNV-1a digest (GeometryDigest.h) of its element type's code, its two
+// dimensions and its values' bytes as written, in 16 hexadecimal digits. A read of the whole
+// table checks both, so that damaged data (also a chunk zeroed with its checksum, which
+// Fletcher-32 takes for sound) fails with ChecksumMismatch instead of handing back wrong values.
+// One written Plain is contiguous, as every file of the programs was before, and carries no
+// digest. Both read alike; a dataset without a digest (older files) is read as before.
+//
+// Every read also checks the stored element type: the layer writes this machine's native types
+// only, so a number type of another byte order, size or layout is a damaged type message of the
+// file (the earliest file format keeps no checksum of its object headers) and fails with
+// DamagedDataSetType rather than being converted into other numbers.
 //
 // Every failure throws the h5io exception that names the action and the dataset path.
 #pragma once
@@ -25,11 +34,23 @@
 #include "h5io/Handle.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace h5io {
+
+// How a new dataset is stored: contiguous, or in chunks of about 512 KiB with the Fletcher-32
+// checksum and the digest (an empty table stays contiguous and undigested: it holds nothing to
+// damage).
+enum class Storage { Plain, Checksummed };
+
+class DatasetHandle;
+// (see below)
+template <typename T>
+DatasetHandle createOrOpenDataset(const File& file, const std::string& path, const Dimensions& dimensions,
+                                  Storage storage = Storage::Plain);
 
 // A dataset as a write hands it back: the open dataset, its file (kept open) and its path.
 class DatasetHandle {
@@ -49,14 +70,23 @@ public:
   // slabs of a table written this way give the same dataset as writing it whole.
   // RowsBeyondDataSet when the rows reach past the dataset's last row. WriteFailed for the write
   // itself; the dataset is then removed, since it no longer holds a whole table (and the library
-  // can close a file without it: see write).
+  // can close a file without it: see write). A Checksummed dataset whose slabs are written in
+  // order from row 0 gets its digest with its last row; written otherwise, it keeps none.
   template <typename T>
   const DatasetHandle& writeRows(std::uint64_t first, const T* data, std::uint64_t rows) const;
 
 protected:
+  template <typename T>
+  friend DatasetHandle createOrOpenDataset(const File&, const std::string&, const Dimensions&, Storage);
+
+  // Of a Checksummed dataset: the digest of the rows writeRows wrote in order so far, shared by
+  // the handle's copies.
+  struct RowDigest;
+
   Handle dataset_;
   File file_;
   std::string path_;
+  std::shared_ptr<RowDigest> rowDigest_;
 };
 
 // An opened two-dimensional dataset for reading.
@@ -72,7 +102,8 @@ public:
   Dataset& checkDimensions(std::uint64_t rows, std::uint64_t columns);
   Dataset& checkRows(std::uint64_t rows);
 
-  // The stored element type. ReadDatasetTypeFailed; UnsupportedType for any other type.
+  // The stored element type. ReadDatasetTypeFailed; DamagedDataSetType; UnsupportedType for any
+  // other type.
   DataType readDataType() const;
   // The element type reads deliver from now on; InvalidDataSetType when another was set before.
   Dataset& setDataType(DataType type);
@@ -81,8 +112,9 @@ public:
 
   // Reads the table (or the column) into the caller's buffer of exactly `capacity` elements,
   // converting to the buffer's element type. InvalidDataSetSize when the dataset holds another
-  // number of elements; ChecksumMismatch when its stored checksum finds the data damaged;
-  // ReadFailed for any other library failure.
+  // number of elements; DamagedDataSetType for a stored number type no writer writes;
+  // ChecksumMismatch when its Fletcher-32 checksum or (reading the whole table) its digest
+  // finds the data damaged; ReadFailed for any other library failure.
   void readInto(std::int32_t* buffer, std::uint64_t capacity) const;
   void readInto(float* buffer, std::uint64_t capacity) const;
   void readInto(double* buffer, std::uint64_t capacity) const;
@@ -118,12 +150,8 @@ Dataset openDataset(const File& file, const std::string& path);
 Dimensions readSize(const File& file, const std::string& path);
 
 // The element type of the dataset, of any rank. AccessDataSetFailed; ReadDatasetTypeFailed;
-// the conversion's exception for a type outside DataType.
+// DamagedDataSetType; the conversion's exception for a type outside DataType.
 DataType readDataType(const File& file, const std::string& path);
-
-// How a new dataset is stored: contiguous, or in chunks of about 512 KiB with the Fletcher-32
-// checksum (an empty table stays contiguous: it holds nothing to damage).
-enum class Storage { Plain, Checksummed };
 
 // T is std::int32_t, float or double.
 // Opens the dataset at path, or creates a fixed-size two-dimensional dataset of T with these
@@ -132,9 +160,10 @@ enum class Storage { Plain, Checksummed };
 // (InvalidDataSetType); CreateDataSetFailed otherwise. InvalidDataDimension unless two dimensions.
 template <typename T>
 DatasetHandle createOrOpenDataset(const File& file, const std::string& path,
-                                  const Dimensions& dimensions, Storage storage = Storage::Plain);
+                                  const Dimensions& dimensions, Storage storage);
 
-// createOrOpenDataset, then writes rows x columns elements from data, row after row.
+// createOrOpenDataset, then writes rows x columns elements from data, row after row, and stores
+// the digest (Checksummed) or drops one an earlier write stored (Plain).
 // WriteFailed for the write itself; a dataset it created is then removed again.
 template <typename T>
 DatasetHandle write(const File& file, const std::string& path, const T* data,

@@ -44,7 +44,6 @@ H5IO_FAILURE(CreateDataSetFailed, "Creating the HDF5 dataset '", "' failed.")
 H5IO_FAILURE(CreateAttributeFailed, "Creating the HDF5 attribute '", "' failed.")
 H5IO_FAILURE(CreateLinkFailed, "Creating a HDF5 link to another dataset at '", "' failed.")
 H5IO_FAILURE(ReadFailed, "Reading from the HDF5 dataset '", "' failed.")
-H5IO_FAILURE(ChecksumMismatch, "The HDF5 dataset '", "' fails its checksum: the file is damaged.")
 H5IO_FAILURE(WriteFailed, "Writing the HDF5 dataset '", "' failed.")
 H5IO_FAILURE(RowsBeyondDataSet, "Writing rows beyond the last row of the HDF5 dataset '", "' was refused.")
 H5IO_FAILURE(WriteAttributeFailed, "Writing the HDF5 attribute '", "' failed.")
@@ -60,17 +59,47 @@ H5IO_FAILURE(UnsupportedType, "The HDF5 type '", "' is not supported.")
 
 #undef H5IO_FAILURE
 
+// A dataset whose stored bytes or stored type are not what a writer of the layer wrote: the file
+// is damaged. damage() says how ("fails its checksum").
+class DamagedData : public Exception {
+public:
+  DamagedData(const std::string& path, const std::string& damage)
+      : Exception("The HDF5 dataset '" + path + "' " + damage + ": the file is damaged."), damage_(damage) {}
+  const std::string& damage() const { return damage_; }
+
+private:
+  std::string damage_;
+};
+
+// Its values differ from those written: its Fletcher-32 checksum or its digest (Dataset.h) fails.
+class ChecksumMismatch : public DamagedData {
+public:
+  explicit ChecksumMismatch(const std::string& path) : DamagedData(path, "fails its checksum") {}
+};
+
+// Its element type is a number type that no writer of the layer writes (another byte order, a
+// size or layout of its own), or not the type its digest was taken of: read, its bytes would be
+// converted into other numbers. damage() is "holds <the stored type>, <why it is wrong>".
+class DamagedDataSetType : public DamagedData {
+public:
+  DamagedDataSetType(const std::string& path, const std::string& type, const std::string& why)
+      : DamagedData(path, "holds " + type + ", " + why) {}
+};
+
 // An object of a file does not read whole (checkStructure): the file is damaged. object() is
 // its path ("/" the root group).
+// damage() says how ("does not read whole").
 class DamagedStructure : public Exception {
 public:
-  DamagedStructure(const std::string& file, const std::string& object)
-      : Exception("The HDF5 object '" + object + "' of the file '" + file + "' does not read whole: the file is damaged."),
-        object_(object) {}
+  DamagedStructure(const std::string& file, const std::string& object, const std::string& damage = "does not read whole")
+      : Exception("The HDF5 object '" + object + "' of the file '" + file + "' " + damage + ": the file is damaged."),
+        object_(object), damage_(damage) {}
   const std::string& object() const { return object_; }
+  const std::string& damage() const { return damage_; }
 
 private:
   std::string object_;
+  std::string damage_;
 };
 
 // The file cannot be opened as it stands: a journal beside it that does not fit it or cannot be

@@ -131,7 +131,15 @@ std::vector<std::string> listMembers(const File& file, const std::string& groupP
   std::vector<std::string> found;
   for (const std::string& name : members) {
     Handle member(H5Oopen(group.id(), name.c_str(), H5P_DEFAULT));
-    if (!member.valid()) throw InvalidGroupPath(groupPath);
+    if (!member.valid()) {
+      // A member the group holds itself whose header does not read is damage of the file; a
+      // link that leads nowhere leaves the group unreadable.
+      H5L_info_t link{};
+      if (H5Lget_info(group.id(), name.c_str(), &link, H5P_DEFAULT) >= 0 && link.type == H5L_TYPE_HARD)
+        throw DamagedStructure(file.getName(), (groupPath.back() == '/' ? groupPath : groupPath + "/") + name,
+                               "cannot be opened (its header does not read)");
+      throw InvalidGroupPath(groupPath);
+    }
     if (H5Iget_type(member.id()) == kind) found.push_back(name);
   }
   return found;

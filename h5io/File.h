@@ -66,7 +66,8 @@ void flush(const File& file);
 bool exists(const File& file, const std::string& path);
 
 // Names of the datasets directly inside the group, in increasing byte order of the names;
-// members of other kinds are left out. InvalidGroupPath (group path).
+// members of other kinds are left out. InvalidGroupPath (group path); DamagedStructure (the
+// file, the member) for a member of the group whose object header does not read.
 std::vector<std::string> listDatasets(const File& file, const std::string& groupPath);
 // The same for the groups directly inside the group.
 std::vector<std::string> listGroups(const File& file, const std::string& groupPath);

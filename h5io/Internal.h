@@ -1,10 +1,14 @@
 // Library details shared by the h5io sources; not part of the layer's interface.
 #pragma once
 
+#include "h5io/ArrayBuffer.h"
 #include "h5io/File.h"
 #include "h5io/Handle.h"
 
+#include "GeometryDigest.h"
+
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace h5io::detail {
@@ -35,5 +39,33 @@ std::int64_t selectedCount(hid_t space);
 // Writes a one-value 64-bit float attribute of the object, creating it as a scalar when it is
 // missing; false on failure (also when an existing attribute holds more than one value).
 bool putDoubleAttribute(hid_t object, const std::string& name, double value);
+
+// Replaces the attribute of that name of the object (whatever its type) by a scalar of the type
+// holding the value; false on failure.
+bool replaceScalarAttribute(hid_t object, const std::string& name, hid_t type, const void* value);
+
+// A stored element type in words: its size and class ("8-byte floats", "4-byte unsigned integers").
+std::string typeText(hid_t type);
+
+// How a stored element type differs from the native number type of its class and size ("8-byte
+// floats of big-endian byte order"): empty for a native integer of 1, 2, 4 or 8 bytes, signed or
+// not, a native IEEE float of 4 or 8 bytes, and for a type of another class (no number). The
+// layer writes native types only, so any other number type is a damaged type message: read, the
+// library would convert the stored bytes into other numbers.
+std::string unsoundNumberType(hid_t type);
+
+// A dataset's digest (Dataset.h): the attribute "digest", 16 hexadecimal digits as a fixed-length
+// text, which the attribute's message holds itself (no heap object to write or damage).
+// The DataType code of a stored type that is exactly one the layer writes; -1 for any other.
+std::int32_t digestCode(hid_t type);
+// The digest of a table of that type and shape, started; its values' bytes (as stored, row after
+// row) are added to it.
+korv::GeometryDigest valuesDigest(std::int32_t code, const Dimensions& dimensions);
+// Stores the digest on the dataset, or drops the one it has; false on failure.
+bool putDigest(hid_t dataset, const korv::GeometryDigest& digest);
+bool dropDigest(hid_t dataset);
+// The digest the dataset carries; none without one. ChecksumMismatch (path) when it does not read
+// as one (its attribute is damaged).
+std::optional<std::string> storedDigest(hid_t dataset, const std::string& path);
 
 }  // namespace h5io::detail

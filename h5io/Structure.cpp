@@ -2,6 +2,7 @@
 
 #include "h5io/Exceptions.h"
 #include "h5io/Handle.h"
+#include "h5io/Internal.h"
 #include "h5io/QuietErrors.h"
 
 #include <hdf5.h>
@@ -50,12 +51,17 @@ bool walkLinks(hid_t group, H5_index_t index, hsize_t held, Links& links) {
   return H5Literate(group, index, H5_ITER_NATIVE, nullptr, takeLink, &links) >= 0 && links.count == held;
 }
 
-// Whether the object reads whole; the paths of its group's members go to pending.
-bool readsWhole(hid_t object, H5O_type_t kind, const std::string& path, std::vector<std::string>& pending) {
+// Whether the object reads whole; the paths of its group's members go to pending. A dataset of a
+// number type that no writer writes (a damaged type message) is refused naming its type.
+bool readsWhole(hid_t object, H5O_type_t kind, const std::string& file, const std::string& path,
+                std::vector<std::string>& pending) {
   if (H5Aiterate2(object, H5_INDEX_NAME, H5_ITER_NATIVE, nullptr, readAttribute, nullptr) < 0) return false;
   if (kind == H5O_TYPE_DATASET) {
     const Handle type(H5Dget_type(object)), space(H5Dget_space(object)), layout(H5Dget_create_plist(object));
-    return type.valid() && space.valid() && layout.valid() && H5Sget_simple_extent_npoints(space.id()) >= 0;
+    if (!type.valid()) return false;
+    const std::string unsound = detail::unsoundNumberType(type.id());
+    if (!unsound.empty()) throw DamagedStructure(file, path, "holds " + unsound + ", a type that no writer of it writes");
+    return space.valid() && layout.valid() && H5Sget_simple_extent_npoints(space.id()) >= 0;
   }
   if (kind != H5O_TYPE_GROUP) return true;
   H5G_info_t group{};
@@ -89,7 +95,7 @@ void checkStructure(const std::string& path) {
     H5O_info_t info{};
     if (!object.valid() || H5Oget_info2(object.id(), &info, H5O_INFO_BASIC) < 0) throw DamagedStructure(path, at);
     if (!met.emplace(info.fileno, info.addr).second) continue;
-    if (!readsWhole(object.id(), info.type, at, pending)) throw DamagedStructure(path, at);
+    if (!readsWhole(object.id(), info.type, path, at, pending)) throw DamagedStructure(path, at);
   }
 }
 

@@ -20,7 +20,9 @@ namespace h5io {
 // many as the group says it holds), a dataset's type, extent and layout. The file is opened with
 // the library's default driver, as other libraries open it, and only read.
 // OpenFileFailed (path) when the library cannot open it; DamagedStructure (path, the object)
-// where an object does not read whole.
+// where an object does not read whole, or a dataset holds a number type that is not this
+// machine's native one of its class and size (a damaged type message, which the other library
+// would read as a type to convert from).
 void checkStructure(const std::string& path);
 
 }  // namespace h5io

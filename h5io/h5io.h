@@ -8,7 +8,9 @@
 //      path; the library's own error text is dropped.
 //   3. A small typed model of the stored data: two-dimensional tables of 32-bit integers, 32-bit
 //      floats or 64-bit floats (Dataset.h, DataType.h, ArrayBuffer.h), strings (Strings.h) and
-//      one-value double attributes (Attributes.h).
+//      one-value double attributes (Attributes.h). Tables written checksummed carry a digest of
+//      their bytes, and every read checks the stored type and the digest, so that damage on the
+//      disk is refused naming the dataset (DamagedData) rather than read as other numbers.
 //   4. The check that a whole file reads before another library reads it (Structure.h).
 // Handles (File, Dataset, DatasetHandle) share their library objects and release them when the
 // last copy goes. The layer holds no global state; it is used from one thread at a time, since

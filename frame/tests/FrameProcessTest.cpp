@@ -106,8 +106,16 @@ TEST_P(FrameProcessCase, PrintsAndExitsAsPromised) {
 
 const std::string missingFile = (tmpDir / "no_such_config.json").string();
 const std::string notFound = " -> configuration file not found: " + missingFile + "\n" + killedLine;
-const std::string validationFailed =
-    " -> Terminating KORVELLA due to JSON validation errors.\n" + killedLine;
+// A refused configuration names its file on the error stream, and every report line of a place
+// in it starts with the file's path.
+std::string validationFailed(const std::string& name) {
+  return " -> The configuration file '" + (tmpDir / (name + ".json")).string() +
+         "' holds errors (listed above).\n -> Terminating KORVELLA due to JSON validation errors.\n" + killedLine;
+}
+const std::string invalidRefused = validationFailed("invalid");
+const std::string brokenRefused = validationFailed("broken");
+const std::string missingEnd = (tmpDir / "invalid.json").string() + ": /SIMULATION/TIME/end: Error: This item is required but missing.\n";
+const std::string unusedNote = (tmpDir / "warning.json").string() + ": /SIMULATION/note: Warning: The value of this item will not be used.\n";
 const std::string korvFailure = " -> test worker failed on request\n -> by --fail korv\n" + killedLine;
 const std::string stdFailure =
     " -> unhandled exception (actually, this should never happen)\n -> a standard failure\n" +
@@ -129,12 +137,10 @@ const Case cases[] = {
     {"NegativeThreads", {"-f", "@valid", "--nthreads", "-3"}, 1, false, nullptr, nullptr,
      "must be at least 1, got -3."},
     {"FileNotFound", {"-f", missingFile}, 1, false, nullptr, notFound.c_str(), nullptr},
-    {"ValidationErrors", {"-f", "@invalid"}, 1, false,
-     "/SIMULATION/TIME/end: Error: This item is required but missing.\n",
-     validationFailed.c_str(), nullptr},
+    {"ValidationErrors", {"-f", "@invalid"}, 1, false, missingEnd.c_str(), invalidRefused.c_str(), nullptr},
     {"UnparsableConfiguration", {"-f", "@broken"}, 1, false, "broken.json' failed: [json.exception.parse_error.101] "
      "parse error at line 1, column 16",
-     validationFailed.c_str(), nullptr},
+     brokenRefused.c_str(), nullptr},
     {"KorvExceptionInRun", {"-f", "@valid", "--fail", "korv"}, 1, false, nullptr, korvFailure.c_str(),
      nullptr},
     {"StdExceptionInRun", {"-f", "@valid", "--fail", "std"}, 1, false, nullptr, stdFailure.c_str(),
@@ -143,8 +149,7 @@ const Case cases[] = {
      nullptr},
     {"RanWithValidConfiguration", {"-f", "@valid"}, 0, true, " -> test worker ran with 1 threads", "",
      nullptr},
-    {"RanWithWarningsOnly", {"-f", "@warning"}, 0, true,
-     "/SIMULATION/note: Warning: The value of this item will not be used.\n", "", nullptr},
+    {"RanWithWarningsOnly", {"-f", "@warning"}, 0, true, unusedNote.c_str(), "", nullptr},
     {"RanWithAllCommonOptions",
      {"--file", "@valid", "-l", "-7", "-a", "any text", "--nthreads", "4"}, 0, true,
      " -> test worker ran with 4 threads", "", nullptr},

@@ -1,6 +1,8 @@
 // Round trips of two-dimensional tables through the layer, for every element type and shape.
 #include "TestFiles.h"
 
+#include "FileDamage.h"
+
 #include "h5io/h5io.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +10,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <numeric>
 #include <vector>
@@ -256,6 +260,104 @@ TEST(H5ioTableWrite, ChecksummedTableReadsBackAndRefusesAFlippedBit) {
   EXPECT_EQ(rows, values) << "the flip lies in the other dataset";
   h5io::openDataset(file, "/RESULTS/plain").readInto(plain);
   EXPECT_NE(plain[1], marked + 1.0);
+}
+
+// A checksummed table carries the digest of its type, shape and bytes: a chunk zeroed whole with
+// its Fletcher-32 checksum, which that checksum takes for sound, fails as a damaged dataset, in
+// whichever type it is read. Every read refuses a stored number type no writer writes (a flipped
+// bit of the type message), and one of another type than its digest was taken of. A plain table
+// (as earlier versions wrote every file) has no digest and reads as before.
+TEST(H5ioTableWrite, AZeroedChunkOrADamagedTypeIsRefusedNamingTheDataset) {
+  const std::string sound = h5io::test::freshPath("sound.h5");
+  std::vector<double> values(400 * 3);
+  std::iota(values.begin(), values.end(), 1.5);
+  std::vector<std::int32_t> ids(50);
+  std::iota(ids.begin(), ids.end(), -7);
+  {
+    const h5io::File file = h5io::openFile(sound, h5io::Truncate);
+    h5io::write(file, "/digested", values.data(), {400, 3}, h5io::Storage::Checksummed);
+    const h5io::DatasetHandle rows = h5io::createOrOpenDataset<double>(file, "/rows", {400, 3}, h5io::Storage::Checksummed);
+    for (std::uint64_t slab = 0; slab < 4; ++slab) rows.writeRows(100 * slab, &values[300 * slab], 100);
+    // Rows written out of order keep no digest (a stale one would refuse them).
+    const h5io::DatasetHandle shuffled = h5io::createOrOpenDataset<double>(file, "/shuffled", {400, 3}, h5io::Storage::Checksummed);
+    shuffled.writeRows(0, values.data(), 200);
+    shuffled.writeRows(300, &values[900], 100);
+    shuffled.writeRows(200, &values[600], 100);
+    h5io::write(file, "/plain", values.data(), {400, 3});
+    h5io::write(file, "/ids", ids.data(), {50, 1}, h5io::Storage::Checksummed);
+    // A plain write over a digested table drops its digest with its values.
+    h5io::write(file, "/rewritten", ids.data(), {50, 1}, h5io::Storage::Checksummed);
+    h5io::write(file, "/rewritten", ids.data(), {50, 1});
+  }
+  namespace damage = h5io::testing;
+  const auto zeroed = [&](const std::string& path) {
+    return [path](const std::string& file) { damage::zeroBytes(file, damage::storedBytes(file, path)); };
+  };
+  const auto flipped = [&](const std::string& path, std::uint64_t byte, int bit) {
+    return [path, byte, bit](const std::string& file) {
+      damage::flipBit(file, damage::datatypeMessage(file, path).offset + byte, bit);
+    };
+  };
+  const std::string zeroes = "fails its checksum: the file is damaged.";
+  const std::string unwritten = ", a type that no Korvella program writes: the file is damaged.";
+  const struct {
+    const char* what;
+    std::string path;
+    std::function<void(const std::string&)> damage;
+    std::string refusal;  // after "The HDF5 dataset '<path>' "; empty: read as written
+  } cases[] = {
+      {"a digested table zeroed", "/digested", zeroed("/digested"), zeroes},
+      {"a table of slabs zeroed", "/rows", zeroed("/rows"), zeroes},
+      {"an integer table zeroed", "/ids", zeroed("/ids"), zeroes},
+      {"a plain table zeroed", "/plain", zeroed("/plain"), "(read as zeros)"},
+      {"slabs out of order zeroed", "/shuffled", zeroed("/shuffled"), "(read as zeros)"},
+      {"a table rewritten plain zeroed", "/rewritten", zeroed("/rewritten"), "(read as zeros)"},
+      {"the byte order", "/digested", flipped("/digested", 1, 0), "holds 8-byte floats of big-endian byte order" + unwritten},
+      {"the exponent bias of a plain table", "/plain", flipped("/plain", 16, 3),
+       "holds 8-byte floats of a layout of their own (exponent bias 1015, not 1023)" + unwritten},
+      {"the element size", "/rows", flipped("/rows", 4, 4), "holds 24-byte floats" + unwritten},
+      {"the sign of integers", "/ids", flipped("/ids", 1, 3),
+       "holds 4-byte unsigned integers, not the type it was written with: the file is damaged."},
+      {"a reserved bit", "/digested", flipped("/digested", 3, 0), ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string name = h5io::test::freshPath("damaged.h5");
+    std::filesystem::copy_file(sound, name, std::filesystem::copy_options::overwrite_existing);
+    c.damage(name);
+    const h5io::File file = h5io::openFile(name, h5io::ReadOnly);
+    if (c.refusal.empty() || c.refusal.front() == '(') {
+      std::vector<double> back;
+      h5io::openDataset(file, c.path).readInto(back);
+      if (c.refusal.empty()) EXPECT_EQ(back, c.path == "/ids" ? std::vector<double>(ids.begin(), ids.end()) : values);
+      else EXPECT_EQ(back, std::vector<double>(back.size(), 0.0));
+      continue;
+    }
+    // Read as stored, converted into another type, or typed by a caller: each refused so.
+    h5io::test::expectSilentFailure<h5io::DamagedData>([&] { h5io::openDataset(file, c.path).read(); },
+                                                       "The HDF5 dataset '" + c.path + "' " + c.refusal);
+    h5io::test::expectSilentFailure<h5io::DamagedData>([&] { h5io::openDataset(file, c.path).readArray<float>(); },
+                                                       "The HDF5 dataset '" + c.path + "' " + c.refusal);
+  }
+}
+
+// A member of a group whose object header no longer reads is named as damage of the file, where
+// the group's listing meets it.
+TEST(H5ioTableWrite, AMemberWhoseHeaderDoesNotReadIsNamedByTheGroupsListing) {
+  const std::string name = h5io::test::freshPath("header.h5");
+  {
+    const h5io::File file = h5io::openFile(name, h5io::Truncate);
+    const double one = 1.0;
+    h5io::write(file, "/RESULTS/a/0000000", &one, {1, 1});
+    h5io::write(file, "/RESULTS/a/0000001", &one, {1, 1});
+  }
+  // The class of the type message's first nibble set to one the library does not know.
+  h5io::testing::flipBit(name, h5io::testing::datatypeMessage(name, "/RESULTS/a/0000001").offset, 3);
+  const h5io::File file = h5io::openFile(name, h5io::ReadOnly);
+  h5io::test::expectSilentFailure<h5io::DamagedStructure>(
+      [&] { h5io::listDatasets(file, "/RESULTS/a"); },
+      "The HDF5 object '/RESULTS/a/0000001' of the file '" + name +
+          "' cannot be opened (its header does not read): the file is damaged.");
 }
 
 TEST(H5ioArrayBuffer, ZeroFilledRowMajorAndTakenOver) {

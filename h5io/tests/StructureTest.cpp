@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -116,6 +117,28 @@ TEST(H5ioStructure, ASoundFileReadsWholeAndAFlipInAnyStructureOnTheWayIsRefused)
   std::ofstream(damaged, std::ios::binary | std::ios::trunc) << bytes;
   h5io::test::expectSilentFailure<h5io::OpenFileFailed>([&] { h5io::checkStructure(damaged); },
                                                          "Opening the HDF5 file at '" + damaged + "' failed.");
+}
+
+// In the earliest format no checksum covers a dataset's type message: a dataset whose number type
+// is not this machine's native one (here as a flipped byte-order bit leaves it) is refused, since
+// the other library would read its bytes as other numbers.
+TEST(H5ioStructure, ADatasetOfANumberTypeNoWriterWritesIsRefused) {
+  const std::string path = h5io::test::freshPath("foreign.h5");
+  const hid_t file = H5Fcreate(path.c_str(), H5F_ACC_TRUNC, H5P_DEFAULT, H5P_DEFAULT);
+  const hsize_t count = 4;
+  const hid_t space = H5Screate_simple(1, &count, nullptr);
+  const double values[4] = {1, 2, 3, 4};
+  for (const auto& [name, type] : {std::pair{"native", H5T_NATIVE_DOUBLE}, std::pair{"swapped", H5T_IEEE_F64BE}}) {
+    const hid_t dataset = H5Dcreate2(file, name, type, space, H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT);
+    H5Dwrite(dataset, H5T_NATIVE_DOUBLE, H5S_ALL, H5S_ALL, H5P_DEFAULT, values);
+    H5Dclose(dataset);
+  }
+  H5Sclose(space);
+  H5Fclose(file);
+  h5io::test::expectSilentFailure<h5io::DamagedStructure>(
+      [&] { h5io::checkStructure(path); },
+      "The HDF5 object '/swapped' of the file '" + path +
+          "' holds 8-byte floats of big-endian byte order, a type that no writer of it writes: the file is damaged.");
 }
 
 TEST(H5ioStructure, AMissingFileOrOneOfAnotherKindCannotBeOpened) {

@@ -72,6 +72,13 @@ api::IResultReader::DatasetTable ResultReader::listOutputDatasets(
         korv::fail("Reading results from file failed: the output '" + path + "' in '" + fileName_ +
                    "' has no readable time attribute 't'.");
       }
+      // A time that is no number would be no key of the table (a damaged attribute).
+      if (!std::isfinite(time)) {
+        std::ostringstream message;
+        message << "Reading results from file failed: the output '" << path << "' in '" << fileName_
+                << "' has the time " << time << " in its attribute 't', no finite number: the file is damaged.";
+        korv::fail(message.str());
+      }
       table[time].push_back(index);
     }
   }
@@ -84,13 +91,21 @@ api::IResultReader::OutputTimes ResultReader::getOutputTimes(const std::vector<s
   for (auto& [time, indexes] : listOutputDatasets(names)) {
     if (check && indexes.size() != names.size()) {
       std::ostringstream message;
-      message << "not all needed results are found for t=" << time << "s";
+      message << "not all needed results are found for t=" << time << "s in the results file '" << fileName_
+              << "' (" << indexes.size() << " of the " << names.size() << " results)";
       korv::failedCondition("indexes.size() == names.size()", message.str(), "dataio/ResultReader",
                             __LINE__);
     }
     std::sort(indexes.begin(), indexes.end());
     indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
-    if (indexes.size() != 1) korv::fail("corrupt result file!");
+    if (indexes.size() != 1) {
+      std::ostringstream message;
+      message << "corrupt result file! The results file '" << fileName_ << "' holds the outputs of t = " << time
+              << " s under different indexes:";
+      for (const std::int32_t index : indexes) message << ' ' << index;
+      message << " (the time attribute 't' of one of them is damaged, or the file was written by several runs).";
+      korv::fail(message.str());
+    }
     times[time] = indexes.front();
   }
   return times;

@@ -143,6 +143,12 @@ private:
   // keeps it) and taken up when its plans and counters are set.
   void writeLoopState(double t, h5io::File& results) const;
   void readLoopState(const h5io::File& results, std::int32_t index);
+  // Why a stored plan row (kernel, first, last and next event) makes no sense for this re-run;
+  // empty when it does.
+  std::string storedPlanFault(const double* plan) const;
+  // How far ahead of the time the particles' next step can lie: twenty of the runfile's largest
+  // steps (one particle step is at most ten hydraulic ones); unbounded without that parameter.
+  double particleLeadBound() const;
   void continuePlans();
   void continueParticleCounters();
   bool hasParticles() const;

@@ -145,7 +145,8 @@ void KORVcommon::checkFiniteState(double t) const {
       std::ostringstream message;
       message << "The simulation state is no longer a finite number at t = " << t << " s after " << stepCounter
               << " steps: '" << data.getPath() << "' of element " << i / size << ", value " << i % size << " is "
-              << values[i] << ". The run is stopped; the results file holds the outputs before this time.";
+              << values[i] << ". The run is stopped; the results file '" << outputFileName_
+              << "' holds the outputs before this time.";
       korv::fail(message.str());
     }
   }

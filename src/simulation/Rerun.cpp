@@ -71,8 +71,9 @@ void KORVcommon::prepareRerun(const std::string& outputOption, double startTime)
 
   // Only read here: the first output of the re-run replaces the stored output of the start time,
   // so the results file stays as it was until the re-run has really begun. Its datasets carry
-  // their checksums (files of earlier versions none): a damaged one is refused, and so is a
-  // value that is not a finite number.
+  // their checksums and digests (files of earlier versions none): a damaged one (also one zeroed
+  // whole, or of a damaged type) is refused naming the file and the dataset, and so is a value
+  // that is not a finite number or a loop state that makes no sense for this run.
   const std::string context = "Reading the re-run state from the results file '" + outputFileName_ + "' failed: ";
   withFileContext(context.c_str(), [&] {
     const h5io::File& results = reader.file();

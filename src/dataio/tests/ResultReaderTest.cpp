@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <hdf5.h>
 
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -99,8 +100,9 @@ TEST(ResultReaderTimes, MissingAndDisagreeingResultsAreReported) {
       writeResults("partial.h5", {{hyd, {0, 1, 2, 3}}, {flux, {0, 1, 2, 3, 4}}});
   const ResultReader reader(partial);
   const std::string printed = failureReport([&] { reader.getOutputTimes({hyd, flux}, true); });
-  EXPECT_EQ(printed.rfind(" -> not all needed results are found for t=4s, in file: "
-                          "dataio/ResultReader on line ", 0),
+  EXPECT_EQ(printed.rfind(" -> not all needed results are found for t=4s in the results file '" + partial +
+                              "' (1 of the 2 results), in file: dataio/ResultReader on line ",
+                          0),
             0u)
       << printed;
   EXPECT_EQ(reader.getOutputTimes({hyd, flux}, false).at(4.0), 4);
@@ -108,7 +110,9 @@ TEST(ResultReaderTimes, MissingAndDisagreeingResultsAreReported) {
 
   const std::string shifted = writeResults("shifted.h5", {{hyd, {0, 1, 5}}, {flux, {0, 1, 2, 5}}});
   EXPECT_EQ(failureReport([&] { ResultReader(shifted).getOutputTimes({hyd, flux}, false); }),
-            " -> corrupt result file!\n");
+            " -> corrupt result file! The results file '" + shifted +
+                "' holds the outputs of t = 5 s under different indexes: 2 3 (the time attribute 't' of one of them "
+                "is damaged, or the file was written by several runs).\n");
 }
 
 TEST(ResultReaderTimes, OutputWithoutTimeIsReportedByName) {
@@ -120,6 +124,11 @@ TEST(ResultReaderTimes, OutputWithoutTimeIsReportedByName) {
   EXPECT_EQ(failureReport([&] { ResultReader(name).getOutputTimes({hyd}, true); }),
             " -> Reading results from file failed: the output '/RESULTS/CellsAll/HydState/0000001' in '" + name +
                 "' has no readable time attribute 't'.\n");
+  // A time that is no number (a damaged attribute) is no time of an output either.
+  h5io::writeAttribute(h5io::openFile(name, h5io::ReadWrite), resultDatasetPath(hyd, 1), "t", std::nan(""));
+  EXPECT_EQ(failureReport([&] { ResultReader(name).getOutputTimes({hyd}, true); }),
+            " -> Reading results from file failed: the output '/RESULTS/CellsAll/HydState/0000001' in '" + name +
+                "' has the time nan in its attribute 't', no finite number: the file is damaged.\n");
 }
 
 class ResultReaderTables : public ::testing::Test {

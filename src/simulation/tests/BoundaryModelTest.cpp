@@ -103,6 +103,8 @@ TEST(UniformFlow, AnInflowThatOverflowsTheStateStopsTheRunAtItsStep) {
   std::smatch found;
   const std::regex stop(R"(no longer a finite number at t = ([0-9.e+-]+) s after [0-9]+ steps: 'CellsAll/HydState' of element ([0-9]+))");
   ASSERT_TRUE(std::regex_search(run.result.err, found, stop)) << run.result.err;
+  EXPECT_NE(run.result.err.find("the results file 'results.h5' holds the outputs before this time."), std::string::npos)
+      << run.result.err;
   const double t = std::stod(found[1]);
   const int cell = std::stoi(found[2]);
   EXPECT_GT(t, jump);

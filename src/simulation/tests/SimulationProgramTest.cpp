@@ -1,5 +1,6 @@
 // The simulation programs run as the user runs them: generated runfile, configuration file,
 // command line; checked through their exit code, their lines and the results file.
+#include "FileDamage.h"
 #include "ModelGenerator.h"
 #include "ProgramRunner.h"
 
@@ -508,22 +509,6 @@ TEST(SimulationProgram, ARunOutOfDiskEndsNamingTheResultsFileAndAReRunGoesOnFrom
   }
 }
 
-// Where the bytes of a chunked dataset's one chunk lie in the file (its data, then its checksum).
-std::pair<haddr_t, hsize_t> chunkBytes(const std::string& file, const std::string& path) {
-  const hid_t h5 = H5Fopen(file.c_str(), H5F_ACC_RDONLY, H5P_DEFAULT);
-  const hid_t set = H5Dopen2(h5, path.c_str(), H5P_DEFAULT);
-  hsize_t offset[2] = {0, 0};
-  unsigned filters = 0;
-  haddr_t address = HADDR_UNDEF;
-  hsize_t size = 0;
-  const hid_t space = H5Dget_space(set);
-  EXPECT_GE(H5Dget_chunk_info(set, space, 0, offset, &filters, &address, &size), 0) << path;
-  H5Sclose(space);
-  H5Dclose(set);
-  H5Fclose(h5);
-  return {address, size};
-}
-
 // A re-run from 50 s reads the output 5 of HydState: a flipped bit or a zeroed block of its bytes
 // is refused naming the file and the dataset, or (where it changes nothing read) the re-run goes
 // on exactly; a value that is no number is refused so, also in a dataset written without
@@ -531,7 +516,9 @@ std::pair<haddr_t, hsize_t> chunkBytes(const std::string& file, const std::strin
 TEST(SimulationProgram, ADamagedOrNonFiniteReRunStateIsRefusedNamingFileAndDataset) {
   const std::string folder = wholeRun("damaged");
   const std::string restored = dataio::resultDatasetPath(hydState, 5);
-  const auto [address, size] = chunkBytes(folder + "/whole.h5", restored);
+  const std::vector<h5io::testing::ByteRange> chunks = h5io::testing::storedBytes(folder + "/whole.h5", restored);
+  ASSERT_EQ(chunks.size(), 1u);
+  const std::uint64_t address = chunks[0].offset, size = chunks[0].size;
   ASSERT_GT(size, 4096u);
   const auto patchBytes = [](const std::string& file, haddr_t at, const std::function<void(std::string&)>& change) {
     std::fstream stream(file, std::ios::in | std::ios::out | std::ios::binary);

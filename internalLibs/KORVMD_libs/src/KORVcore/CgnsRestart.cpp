@@ -47,7 +47,7 @@ std::string hdf5Refusal(const std::string& path) {
   try {
     h5io::checkStructure(path);
   } catch (const h5io::DamagedStructure& damage) {
-    return "it is damaged (its HDF5 object '" + damage.object() + "' does not read whole).";
+    return "it is damaged (its HDF5 object '" + damage.object() + "' " + damage.damage() + ").";
   } catch (const h5io::Exception& refusal) {
     return refusal.what();
   }
@@ -106,11 +106,12 @@ ReadFile::~ReadFile() {
   if (index_ >= 0) cg_close(index_);
 }
 
-std::vector<double> cellSolutionTimes(const std::string& path) {
+std::vector<double> cellSolutionTimes(const std::string& path, std::string* failure) {
   std::lock_guard<std::mutex> guard(lock());
   const ReadFile opened(path);
   if (!opened.isOpen()) {
     getMessageReporter().report(2, "Failed to open file " + path + " error: " + opened.failure());
+    if (failure != nullptr) *failure = opened.failure();
     return {};
   }
   const int file = opened.index();

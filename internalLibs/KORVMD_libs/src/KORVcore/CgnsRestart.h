@@ -62,8 +62,9 @@ private:
 
 // The times of the cell-centred solutions of the file at path, in file order. A file that
 // cannot be opened (also a damaged one, ReadFile), or a solution whose name cannot be read, is a
-// warning naming the file and the reason; the list then holds what could be read.
-std::vector<double> cellSolutionTimes(const std::string& path);
+// warning naming the file and the reason (a file that cannot be opened: also in failure, when
+// given); the list then holds what could be read.
+std::vector<double> cellSolutionTimes(const std::string& path, std::string* failure = nullptr);
 
 // The geometry digest of the open file (its CGNS index; the caller holds the lock): writing
 // gives false on a failure of the library; reading gives none for a file without it.

@@ -18,19 +18,20 @@ namespace {
 const std::string depthGroup = h5io::plane::quantityPath(h5io::plane::CellResultsPath, "Depth");
 }
 
-std::optional<h5io::File> openResultFile(const std::string& fileName) {
+std::optional<h5io::File> openResultFile(const std::string& fileName, std::string* failure) {
   const std::string path = resolvePath(fileName, "");
   try {
     return h5io::openFile(path, h5io::ReadOnly);
   } catch (const h5io::Exception& e) {
     getMessageReporter().report(2, "Failed to open file " + path + "error: " + e.what());
+    if (failure != nullptr) *failure = e.what();
     return std::nullopt;
   }
 }
 
-std::vector<double> readResultTimes(const std::string& fileName) {
-  if (cgns::isCgnsFile(fileName)) return cgns::cellSolutionTimes(resolvePath(fileName, ""));
-  const std::optional<h5io::File> file = openResultFile(fileName);
+std::vector<double> readResultTimes(const std::string& fileName, std::string* failure) {
+  if (cgns::isCgnsFile(fileName)) return cgns::cellSolutionTimes(resolvePath(fileName, ""), failure);
+  const std::optional<h5io::File> file = openResultFile(fileName, failure);
   if (!file) return {};
   try {
     const std::vector<std::string> members = h5io::listDatasets(*file, depthGroup);
@@ -41,6 +42,8 @@ std::vector<double> readResultTimes(const std::string& fileName) {
   } catch (const h5io::Exception& e) {
     getMessageReporter().report(
         2, std::string("Determining the existing solution times failed: ") + e.what());
+    // A file without the group holds no solution; any other failure is why it cannot be read.
+    if (failure != nullptr && dynamic_cast<const h5io::InvalidGroupPath*>(&e) == nullptr) *failure = e.what();
     return {};
   }
 }
@@ -54,13 +57,15 @@ double nextOutputTime(double time, double interval) {
 }
 
 std::string settleRestartTime(const std::string& fileName, double& time) {
-  const std::vector<double> times = readResultTimes(fileName);
-  // Also a file cut short or unreadable (the warning before says why): no time of it can be
-  // chosen.
+  std::string failure;
+  const std::vector<double> times = readResultTimes(fileName, &failure);
+  // Also a file cut short or unreadable (the warning before says why, and so does the error):
+  // no time of it can be chosen.
   if (times.empty())
     return "The restart file '" + resolvePath(fileName, "") +
            "' holds no stored solution to continue from. Please give the results file of a "
-           "run that wrote at least one solution.";
+           "run that wrote at least one solution." +
+           (failure.empty() ? "" : " It cannot be read: " + failure);
   if (time < 0.0) {
     time = *std::max_element(times.begin(), times.end());
     return "";

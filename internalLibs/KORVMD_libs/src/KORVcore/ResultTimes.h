@@ -20,15 +20,16 @@
 namespace Korvella {
 
 // The file named in the input (resolved against the working directory), opened read-only;
-// nothing, after a warning, when it cannot be opened.
-std::optional<h5io::File> openResultFile(const std::string& fileName);
+// nothing, after a warning, when it cannot be opened (why in failure, when given).
+std::optional<h5io::File> openResultFile(const std::string& fileName, std::string* failure = nullptr);
 
-// The times in the order the members are listed (name order).
-std::vector<double> readResultTimes(const std::string& fileName);
+// The times in the order the members are listed (name order); why a file cannot be read (the
+// warning's reason) in failure, when given.
+std::vector<double> readResultTimes(const std::string& fileName, std::string* failure = nullptr);
 
 // Settles the time a restart continues from against the times stored in the file. A negative
 // time becomes the largest stored time (HDF5 lists members by name, so "9" comes after "10");
-// a file that stores none (or cannot be read) is an error for any time. Any other time must lie within 0.001 of a stored time,
+// a file that stores none (or cannot be read, which the error says why) is an error for any time. Any other time must lie within 0.001 of a stored time,
 // else the error lists the stored times (to the millisecond for a CGNS file). Returns the error text, empty when the time is
 // settled.
 std::string settleRestartTime(const std::string& fileName, double& time);

@@ -51,7 +51,8 @@ TEST_F(ResultTimes, UnreadableFilesGiveNoTimesAndAWarning) {
 }
 
 // A restart time, also one the file would hold, cannot be settled in a file that holds no
-// solution: one cut short on the disk, one written without solutions, one that is missing.
+// solution: one cut short on the disk, one written without solutions, one that is missing; the
+// error says why a file cannot be read.
 TEST_F(ResultTimes, AFileCutShortOrWithoutSolutionsHoldsNoSolutionForAnyTime) {
   getSettings().workingDirectory = korv::testing::testFolder();
   const std::string folder = getSettings().workingDirectory;
@@ -69,9 +70,11 @@ TEST_F(ResultTimes, AFileCutShortOrWithoutSolutionsHoldsNoSolutionForAnyTime) {
     for (double time : {2700.0, -1.0}) {
       std::string error;
       consoleOf([&] { error = Korvella::settleRestartTime(name, time); });
+      const std::string unreadable = " It cannot be read: Opening the HDF5 file at '" + folder + "/" + name + "' failed.";
       EXPECT_EQ(error, "The restart file '" + folder + "/" + name +
                            "' holds no stored solution to continue from. Please give the results file of a "
-                           "run that wrote at least one solution.")
+                           "run that wrote at least one solution." +
+                           (std::string(name) == "empty.h5" ? "" : unreadable))
           << name << " " << time;
     }
   }

@@ -287,8 +287,8 @@ std::vector<double> RestartHDF5::readColumn(const h5io::File& file, const std::s
     if (rows == anyRows) read.checkDimensions(read.readDimensions()[0], 1);
     else read.checkDimensions(rows, 1);
     read.readInto(values);
-  } catch (const h5io::ChecksumMismatch&) {
-    korv::fail("The restart file '" + path + "' is damaged: its dataset '" + dataset + "' fails its checksum.");
+  } catch (const h5io::DamagedData& damage) {
+    korv::fail("The restart file '" + path + "' is damaged: its dataset '" + dataset + "' " + damage.damage() + ".");
   } catch (const h5io::Exception& e) {
     korv::fail("The restart file '" + path + "' lacks " + what + ": " + e.what());
   }

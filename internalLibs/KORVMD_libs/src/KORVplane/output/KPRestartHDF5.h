@@ -44,9 +44,10 @@
 // Grid::getMeshIdentity), and a reader refuses a file written for another mesh, naming both; a
 // file written before the digest existed is read as before.
 //
-// Every dataset is written with its Fletcher-32 checksum (h5io::Storage::Checksummed), so that a
-// damaged file is refused naming the file and the dataset rather than continued from; a file
-// written without checksums reads as before. A value read that is not finite (NaN, infinite)
+// Every dataset is written with its Fletcher-32 checksum and its digest (h5io::Storage::Checksummed),
+// so that a damaged file (also a chunk zeroed whole, or a flipped bit in a dataset's type) is
+// refused naming the file and the dataset rather than continued from; a file written without
+// checksums reads as before. A value read that is not finite (NaN, infinite)
 // is refused naming the file, the dataset, the row and the value.
 #pragma once
 
@@ -141,8 +142,8 @@ private:
   h5io::DatasetHandle writeColumn(const std::string& path, const std::vector<double>& values, double t) const;
   // The values of one column of the file's dataset at `dataset`, `rows` of them (anyRows: as many
   // as it holds). A dataset missing or of another shape fails as "The restart file '<path>'
-  // lacks <what>: " and the library's text; a damaged one (its checksum) and a value that is
-  // not finite fail naming the file, the dataset and the value.
+  // lacks <what>: " and the library's text; a damaged one (its checksum, digest or type) and a
+  // value that is not finite fail naming the file, the dataset and the value.
   static constexpr std::size_t anyRows = std::numeric_limits<std::size_t>::max();
   static std::vector<double> readColumn(const h5io::File& file, const std::string& path, const std::string& dataset,
                                         std::size_t rows, const std::string& what);

@@ -6,6 +6,7 @@
 // holds the bed a continued run starts from, a moving bed follows its file, and the blocks this
 // build lacks stop the run by name.
 #include "BedloadProgramSupport.h"
+#include "FileDamage.h"
 #include "PlaneTestSupport.h"
 
 #include "ReporterTestSupport.h"
@@ -341,6 +342,63 @@ TEST(PlaneBedloadProgram, AnUnusableBedRestartEndsTheRunNamingFileAndDataset) {
     const std::string error = Korvella::test::unwrapped(result.out + result.err);
     EXPECT_NE(error.find(c.where), std::string::npos) << result.out << result.err;
     EXPECT_NE(error.find(c.message), std::string::npos) << result.out << result.err;
+  }
+}
+
+// The files of the earliest HDF5 format keep no checksum of their object headers, so a bit flipped
+// in the datatype message of the bed's dataset changed how its bytes were read: 256 times the bed
+// for a bit of the exponent bias, values read in the other byte order, elements of another size
+// (which crashed the library). Each such flip ends the continue naming the file and the dataset;
+// a flip of a reserved bit, which changes nothing read, continues exactly as from the sound file.
+TEST(PlaneBedloadProgram, ABitFlippedInTheTypeOfTheBedIsRefusedNamingFileAndDataset) {
+  const ProgramRun run;
+  Flume first = closedFlume("first");
+  first.runTime = 10.0;
+  ASSERT_EQ(planetest::runFlume(run, first).exitCode, 0);
+  const std::string bed = h5io::plane::resultPath(h5io::plane::NodeResultsPath, "z_bed", 1);
+  const h5io::testing::ByteRange type = h5io::testing::datatypeMessage(run.folder() + "/first_restart.h5", bed);
+  ASSERT_GE(type.size, 20u) << "a float's message: class, version and bits, size, then its properties";
+  // The bed the continue ends on (its last output), or nothing when it fails.
+  const auto continueFrom = [&](const std::string& file, korv::testing::ProcessResult& result) {
+    Flume continued = closedFlume("continued");
+    continued.runTime = 14.0;
+    continued.morphologyInitial = "type = continue\nfile = " + file + "\nrestart_solution_time = 10\n";
+    result = planetest::runFlume(run, continued);
+    return result.exitCode == 0 ? run.nodes("continued", "z_bed", 1) : std::vector<double>();
+  };
+  korv::testing::ProcessResult sound;
+  const std::vector<double> expected = continueFrom("first_restart.h5", sound);
+  ASSERT_EQ(sound.exitCode, 0) << sound.out << sound.err;
+  const struct {
+    const char* what;
+    std::uint64_t byte;
+    int bit;
+    std::string refusal;  // empty: continued exactly
+  } flips[] = {
+      {"a bit of the exponent bias", 16, 3, "holds 8-byte floats of a layout of their own (exponent bias 1015, not 1023)"},
+      {"the byte order", 1, 0, "holds 8-byte floats of big-endian byte order"},
+      {"a bit of the element size", 4, 4, "holds 24-byte floats"},
+      {"a bit of the precision", 10, 1, "holds 8-byte floats of a layout of their own (precision 66, not 64"},
+      {"a bit of the class (a text)", 0, 1, "holds 8-byte strings, not the type it was written with"},
+      {"a reserved bit", 3, 0, ""},
+  };
+  for (const auto& flip : flips) {
+    std::filesystem::copy_file(run.folder() + "/first_restart.h5", run.folder() + "/flipped_restart.h5",
+                               std::filesystem::copy_options::overwrite_existing);
+    h5io::testing::flipBit(run.folder() + "/flipped_restart.h5", type.offset + flip.byte, flip.bit);
+    korv::testing::ProcessResult result;
+    const std::vector<double> ended = continueFrom("flipped_restart.h5", result);
+    const std::string printed = Korvella::test::unwrapped(result.out + result.err);
+    if (flip.refusal.empty()) {
+      EXPECT_EQ(result.exitCode, 0) << flip.what << "\n" << printed;
+      EXPECT_EQ(ended, expected) << flip.what << ": continued, so exactly";
+      continue;
+    }
+    EXPECT_EQ(result.exitCode, 1) << flip.what << "\n" << printed;
+    EXPECT_NE(printed.find("The restart file './flipped_restart.h5' is damaged: its dataset '" + bed + "' " +
+                           flip.refusal),
+              std::string::npos)
+        << flip.what << "\n" << printed;
   }
 }
 

@@ -14,9 +14,10 @@
 //     run's files, the run ends with exit 1 naming the file it could not write, and the CGNS
 //     file holds every solution before it, each whole, from whose latest a run continues;
 //   - a damaged file continued from 60 s: a NaN in VelocityX, a value of it changed in the
-//     file's bytes, a zeroed block of 4 KiB and ten seeded bit flips are each refused with exit 1
-//     naming the file (the NaN's row, the changed field's checksum) or continued exactly as from
-//     the sound file;
+//     file's bytes, a bit of the exponent bias, byte order or size in the type of its HDF5
+//     dataset, a zeroed block of 4 KiB and ten seeded bit flips are each refused with exit 1
+//     naming the file (the NaN's row, the changed field's checksum, the dataset and its type) or
+//     continued exactly as from the sound file;
 //   - the examples' reach in a flood (231 nodes) continued at 300 s from its file with bits
 //     flipped across the whole file and within the blocks of its groups' link records and
 //     indexes: each refused with exit 1 naming the file or continued exactly, never a crash;
@@ -27,6 +28,7 @@
 #include "PlaneProgramSupport.h"
 #include "PlaneTestSupport.h"
 #include "CgnsTestSupport.h"
+#include "FileDamage.h"
 #include "ReporterTestSupport.h"
 #include "SuspensionProgramSupport.h"
 #include "GeometryDigest.h"
@@ -445,6 +447,23 @@ TEST(PlaneCgnsRestartProgram, ADamagedFileIsRefusedNamingItOrContinuedExactly) {
                        return writeBytes(bytes);
                      },
                      ""});
+  // A bit of the exponent bias, the byte order or the size in the datatype message of
+  // VelocityX's HDF5 dataset, which would read its bytes as other numbers: the CGNS library
+  // writes object headers that carry their checksum, which the walk of the file's structure
+  // holds them against.
+  const std::string velocityData = "/base/zone_unstructured/" + at60 + "/VelocityX/ data";
+  const h5io::testing::ByteRange type = h5io::testing::datatypeMessage(good, velocityData);
+  for (const auto& [byte, bit] : {std::pair{16, 3}, std::pair{1, 0}, std::pair{4, 4}}) {
+    damages.push_back({"bit " + std::to_string(bit) + " of byte " + std::to_string(byte) + " of the type of VelocityX",
+                       [&, byte = byte, bit = bit] {
+                         fs::copy_file(good, earlier.folder() + "/type.cgns", fs::copy_options::overwrite_existing);
+                         h5io::testing::flipBit(earlier.folder() + "/type.cgns", type.offset + byte, bit);
+                         return earlier.folder() + "/type.cgns";
+                       },
+                       "damaged.cgns' holds no stored solution to continue from. Please give the results file of a "
+                       "run that wrote at least one solution. It cannot be read: it is damaged (its HDF5 object '" +
+                           velocityData + "' does not read whole)."});
+  }
   std::mt19937 random(2024);
   for (int flip = 0; flip < 10; ++flip) {
     const std::size_t size = fs::file_size(good);

@@ -13,10 +13,13 @@
 //  - with inertia, random walk, vertical motion and an inflow, 1 and 15 threads give identical
 //    particles, the emulated device the same particles within 1e-9;
 //  - a re-run from a stored output goes on with every particle as the uninterrupted run, and
-//    one from a file that keeps no state of the particles says what starts anew;
+//    one from a file that keeps no state of the particles says what starts anew; one from a
+//    damaged file (any dataset zeroed, flips in the loop's state and in a type) is refused
+//    naming file and dataset, or goes on exactly;
 //  - the results program writes one point cloud of all rows per output, which ParaView opens;
 //  - command files that the particle setup cannot build end with a message and exit code 1.
 #include "BoundaryTestSupport.h"
+#include "FileDamage.h"
 #include "ProcessRun.h"
 
 #include "h5io/Dataset.h"
@@ -28,6 +31,10 @@
 #include <pugixml.hpp>
 
 #include <cmath>
+#include <functional>
+#include <map>
+#include <random>
+#include <set>
 
 namespace {
 
@@ -328,6 +335,113 @@ TEST(ParticleRun, ARerunFromAFileWithoutTheParticleStateSaysWhatStartsAnew) {
                            "keeps no state of the particle module at t = 10 s"})
     EXPECT_NE(rerun10.out.find(said), std::string::npos) << said << "\n" << rerun10.out;
   EXPECT_EQ(storedCells(older, 2), storedCells(whole.folder, 2));
+}
+
+// Every value a results file holds at an output index, by dataset path.
+std::map<std::string, std::vector<double>> outputAt(const fs::path& folder, int k) {
+  char index[16];
+  std::snprintf(index, sizeof index, "/%07d", k);
+  std::map<std::string, std::vector<double>> values;
+  const h5io::File results = h5io::openFile((folder / "results.h5").string(), H5F_ACC_RDONLY);
+  for (const std::string& path : h5io::testing::datasetPaths((folder / "results.h5").string()))
+    if (path.size() > 8 && path.compare(path.size() - 8, 8, index) == 0)
+      h5io::openDataset(results, path).readInto(values[path]);
+  return values;
+}
+
+// The re-run of the particle model from 15 s (output 3) to 20 s out of a damaged results file:
+//  - every dataset of the file (those of the restart output and those written once) zeroed whole,
+//    its Fletcher-32 checksum too, one at a time; the outputs of other times, which no re-run
+//    from 15 s reads, are left out;
+//  - seeded bit flips in the stored bytes of the time loop's plans and particle counters;
+//  - seeded bit flips in the datatype message of the water state (no checksum covers object
+//    headers in the earliest format);
+//  - plans and counters rewritten without checksums (as a file of no digest holds them) with times
+//    that no run reaches.
+// Each is refused before the first step naming the file and the dataset, or (where nothing the
+// re-run reads changed) the re-run ends on the uninterrupted run's output at 20 s, to the bit.
+// Every dataset the re-run reads is among the refused ones.
+TEST(ParticleRun, AReRunFromADamagedResultsFileIsRefusedNamingFileAndDatasetOrGoesOnExactly) {
+  nlohmann::json particles = everyProcess();
+  particles["PARAMETER"]["lagrangian_start"] = 4.0;
+  const Chain whole = runChain(particleCommand(particles), 20.0, 5.0, 1, "whole");
+  ASSERT_EQ(whole.simulation.exitCode, 0) << whole.printed();
+  const std::map<std::string, std::vector<double>> expected = outputAt(whole.folder, 4);
+  ASSERT_GE(expected.size(), 10u);
+  namespace damage = h5io::testing;
+  const std::string plans = "/RESULTS/TimeLoop/Plans/0000003", counters = "/RESULTS/TimeLoop/Particles/0000003";
+  const std::string water = "/RESULTS/CellsAll/HydState/0000003";
+  struct Case {
+    std::string what;
+    std::function<void(const std::string& results)> damage;
+    std::string dataset;  // the dataset damaged, which a refusal names
+  };
+  std::vector<Case> cases;
+  for (const std::string& path : damage::datasetPaths((whole.folder / "results.h5").string())) {
+    const bool once = path.rfind("/RESULTS/", 0) != 0;
+    if (!once && path.compare(path.size() - 8, 8, "/0000003") != 0) continue;
+    cases.push_back({path + " zeroed", [path](const std::string& results) {
+                       damage::zeroBytes(results, damage::storedBytes(results, path));
+                     }, path});
+  }
+  std::mt19937 random(109);
+  for (const std::string& path : {plans, counters}) {
+    const std::vector<damage::ByteRange> stored = damage::storedBytes((whole.folder / "results.h5").string(), path);
+    ASSERT_EQ(stored.size(), 1u) << path << " in one chunk with its checksum";
+    for (int flip = 0; flip < 4; ++flip) {
+      const std::uint64_t at = stored[0].offset + std::uniform_int_distribution<std::uint64_t>(0, stored[0].size - 1)(random);
+      const int bit = std::uniform_int_distribution<int>(0, 7)(random);
+      cases.push_back({path + ": bit " + std::to_string(bit) + " at " + std::to_string(at),
+                       [at, bit](const std::string& results) { damage::flipBit(results, at, bit); }, path});
+    }
+  }
+  const std::uint64_t typeBytes = damage::datatypeMessage((whole.folder / "results.h5").string(), water).size;
+  for (int flip = 0; flip < 6; ++flip) {
+    const std::uint64_t byte = std::uniform_int_distribution<std::uint64_t>(0, typeBytes - 1)(random);
+    const int bit = std::uniform_int_distribution<int>(0, 7)(random);
+    cases.push_back({water + ": bit " + std::to_string(bit) + " of byte " + std::to_string(byte) + " of its type",
+                     [=](const std::string& results) {
+                       damage::flipBit(results, damage::datatypeMessage(results, water).offset + byte, bit);
+                     }, water});
+  }
+  // Rewritten plain with one value changed (column c of row r).
+  const auto rewritten = [](const std::string& path, std::size_t value, double changed) {
+    return [=](const std::string& results) {
+      const h5io::File file = h5io::openFile(results, H5F_ACC_RDWR);
+      h5io::Dataset stored = h5io::openDataset(file, path);
+      const h5io::Dimensions dims = stored.readDimensions();
+      std::vector<double> values;
+      stored.readInto(values);
+      values.at(value) = changed;
+      H5Ldelete(file.id(), path.c_str(), H5P_DEFAULT);
+      h5io::write(file, path, values.data(), dims).setAttribute("t", 15.0);
+    };
+  };
+  cases.push_back({"a plan's next event beyond its interval", rewritten(plans, 3, 1e295), plans});
+  cases.push_back({"a plan that begins after the re-run", rewritten(plans, 1, 40.0), plans});
+  cases.push_back({"the particles' next step far ahead", rewritten(counters, 1, 1e295), counters});
+
+  std::set<std::string> refused;
+  int number = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path folder = copyUpToOutput(whole.folder, "case" + std::to_string(number++), 3);
+    c.damage((folder / "results.h5").string());
+    const ProcessResult result = rerun(folder, 15.0, 20.0, 5.0, 1);
+    if (result.exitCode == 0) {
+      EXPECT_EQ(outputAt(folder, 4), expected) << "re-run, so exactly";
+      continue;
+    }
+    EXPECT_EQ(result.exitCode, 1) << result.out << result.err;
+    EXPECT_NE(result.err.find("'results.h5'"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("'" + c.dataset + "'"), std::string::npos) << result.err;
+    EXPECT_EQ(result.out.find("simulation started"), std::string::npos) << "refused before the first step";
+    refused.insert(c.dataset);
+  }
+  for (const std::string quantity : {"CellsAll/HydState", "Particle/LagPosi", "Particle/LagVelo", "Particle/LagAge",
+                                     "Particle/LagIds", "Particle/LagAttr", "EdgLagBC/LagBType", "TimeLoop/Plans",
+                                     "TimeLoop/Particles"})
+    EXPECT_EQ(refused.count("/RESULTS/" + quantity + "/0000003"), 1u) << quantity << " is read by the re-run";
 }
 
 std::string pvbatch() {
