@@ -142,10 +142,12 @@ private:
   // The values of one column of the file's dataset at `dataset`, `rows` of them (anyRows: as many
   // as it holds). A dataset missing or of another shape fails as "The restart file '<path>'
   // lacks <what>: " and the library's text; a damaged one (its checksum) and a value that is
-  // not finite fail naming the file, the dataset and the value.
+  // not finite fail naming the file, the dataset and the value. A dataset of the solution found
+  // last (its output index) whose time "t" is not the solution's (outputs exchanged in the file)
+  // fails naming both.
   static constexpr std::size_t anyRows = std::numeric_limits<std::size_t>::max();
-  static std::vector<double> readColumn(const h5io::File& file, const std::string& path, const std::string& dataset,
-                                        std::size_t rows, const std::string& what);
+  std::vector<double> readColumn(const h5io::File& file, const std::string& path, const std::string& dataset,
+                                 std::size_t rows, const std::string& what) const;
   // A double attribute of the dataset, finite; `what` as for readColumn.
   static double readFiniteAttribute(const h5io::File& file, const std::string& path, const std::string& dataset,
                                     const std::string& name, const std::string& what);
@@ -190,6 +192,13 @@ private:
                                     const char* group = h5io::plane::CellResultsPath) const;
   // "Cell-centered flow solution for time <t> was found." at level 4.
   static void reportCellSolution(double t);
+
+  // The output index findSolution found last and the time of its solution.
+  struct Solution {
+    std::string index;
+    double time = 0.0;
+  };
+  mutable std::optional<Solution> solution_;
 
   std::optional<h5io::File> file_;
   std::uint64_t outputIndex_ = std::numeric_limits<std::uint64_t>::max();

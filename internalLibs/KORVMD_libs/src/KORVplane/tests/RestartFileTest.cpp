@@ -274,6 +274,13 @@ TEST_F(PlaneRestartFile, UnusableRestartFilesStopTheRunNamingFileAndDataset) {
     H5Ldelete(file.id(), "/RESTART/CellsAll/held_depth/1", H5P_DEFAULT);
     h5io::write(file, "/RESTART/CellsAll/held_depth/1", depths.data(), {5, 1}).setAttribute("t", 100.0);
   });
+  // Two outputs of the depth exchanged, each with its own time: the depths of 100 s lie under
+  // the output index of 0 s, beside the velocities of 0 s.
+  const std::string swapped = damaged("swapped.h5", [](const h5io::File& file) {
+    H5Lmove(file.id(), "/RESULTS/CellsAll/Depth/0", file.id(), "/RESULTS/CellsAll/Depth/kept", H5P_DEFAULT, H5P_DEFAULT);
+    H5Lmove(file.id(), "/RESULTS/CellsAll/Depth/1", file.id(), "/RESULTS/CellsAll/Depth/0", H5P_DEFAULT, H5P_DEFAULT);
+    H5Lmove(file.id(), "/RESULTS/CellsAll/Depth/kept", file.id(), "/RESULTS/CellsAll/Depth/1", H5P_DEFAULT, H5P_DEFAULT);
+  });
   const std::string flipped = folder + "/flipped.h5";
   fs::copy_file(good, flipped, fs::copy_options::overwrite_existing);
   planetest::flipStoredBit(flipped, "/RESULTS/CellsAll/Depth/1");
@@ -294,6 +301,8 @@ TEST_F(PlaneRestartFile, UnusableRestartFilesStopTheRunNamingFileAndDataset) {
                           "'/RESULTS/CellsAll/VelocityY/1' failed"},
       {longDepth, 100.0, "longdepth.h5' lacks .*The size of the HDF5 dataset '/RESULTS/CellsAll/Depth/1' is invalid"},
       {noTimes, 100.0, "notimes.h5' holds no readable solutions: Accessing the HDF5 attribute '/RESULTS/CellsAll/Depth/0:t'"},
+      {swapped, 100.0, "swapped.h5' holds in its dataset '/RESULTS/CellsAll/VelocityX/0' the time 0 s, but its "
+                       "output 0 is that of 100 s: the file's outputs were exchanged or damaged"},
       {flipped, 100.0, "flipped.h5' is damaged: its dataset '/RESULTS/CellsAll/Depth/1' fails its checksum."},
       {notANumber, 100.0, "nan.h5' holds nan in row 4 of 5 of its dataset '/RESTART/CellsAll/held_depth/1': a run "
                           "continues only from finite values."},
