@@ -216,18 +216,23 @@ TEST_F(ChainProgram, AContinuedBedWhoseRestartsHoldDifferentTimesIsRefused) {
   const std::string last = written.rbegin()->second.string();
   for (const char* kind : {"sedrestart.dat", "topo_restart.krg"})
     fs::copy_file(folder + "/river_" + kind, folder + "/old_" + kind);
-  // A sediment restart without time, and a topography restart that says 100 s.
+  // A sediment restart without time (and without the checksum, which an earlier version did
+  // not write either), and a topography restart that says 100 s (edited: its checksum line
+  // removed).
   {
     std::ifstream in(folder + "/old_sedrestart.dat");
     std::ofstream out(folder + "/untimed_sedrestart.dat");
     for (std::string line; std::getline(in, line);)
-      if (line.rfind("time ", 0) != 0)
+      if (line.rfind("time ", 0) != 0 && line.rfind("checksum ", 0) != 0)
         out << (line.find(" a ") != std::string::npos ? line.substr(0, line.rfind(' ')) : line)
             << "\n";
     std::ifstream krg(folder + "/old_topo_restart.krg");
-    std::string stamp;
-    std::getline(krg, stamp);  // replaced
-    std::ofstream(folder + "/earlier_topo_restart.krg") << "// topology at 100 s\n" << krg.rdbuf();
+    std::ofstream earlier(folder + "/earlier_topo_restart.krg");
+    std::string line;
+    std::getline(krg, line);  // replaced
+    earlier << "// topology at 100 s\n";
+    while (std::getline(krg, line))
+      if (line.rfind("// checksum ", 0) != 0) earlier << line << "\n";
   }
   const std::string oldSediment = folder + "/old_sedrestart.dat";
   const std::string oldTopography = folder + "/old_topo_restart.krg";
@@ -308,13 +313,13 @@ TEST_F(ChainProgram, ARestartOfAnotherChainOrRunIsRefusedAndAHotStartTaken) {
   keep("b", b, true);
   keep("f", f, false);
   keep("g", g, false);
-  // Restarts written before they said for which cross sections.
+  // Restarts written before they said for which cross sections (nor held a checksum).
   for (const auto& [from, to] :
        {std::pair{"g_restart.dat", "old_restart.dat"}, std::pair{"a_sedrestart.dat", "old_sedrestart.dat"}}) {
     std::ifstream in(folder + "/" + from);
     std::ofstream out(folder + "/" + to);
     for (std::string line; std::getline(in, line);)
-      if (line.rfind("#geometry_digest", 0) != 0 && line.rfind("geometry_digest", 0) != 0) out << line << "\n";
+      if (line.find("geometry_digest") > 1 && line.find("checksum ") > 1) out << line << "\n";
   }
   const std::string at = folder + "/";
   const std::string geometry = at + "river.krg";
