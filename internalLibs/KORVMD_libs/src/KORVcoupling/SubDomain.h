@@ -94,6 +94,9 @@ public:
   // up with the Domain in its global steps and continues a restart of a later Domain time than
   // its own.
   virtual double getDomainStartTime() const { return getCurrentRunTime(); }
+  // Whether the region takes the Domain's start from the other regions, not before its own time:
+  // a region that catches up with the Domain and continues a restart that keeps no Domain time.
+  virtual bool startsAtDomainTime() const { return false; }
 
   // Gives the interface the name and registers it; a name registered before is an error
   // (level 1) and the first interface keeps it.

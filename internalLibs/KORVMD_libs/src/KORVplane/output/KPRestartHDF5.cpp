@@ -358,7 +358,7 @@ h5io::File RestartHDF5::openRestartFile(std::string& path) const {
   try {
     h5io::File file = h5io::openFile(path, h5io::ReadOnly);
     Korvella::getMessageReporter().report(4, "restart file -> restart file opened successfully");
-    checkGeometry(file, path);
+    checkGeometry(path);
     return file;
   } catch (const h5io::Exception& e) {
     korv::fail("The restart file '" + path + "' of the region '" + subDomainName_ +
@@ -366,13 +366,17 @@ h5io::File RestartHDF5::openRestartFile(std::string& path) const {
   }
 }
 
-void RestartHDF5::checkGeometry(const h5io::File& file, const std::string& path) const {
+void RestartHDF5::checkGeometry(const std::string& path) const {
   const Grid::MeshIdentity& mesh = grid_->getMeshIdentity();
+  storedNode_ = nullptr;
   if (mesh.digest.empty()) return;
-  const std::string refusal = Korvella::otherGeometryRefusal(
-      subDomainName_, "the restart file '" + path + "'", h5io::readTextAttribute(file, "/", korv::geometryDigestKey),
-      "the mesh '" + mesh.file + "'", mesh.digest);
-  if (!refusal.empty()) korv::fail(refusal);
+  // The command file's check said what it found; here only another mesh stops the run.
+  const Korvella::MeshFit& fit = grid_->restartFit(path, [&] {
+    return Korvella::judgePlaneRestart(subDomainName_, "the restart file '" + path + "'", path,
+                                       "the mesh '" + mesh.file + "'", mesh.digest, [this] { return grid_->meshPlan(); });
+  });
+  if (fit.kind == Korvella::MeshFit::Kind::other) korv::fail(fit.text);
+  if (fit.kind == Korvella::MeshFit::Kind::renumbered) storedNode_ = &fit.storedNode;
 }
 
 std::string RestartHDF5::findSolution(const h5io::File& file, const std::string& path, const std::string& group,

@@ -41,8 +41,10 @@
 // file and the quantity; nothing is changed before every array a reader needs was read.
 //
 // The file's root carries the digest of the mesh its run read (the attribute "geometry_digest",
-// Grid::getMeshIdentity), and a reader refuses a file written for another mesh, naming both; a
-// file written before the digest existed is read as before.
+// Grid::getMeshIdentity); a file of another digest is judged by the mesh it stores
+// (KORVcore/RestartGeometry.h): another mesh is refused naming both, a bed that differs in
+// elevation only is read as it stands, nodes numbered otherwise are read node by node at their
+// places. A file written before the digest existed is read as before.
 //
 // Every dataset is written with its Fletcher-32 checksum (h5io::Storage::Checksummed), so that a
 // damaged file is refused naming the file and the dataset rather than continued from; a file
@@ -180,7 +182,7 @@ private:
   // The file to read, resolved into path; a file written for another mesh than the region's
   // (its geometry digest, when it holds one) is refused naming both.
   h5io::File openRestartFile(std::string& path) const;
-  void checkGeometry(const h5io::File& file, const std::string& path) const;
+  void checkGeometry(const std::string& path) const;
   // The output index (dataset name) of the solution of time t in the group of a quantity; a file
   // without the quantity is an error naming it and what continues from it ("the bed").
   std::string findSolution(const h5io::File& file, const std::string& path, const std::string& group, double t,
@@ -199,6 +201,8 @@ private:
     double time = 0.0;
   };
   mutable std::optional<Solution> solution_;
+  // Of a file whose mesh numbers its nodes otherwise: its node at each node of the region.
+  mutable const std::vector<std::size_t>* storedNode_ = nullptr;
 
   std::optional<h5io::File> file_;
   std::uint64_t outputIndex_ = std::numeric_limits<std::uint64_t>::max();
