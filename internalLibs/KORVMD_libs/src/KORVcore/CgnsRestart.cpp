@@ -187,9 +187,15 @@ std::optional<PlaneMeshPlan> storedMeshPlan(int file) {
       return std::nullopt;
     for (std::size_t n = 0; n < nodes; ++n) plan.nodes[3 * n + static_cast<std::size_t>(c)] = coordinate[n];
   }
-  cgsize_t entries = 0;
-  if (cg_ElementDataSize(file, 1, 1, 1, &entries) != CG_OK || entries < 0) return std::nullopt;
-  std::vector<cgsize_t> connectivity(static_cast<std::size_t>(entries)), offsets(static_cast<std::size_t>(size[1]) + 1);
+  char section[33] = {};
+  CGNS_ENUMT(ElementType_t) type{};
+  cgsize_t start = 0, end = 0, entries = 0;
+  int boundaries = 0, parents = 0;
+  if (cg_section_read(file, 1, 1, 1, section, &type, &start, &end, &boundaries, &parents) != CG_OK || end < start ||
+      cg_ElementDataSize(file, 1, 1, 1, &entries) != CG_OK || entries < 0)
+    return std::nullopt;
+  std::vector<cgsize_t> connectivity(static_cast<std::size_t>(entries)),
+      offsets(static_cast<std::size_t>(end - start) + 2);
   if (cg_poly_elements_read(file, 1, 1, 1, connectivity.data(), offsets.data(), nullptr) != CG_OK) return std::nullopt;
   for (std::size_t k = 0; k < connectivity.size();) {
     const std::size_t corners = connectivity[k] == CGNS_ENUMV(TRI_3) ? 3 : connectivity[k] == CGNS_ENUMV(QUAD_4) ? 4 : 0;
