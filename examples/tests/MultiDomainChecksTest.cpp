@@ -361,16 +361,17 @@ TEST_F(MultiDomainChecks, TheSetupRefusesWhatOnlyTheRegionsTogetherShow) {
        inJson("pollutant_spill.json", "\"mixture\": \"pollutant\",\n", "\"mixture\": \"polutant\",\n"),
        {"The mixture 'polutant' (tag 'mixture') is not defined in the BEDMATERIAL block; its mixtures are: "
         "'pollutant'."}},
-      // A restart of another mesh or chain of the same size: the reach half a metre higher, the
-      // river's cross sections on a reference_height of 0.5 m.
+      // A restart of another mesh or chain of the same size: the reach 1 % longer and wider (its
+      // nodes elsewhere; a bed half a metre higher alone would fit), the river's cross sections on
+      // a reference_height of 0.5 m.
       {"plane_restart_of_another_mesh", "river_into_floodplain", "river_into_floodplain.json",
        continuedFromAnother(
            [](const std::string& written) {
-             editLines(written + "/reach.2dm", [](const std::string& line) { return movedNode(line, 1.0, 0.5); });
+             editLines(written + "/reach.2dm", [](const std::string& line) { return movedNode(line, 1.01, 0.5); });
            },
            planeInitial, "floodplain_restart.h5", "\"restart_solution_time\": 60.0, "),
        {"The region 'floodplain' would continue from the restart file '" + restarts +
-        "/plane_restart_of_another_mesh_written/floodplain_restart.h5', which was written for another geometry than "
+        "/plane_restart_of_another_mesh_written/floodplain_restart.h5', which was written for another mesh than "
         "the mesh"}},
       {"chain_restart_of_another_chain", "river_into_floodplain", "river_into_floodplain.json",
        continuedFromAnother(

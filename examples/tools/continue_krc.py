@@ -23,6 +23,7 @@ model in a folder that holds them too. The rest of the file is copied line by li
 Usage: continue_krc.py <command file> <folder of the earlier run> <restart time> <output command file>
 """
 
+import io
 import math
 import os
 import re
@@ -34,6 +35,19 @@ REGIONS = ("KORVPLANE_2D", "KORVCHAIN_1D", "KORVSUB")
 
 def fail(message):
     sys.exit("%s: %s" % (sys.argv[0], message))
+
+
+def read_lines(path):
+    """The file's lines as text mode reads them; a byte that is not UTF-8 is refused naming the
+    file and its line, as the program refuses it. OSError when the file cannot be read."""
+    with open(path, "rb") as stream:
+        data = stream.read()
+    try:
+        return io.StringIO(data.decode("utf-8"), newline=None).readlines()
+    except UnicodeDecodeError as error:
+        line = data.count(b"\n", 0, error.start) + 1
+        fail("'%s', line %d: the byte 0x%02X is not UTF-8 text; please save the file as UTF-8"
+             % (path, line, data[error.start]))
 
 
 def opening(line):
@@ -82,8 +96,7 @@ def restart_time(path, kind):
     """The time a sediment restart (its line "time <t>" after "end") or a topography restart (its
     first line "// topology at <t> s") holds; None when it holds none."""
     try:
-        with open(path) as stream:
-            lines = stream.read().splitlines()
+        lines = [line.rstrip("\n") for line in read_lines(path)]
     except OSError:
         return None
     if kind == "topography":
@@ -166,8 +179,7 @@ def main():
     except ValueError:
         fail("the restart time '%s' is not a number" % time)
     try:
-        with open(source) as stream:
-            lines = stream.readlines()
+        lines = read_lines(source)
     except OSError as error:
         fail("cannot read '%s': %s" % (source, error))
     names = region_names(lines)

@@ -169,7 +169,8 @@ void KORVchain_1d::createInitialConditions(const KORVparse::IRcalc1d& input) {
   } else if (kind == "FILEINPUT" || kind == "CONTINUE") {
     auto file = std::make_unique<InitialFile>(block, Korvella::getSettings().workingDirectory);
     setContinuedCouplingSeries(file->getCouplingSeries(),
-                               Korvella::resolvePath(block.initialFile_, Korvella::getSettings().workingDirectory));
+                               Korvella::resolvePath(block.initialFile_, Korvella::getSettings().workingDirectory),
+                               file->getCouplingLines());
     initialConditions_ = std::move(file);
     if (startTime < 0.0) return;
   } else {

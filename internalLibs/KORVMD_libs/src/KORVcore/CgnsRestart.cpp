@@ -166,4 +166,46 @@ std::optional<std::string> readGeometryDigest(const std::string& path) {
   return storedGeometryDigest(opened.index());
 }
 
+std::optional<PlaneMeshPlan> readMeshPlan(const std::string& path) {
+  std::lock_guard<std::mutex> guard(lock());
+  const ReadFile opened(path);
+  if (!opened.isOpen()) return std::nullopt;
+  return storedMeshPlan(opened.index());
+}
+
+std::optional<PlaneMeshPlan> storedMeshPlan(int file) {
+  char name[33] = {};
+  cgsize_t size[3] = {0, 0, 0};
+  if (cg_zone_read(file, 1, 1, name, size) != CG_OK || size[0] < 0 || size[1] < 0) return std::nullopt;
+  const auto nodes = static_cast<std::size_t>(size[0]);
+  PlaneMeshPlan plan;
+  plan.nodes.assign(3 * nodes, 0.0);
+  const char* names[3] = {"CoordinateX", "CoordinateY", "CoordinateZ"};
+  std::vector<double> coordinate(nodes);
+  cgsize_t first = 1, last = size[0];
+  for (int c = 0; c < 3; ++c) {
+    if (nodes > 0 && cg_coord_read(file, 1, 1, names[c], CGNS_ENUMV(RealDouble), &first, &last, coordinate.data()) != CG_OK)
+      return std::nullopt;
+    for (std::size_t n = 0; n < nodes; ++n) plan.nodes[3 * n + static_cast<std::size_t>(c)] = coordinate[n];
+  }
+  char section[33] = {};
+  CGNS_ENUMT(ElementType_t) type{};
+  cgsize_t start = 0, end = 0, entries = 0;
+  int boundaries = 0, parents = 0;
+  if (cg_section_read(file, 1, 1, 1, section, &type, &start, &end, &boundaries, &parents) != CG_OK || end < start ||
+      cg_ElementDataSize(file, 1, 1, 1, &entries) != CG_OK || entries < 0)
+    return std::nullopt;
+  std::vector<cgsize_t> connectivity(static_cast<std::size_t>(entries)),
+      offsets(static_cast<std::size_t>(end - start) + 2);
+  if (cg_poly_elements_read(file, 1, 1, 1, connectivity.data(), offsets.data(), nullptr) != CG_OK) return std::nullopt;
+  for (std::size_t k = 0; k < connectivity.size();) {
+    const std::size_t corners = connectivity[k] == CGNS_ENUMV(TRI_3) ? 3 : connectivity[k] == CGNS_ENUMV(QUAD_4) ? 4 : 0;
+    if (corners == 0 || k + corners >= connectivity.size()) return std::nullopt;
+    plan.cells.push_back(static_cast<std::int32_t>(corners));
+    for (std::size_t c = 1; c <= corners; ++c) plan.cells.push_back(static_cast<std::int32_t>(connectivity[k + c] - 1));
+    k += corners + 1;
+  }
+  return plan;
+}
+
 }  // namespace Korvella::cgns

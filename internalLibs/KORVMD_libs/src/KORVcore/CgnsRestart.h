@@ -10,6 +10,8 @@
 // written before it have none.
 #pragma once
 
+#include "KORVcore/RestartGeometry.h"
+
 #include <mutex>
 #include <optional>
 #include <string>
@@ -73,5 +75,10 @@ std::optional<std::string> storedGeometryDigest(int file);
 // The same of the file at path, opened (ReadFile) and closed under the lock; none also for a
 // file that cannot be opened.
 std::optional<std::string> readGeometryDigest(const std::string& path);
+// The mesh of the open file's zone (RestartGeometry.h; the caller holds the lock), and the same
+// of the file at path, opened and closed under the lock; none for a file that cannot be opened
+// or whose zone cannot be read.
+std::optional<PlaneMeshPlan> storedMeshPlan(int file);
+std::optional<PlaneMeshPlan> readMeshPlan(const std::string& path);
 
 }  // namespace Korvella::cgns

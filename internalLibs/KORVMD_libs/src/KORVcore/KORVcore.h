@@ -31,6 +31,8 @@
 //                         the CGNS library, the times of a file's cell-centred solutions
 //   RestartGeometry.h     the refusal of a restart of another geometry; the digest a plane's
 //                         restart file stores
+//   TextChecksum.h        the checksum line that ends a text restart: written, checked, taken
+//                         off
 //   MeshCheckReport.h     "<mesh stem>_Grid.err": the report of a plane mesh's checks, written
 //                         by the plane and by the command file's checks alike
 //   RunClock.h            whether a run's clock still resolves its steps; the run time check
@@ -72,5 +74,6 @@
 #include "KORVcore/StandardRedirector.h"
 #include "KORVcore/StandardSerie.h"
 #include "KORVcore/StaticDefaults.h"
+#include "KORVcore/TextChecksum.h"
 #include "KORVcore/ThetaCritical.h"
 #include "KORVcore/WrittenFiles.h"

@@ -4,6 +4,8 @@
 
 #include "KORVcore/MessageReporter.h"
 
+#include <set>
+
 namespace Korvella {
 
 namespace {
@@ -50,6 +52,22 @@ std::map<std::string, KeptSeries> SubDomain::keptCouplingSeries() {
 }
 
 void SubDomain::takeUpCouplingSeries() {
+  std::set<std::string> takers;
+  for (const auto& entry : interfacesHydr_) takers.insert(entry.first);
+  for (const auto& entry : interfacesSed_) takers.insert(sedimentKey + entry.first);
+  for (const auto& entry : keptStates_) takers.insert(entry.first);
+  for (const auto& [key, series] : continuedSeries_) {
+    if (takers.count(key) > 0) continue;
+    const auto line = continuedLines_.find(key);
+    std::string names;
+    for (const std::string& taker : takers) names += (names.empty() ? "'" : ", '") + taker + "'";
+    getMessageReporter().report(
+        2, "The restart '" + continuedSource_ + "'" +
+               (line != continuedLines_.end() ? ", line " + std::to_string(line->second) + "," : std::string()) +
+               " keeps what '" + key + "' held, but the region '" + name_ + "' has no coupled interface or kept "
+               "state of that name (" + (names.empty() ? "it has none" : "it has " + names) +
+               "), so it is not taken up: a hot start of a model without it, or a name changed in the file.");
+  }
   const auto read = [this](const std::string& key) -> const KeptSeries* {
     const auto found = continuedSeries_.find(key);
     return found == continuedSeries_.end() ? nullptr : &found->second;

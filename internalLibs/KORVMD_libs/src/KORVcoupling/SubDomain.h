@@ -94,6 +94,9 @@ public:
   // up with the Domain in its global steps and continues a restart of a later Domain time than
   // its own.
   virtual double getDomainStartTime() const { return getCurrentRunTime(); }
+  // Whether the region takes the Domain's start from the other regions, not before its own time:
+  // a region that catches up with the Domain and continues a restart that keeps no Domain time.
+  virtual bool startsAtDomainTime() const { return false; }
 
   // Gives the interface the name and registers it; a name registered before is an error
   // (level 1) and the first interface keeps it.
@@ -113,12 +116,16 @@ public:
   // kept series of every interface that keeps some and of every kept state, or, until they
   // have taken them up, those read from the restart this run continues from.
   std::map<std::string, KeptSeries> keptCouplingSeries();
-  // The series read from a restart (source: the file, as errors name it), which
-  // takeUpCouplingSeries hands to their interfaces and states once the couplings have set them
-  // up (the Domain, before the first step).
-  void setContinuedCouplingSeries(std::map<std::string, KeptSeries> series, std::string source = {}) {
+  // The series read from a restart (source: the file, as errors name it; lines: where in it
+  // each one's section begins, for a text restart), which takeUpCouplingSeries hands to their
+  // interfaces and states once the couplings have set them up (the Domain, before the first
+  // step). A series that no interface or state of the region takes up is warned of, naming the
+  // file (and the line): a hot start of a model without it, or a name changed in the file.
+  void setContinuedCouplingSeries(std::map<std::string, KeptSeries> series, std::string source = {},
+                                  std::map<std::string, int> lines = {}) {
     continuedSeries_ = std::move(series);
     continuedSource_ = std::move(source);
+    continuedLines_ = std::move(lines);
   }
   void takeUpCouplingSeries();
   // A state the region's restarts keep beside the interfaces' series, under its key (one of the
@@ -144,6 +151,7 @@ private:
   std::map<std::string, CouplingInterfaceSed*> interfacesSed_;
   std::map<std::string, KeptSeries> continuedSeries_;
   std::string continuedSource_;
+  std::map<std::string, int> continuedLines_;
   std::map<std::string, KeptState*> keptStates_;
   std::map<std::string, KeptSeries> releasedStates_;
   int timeLevel_ = 1;

@@ -104,11 +104,13 @@ void Domain::initializeDomain() {
 }
 
 double Domain::getInitialTime() const {
-  // An external region takes its time from its program's packets: it has none to start at.
-  std::vector<const SubDomain*> starting;
+  // An external region takes its time from its program's packets: it has none to start at. A
+  // region that takes the Domain's start from the others must not be ahead of it.
+  std::vector<const SubDomain*> starting, following;
   for (const auto& subDomain : subDomains_)
-    if (subDomain->getSubDomainType() != SubDomain::externalType) starting.push_back(subDomain.get());
-  if (starting.empty()) return 0.0;
+    if (subDomain->getSubDomainType() != SubDomain::externalType)
+      (subDomain->startsAtDomainTime() ? following : starting).push_back(subDomain.get());
+  if (starting.empty()) return following.empty() ? 0.0 : following.front()->getCurrentRunTime();
   const double initial = starting.front()->getDomainStartTime();
   bool different = false;
   std::string times;
@@ -116,6 +118,11 @@ double Domain::getInitialTime() const {
     different = different || std::fabs(subDomain->getDomainStartTime() - initial) > 1e-6;
     times += std::string(times.empty() ? "the region '" : ", the region '") + subDomain->getSubDomainName() +
              "' at " + KORVtools::toString(subDomain->getDomainStartTime()) + " s";
+  }
+  for (const SubDomain* subDomain : following) {
+    different = different || subDomain->getCurrentRunTime() > initial + 1e-6;
+    times += ", the region '" + subDomain->getSubDomainName() + "' at " +
+             KORVtools::toString(subDomain->getCurrentRunTime()) + " s";
   }
   if (different)
     getMessageReporter().report(

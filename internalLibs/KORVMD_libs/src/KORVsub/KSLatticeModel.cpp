@@ -185,7 +185,8 @@ double LatticeModel::start(double startTime) {
         readRestartFile(Korvella::resolvePath(initialBlock_.file, ""), *lattice_, *distributions_, regionName_);
     if (time < 0.0) {
       time = stored ? stored->time : 0.0;
-      if (stored) continuedRunTime_ = stored->runTime;
+      if (stored && stored->runTimeKept) continuedRunTime_ = stored->runTime;
+      continuesWithoutRunTime_ = stored && !stored->runTimeKept;
     }
     // The run goes on with the cs_factor it started with, unless the block gives one.
     if (stored && stored->csFactor && !(csFactorGiven_ > 0.0)) {

@@ -59,6 +59,9 @@ public:
   // to (KSRestart.h), from which the run goes on; none otherwise. A hotstart goes on with the
   // cs_factor of the file's run unless the block gives one.
   const std::optional<double>& getContinuedRunTime() const { return continuedRunTime_; }
+  // Whether the hotstart took its time from a file that keeps no run's time (of version 1, or in
+  // the plain layout): beside a plane its state goes on at the Domain's start.
+  bool continuesWithoutRunTime() const { return continuesWithoutRunTime_; }
   double getCsFactor() const { return 1.0 / csFactorInverse_; }
   // One step that begins at time.
   void step(double time);
@@ -95,6 +98,7 @@ private:
   double csFactorGiven_;  // KORVparse::IRparamSub::csFactorNotGiven without one
   double csFactorInverse_;
   std::optional<double> continuedRunTime_;
+  bool continuesWithoutRunTime_ = false;
   double timeStep_;
   double thetaRange_;
   std::vector<std::unique_ptr<Korvella::RetentionCurve>> curves_;

@@ -67,30 +67,35 @@ std::uint64_t checksumOf(const Bytes& file, std::size_t end) {
   return korv::GeometryDigest().addBytes(file.data(), end).value();
 }
 
+// Why the nodes do not fit a file: it ends early or goes on after the last node ("ends before
+// ..."), or a marker is neither 0 nor 1 (damage: "the marker of the node ..."); empty when they fit.
+struct NodesFault {
+  std::string text;
+  bool marker = false;
+};
+
 // The byte at which each node's record starts, checked against the end of the nodes (the
-// file's length, or where its checksum begins); false after the error of a file that ends
-// early or goes on after the last node, or of a marker that is neither 0 nor 1 (damage).
-bool locateNodes(const Bytes& file, std::size_t end, const std::string& path, std::size_t first,
-                 const std::vector<LatticeNode>& nodes, std::vector<std::size_t>& starts) {
+// file's length, or where its checksum begins).
+NodesFault locateNodes(const Bytes& file, std::size_t end, std::size_t first, const std::vector<LatticeNode>& nodes,
+                       std::vector<std::size_t>& starts) {
   std::size_t at = first;
   for (std::size_t n = 0; n < nodes.size(); ++n) {
     if (at + sizeof(double) > end) break;
     starts.push_back(at);
     const double marker = getDouble(file, at);
     if (marker != 0.0 && marker != 1.0)
-      return report("The restart file '" + path + "' is damaged: the marker of the node " + nodeText(nodes[n]) +
-                    " (byte " + std::to_string(at) + ") is " + KORVtools::toString(marker) + ", neither 0 nor 1.");
+      return {"the marker of the node " + nodeText(nodes[n]) + " (byte " + std::to_string(at) + ") is " +
+                  KORVtools::toString(marker) + ", neither 0 nor 1",
+              true};
     at += sizeof(double);
     if (marker == 0.0) at += 2 * d3q15::numDirections * sizeof(double);
   }
   if (starts.size() < nodes.size() || at > end)
-    return report("The restart file '" + path + "' ends before the state of all " +
-                  std::to_string(nodes.size()) + " nodes of the lattice.");
+    return {"ends before the state of all " + std::to_string(nodes.size()) + " nodes of the lattice"};
   if (at < end)
-    return report("The restart file '" + path + "' goes on after the state of all " +
-                  std::to_string(nodes.size()) + " nodes of the lattice (" +
-                  std::to_string(end - at) + " bytes more).");
-  return true;
+    return {"goes on after the state of all " + std::to_string(nodes.size()) + " nodes of the lattice (" +
+            std::to_string(end - at) + " bytes more)"};
+  return {};
 }
 
 // Whether every distribution of the nodes that are not solid is a finite number; false after
@@ -110,6 +115,73 @@ bool finiteDistributions(const Bytes& file, const std::string& path, const std::
     }
   }
   return true;
+}
+
+// The header of this program's layout (the tag, version, cell counts and stamp) and its
+// checksum, checked against the lattice: the stamp, where the nodes begin and end; false after
+// the error.
+bool readHeader(const Bytes& file, const std::string& path, const Lattice3DQ15& lattice, const std::string& region,
+                RestartStamp& stamp, std::size_t& first, std::size_t& end) {
+  // The checksum at the end, where the file has one (files written before it have none).
+  if (end >= restartHeaderBytes + checksumBytes &&
+      std::equal(std::begin(checksumTag), std::end(checksumTag), file.end() - checksumBytes)) {
+    end -= checksumBytes;
+    if (getBits(file, end + sizeof(checksumTag), sizeof(std::uint64_t)) != checksumOf(file, end)) {
+      report("The restart file '" + path + "' is damaged: what it holds does not match its checksum.");
+      return false;
+    }
+  }
+  const unsigned version = getUnsigned(file, 8);
+  if (version < 1 || version > restartVersion) {
+    report("The restart file '" + path + "' has the version " + std::to_string(version) +
+           "; this program reads versions 1 to " + std::to_string(restartVersion) + ".");
+    return false;
+  }
+  const std::size_t stampBytes = (version == 1 ? 1 : 3) * sizeof(double) + (version >= 3 ? restartDigestBytes : 0);
+  if (file.size() < restartHeaderBytes + stampBytes) {
+    report("The restart file '" + path + "' ends within its header.");
+    return false;
+  }
+  stamp.time = stamp.runTime = getDouble(file, restartHeaderBytes);
+  stamp.runTimeKept = version > 1;
+  if (version > 1) {
+    stamp.runTime = getDouble(file, restartHeaderBytes + sizeof(double));
+    stamp.csFactor = getDouble(file, restartHeaderBytes + 2 * sizeof(double));
+  }
+  if (version >= 3) {
+    const auto start = file.begin() + static_cast<long>(restartHeaderBytes + 3 * sizeof(double));
+    std::string digest(start, start + static_cast<long>(restartDigestBytes));
+    digest.erase(digest.find_last_not_of(' ') + 1);
+    stamp.geometryDigest = digest;
+  }
+  if (!std::isfinite(stamp.time) || !std::isfinite(stamp.runTime) ||
+      (stamp.csFactor && !(std::isfinite(*stamp.csFactor) && *stamp.csFactor > 0.0))) {
+    report("The restart file '" + path + "' holds the time " + KORVtools::toString(stamp.time) +
+           (version > 1 ? ", the run's time " + KORVtools::toString(stamp.runTime) + " and the cs_factor " +
+                              KORVtools::toString(*stamp.csFactor)
+                        : std::string()) +
+           ": times are finite numbers and a cs_factor is positive.");
+    return false;
+  }
+  const unsigned cells[3] = {getUnsigned(file, 12), getUnsigned(file, 16), getUnsigned(file, 20)};
+  if (cells[0] != lattice.getXSize() || cells[1] != lattice.getYSize() ||
+      cells[2] != lattice.getZSize()) {
+    report("The restart file '" + path + "' holds a lattice of " +
+           cellsText(cells[0], cells[1], cells[2]) + " cells, but the region's lattice has " +
+           cellsText(lattice.getXSize(), lattice.getYSize(), lattice.getZSize()) + " cells.");
+    return false;
+  }
+  const std::string refusal = Korvella::otherGeometryRefusal(
+      region, "the restart file '" + path + "'", stamp.geometryDigest,
+      "its lattice of " + cellsText(lattice.getXSize(), lattice.getYSize(), lattice.getZSize()) + " cells",
+      lattice.geometryDigest());
+  if (!refusal.empty()) {
+    report(refusal);
+    return false;
+  }
+  first = restartHeaderBytes + stampBytes;
+  return true;
+
 }
 
 }  // namespace
@@ -156,74 +228,38 @@ std::optional<RestartStamp> readRestartFile(const std::string& path, Lattice3DQ1
     return std::nullopt;
   }
   const Bytes file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (file.size() < restartHeaderBytes ||
-      !std::equal(std::begin(restartTag), std::end(restartTag), file.begin())) {
-    report("The file '" + path + "' is no restart file of a subsurface region.");
-    return std::nullopt;
-  }
-  // The checksum at the end, where the file has one (files written before it have none).
+  std::vector<LatticeNode>& nodes = lattice.nodes();
+  std::vector<std::size_t> starts;
+  RestartStamp stamp;
+  std::size_t first = restartHeaderBytes;
   std::size_t end = file.size();
-  if (end >= restartHeaderBytes + checksumBytes &&
-      std::equal(std::begin(checksumTag), std::end(checksumTag), file.end() - checksumBytes)) {
-    end -= checksumBytes;
-    if (getBits(file, end + sizeof(checksumTag), sizeof(std::uint64_t)) != checksumOf(file, end)) {
-      report("The restart file '" + path + "' is damaged: what it holds does not match its checksum.");
+  if (file.size() < restartHeaderBytes || !std::equal(std::begin(restartTag), std::end(restartTag), file.begin())) {
+    // The plain layout: the time, then the nodes.
+    const NodesFault fault = file.size() < sizeof(double) ? NodesFault{"holds no time"}
+                                                          : locateNodes(file, end, sizeof(double), nodes, starts);
+    if (!fault.text.empty()) {
+      report("The file '" + path + "' is no restart file of a subsurface region: it neither begins as this "
+             "program's restart files do nor holds the state of the region's lattice of " +
+             cellsText(lattice.getXSize(), lattice.getYSize(), lattice.getZSize()) + " cells in the plain layout "
+             "(the time, then per node its marker and, where it is not solid, its 15 pairs of distributions); read "
+             "so, " + (fault.marker ? "" : "it ") + fault.text + ".");
+      return std::nullopt;
+    }
+    stamp.time = stamp.runTime = getDouble(file, 0);
+    stamp.runTimeKept = false;
+    if (!std::isfinite(stamp.time)) {
+      report("The restart file '" + path + "' holds the time " + KORVtools::toString(stamp.time) +
+             ": times are finite numbers.");
+      return std::nullopt;
+    }
+  } else {
+    if (!readHeader(file, path, lattice, region, stamp, first, end)) return std::nullopt;
+    if (const NodesFault fault = locateNodes(file, end, first, nodes, starts); !fault.text.empty()) {
+      report("The restart file '" + path + "' " + (fault.marker ? "is damaged: " : "") + fault.text + ".");
       return std::nullopt;
     }
   }
-  const unsigned version = getUnsigned(file, 8);
-  if (version < 1 || version > restartVersion) {
-    report("The restart file '" + path + "' has the version " + std::to_string(version) +
-           "; this program reads versions 1 to " + std::to_string(restartVersion) + ".");
-    return std::nullopt;
-  }
-  const std::size_t stampBytes = (version == 1 ? 1 : 3) * sizeof(double) + (version >= 3 ? restartDigestBytes : 0);
-  if (file.size() < restartHeaderBytes + stampBytes) {
-    report("The restart file '" + path + "' ends within its header.");
-    return std::nullopt;
-  }
-  RestartStamp stamp;
-  stamp.time = stamp.runTime = getDouble(file, restartHeaderBytes);
-  if (version > 1) {
-    stamp.runTime = getDouble(file, restartHeaderBytes + sizeof(double));
-    stamp.csFactor = getDouble(file, restartHeaderBytes + 2 * sizeof(double));
-  }
-  if (version >= 3) {
-    const auto first = file.begin() + static_cast<long>(restartHeaderBytes + 3 * sizeof(double));
-    std::string digest(first, first + static_cast<long>(restartDigestBytes));
-    digest.erase(digest.find_last_not_of(' ') + 1);
-    stamp.geometryDigest = digest;
-  }
-  if (!std::isfinite(stamp.time) || !std::isfinite(stamp.runTime) ||
-      (stamp.csFactor && !(std::isfinite(*stamp.csFactor) && *stamp.csFactor > 0.0))) {
-    report("The restart file '" + path + "' holds the time " + KORVtools::toString(stamp.time) +
-           (version > 1 ? ", the run's time " + KORVtools::toString(stamp.runTime) + " and the cs_factor " +
-                              KORVtools::toString(*stamp.csFactor)
-                        : std::string()) +
-           ": times are finite numbers and a cs_factor is positive.");
-    return std::nullopt;
-  }
-  const unsigned cells[3] = {getUnsigned(file, 12), getUnsigned(file, 16), getUnsigned(file, 20)};
-  if (cells[0] != lattice.getXSize() || cells[1] != lattice.getYSize() ||
-      cells[2] != lattice.getZSize()) {
-    report("The restart file '" + path + "' holds a lattice of " +
-           cellsText(cells[0], cells[1], cells[2]) + " cells, but the region's lattice has " +
-           cellsText(lattice.getXSize(), lattice.getYSize(), lattice.getZSize()) + " cells.");
-    return std::nullopt;
-  }
-  const std::string refusal = Korvella::otherGeometryRefusal(
-      region, "the restart file '" + path + "'", stamp.geometryDigest,
-      "its lattice of " + cellsText(lattice.getXSize(), lattice.getYSize(), lattice.getZSize()) + " cells",
-      lattice.geometryDigest());
-  if (!refusal.empty()) {
-    report(refusal);
-    return std::nullopt;
-  }
-  std::vector<LatticeNode>& nodes = lattice.nodes();
-  std::vector<std::size_t> starts;
-  if (!locateNodes(file, end, path, restartHeaderBytes + stampBytes, nodes, starts) ||
-      !finiteDistributions(file, path, nodes, starts))
-    return std::nullopt;
+  if (!finiteDistributions(file, path, nodes, starts)) return std::nullopt;
 
   for (std::size_t n = 0; n < nodes.size(); ++n) {
     LatticeNode& node = nodes[n];

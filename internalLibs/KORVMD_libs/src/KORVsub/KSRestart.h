@@ -16,8 +16,10 @@
 // so a lattice whose nodes are all solid takes the header, the three numbers, the digest,
 // 8 (n_i+1)(n_j+1)(n_k+1) bytes and the checksum's 16. Version 1 files (without run time and
 // cs_factor), version 2 files (without digest) and files written before the checksum still
-// read. A file is written to a temporary file and renamed; reading checks the whole file against
-// its checksum and the lattice before it changes anything.
+// read, and so do files in the plain layout, without header, version and lattice size: the time,
+// then the nodes as above (another program's, or written by hand), which fit a lattice whose
+// nodes they describe to the last byte. A file is written to a temporary file and renamed;
+// reading checks the whole file against its checksum and the lattice before it changes anything.
 #pragma once
 
 #include "KORVsub/KSOutput.h"
@@ -39,10 +41,11 @@ constexpr std::size_t checksumBytes = 16;
 // What a restart file holds beside the lattice's state.
 struct RestartStamp {
   double time = 0.0;     // of the state
-  double runTime = 0.0;  // of the run it belongs to; a version 1 file's is its time
-  std::optional<double> csFactor;  // of the run; none in a version 1 file (always written)
+  double runTime = 0.0;  // of the run it belongs to; a version 1 or plain file's is its time
+  std::optional<double> csFactor;  // of the run; none in a version 1 or plain file (always written)
   std::optional<std::string> geometryDigest;  // of the lattice; none before version 3 (written
                                               // from the lattice's)
+  bool runTimeKept = true;  // false for a version 1 or plain file, which does not keep it
 };
 
 // The file name of the restart file of a region.
@@ -58,7 +61,9 @@ void writeRestartFile(const std::string& path, const RestartStamp& stamp, const 
 // a marker neither 0 nor 1 (damage), or whose times, cs_factor or distributions are no finite
 // numbers (a cs_factor not positive) is an error naming the file (and the node and byte of a
 // value); when the run goes on, nothing has changed and there is no stamp. region: the region's
-// name, for the messages. A file of version 1 or 2 holds no digest and is read as before.
+// name, for the messages. A file of version 1 or 2 holds no digest and is read as before; a
+// file without the header is read in the plain layout when its length and markers fit the
+// lattice, else refused saying why.
 std::optional<RestartStamp> readRestartFile(const std::string& path, Lattice3DQ15& lattice,
                                             DistributionFunctions& distributions,
                                             const std::string& region = "");

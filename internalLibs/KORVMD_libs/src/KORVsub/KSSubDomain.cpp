@@ -110,11 +110,19 @@ void KORVsub::createOutputs(const KORVparse::IRkorvSub& block, double startTime)
 
 void KORVsub::computeFirstTimeStep(int) {
   depthBoundaries_.prepare(*model_, getSubDomainName());
-  if (followsRun())
-    for (const auto& output : outputs_) output->startAt(getDomainStartTime());
+  if (!followsRun()) return;
+  const double start = getDomainStartTime();
+  if (startsAtDomainTime())
+    Korvella::getMessageReporter().report(
+        2, "The KORVSUB region '" + getSubDomainName() + "' continues from a restart that keeps no time of the run "
+           "it belongs to (of an earlier version, or in the plain layout): its state of " +
+           KORVtools::toString(currentTime_) + " s goes on at the start of the regions it is coupled with, " +
+           KORVtools::toString(start) + " s.");
+  for (const auto& output : outputs_) output->startAt(start);
 }
 
 double KORVsub::getDomainStartTime() const {
+  if (startsAtDomainTime()) return getDomain()->getInitialTime();
   return followsRun() ? model_->getContinuedRunTime().value_or(currentTime_) : currentTime_;
 }
 

@@ -62,6 +62,7 @@ public:
   void sendNetworkOutputs(double, double) override {}
   double getInitialTime() const override { return initialTime_; }
   double getDomainStartTime() const override;
+  bool startsAtDomainTime() const override { return followsRun() && model_->continuesWithoutRunTime(); }
 
   LatticeModel& getModel() { return *model_; }
   const DepthBoundaries& getDepthBoundaries() const { return depthBoundaries_; }

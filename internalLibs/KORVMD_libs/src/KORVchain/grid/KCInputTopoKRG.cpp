@@ -2,6 +2,7 @@
 
 #include "KORVchain/outputs/KCTopoRestart.h"
 #include "KORVcore/MessageReporter.h"
+#include "KORVcore/TextChecksum.h"
 #include "KORVparse/chain/GeometryFile.h"
 #include "KORVparse/chain/IRcalc1d.h"
 #include "KORVparse/chain/IRfriction1d.h"
@@ -38,7 +39,12 @@ bool InputTopoKRG::manning() const {
 void InputTopoKRG::buildCrossSections(const std::string& path) {
   geometryFile_ = path;
   korv::text::requireRegularFile({"geometry file", path});
-  std::ifstream file(path);
+  std::string text;
+  KORVtools::readWholeFile(path, text);
+  // A topography restart ends with its checksum.
+  if (const std::string fault = KORVtools::takeOffChecksum(text, "// "); !fault.empty())
+    Korvella::getMessageReporter().report(1, "Your geometry file '" + path + "', " + fault);
+  std::istringstream file(text);
   KORVparse::InputParser parser(geometryRoot_.get());
   parser.parse(file, false, path);
   std::ostringstream summary;

@@ -6,6 +6,7 @@
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/Settings.h"
+#include "KORVcore/TextChecksum.h"
 #include "KORVparse/chain/IRic1d.h"
 #include "KorvException.h"
 #include "text/TextReading.h"
@@ -46,12 +47,17 @@ void InitialDry::apply(Grid& grid) {
 InitialFile::InitialFile(const KORVparse::IRic1d& block, const std::string& workingDirectory) {
   const std::string path = Korvella::resolvePath(block.initialFile_, workingDirectory);
   korv::text::requireRegularFile({"initial condition file", path});
-  std::ifstream in(path);
-  if (!in) {
+  std::string text;
+  if (!KORVtools::readWholeFile(path, text)) {
     getMessageReporter().report(1, "Initial condition file '" + path +
                                        "' could not be opened.\nProgram cannot continue.");
     return;
   }
+  if (const std::string fault = KORVtools::takeOffChecksum(text, "#"); !fault.empty()) {
+    getMessageReporter().report(1, "Initial condition file '" + path + "', " + fault);
+    return;
+  }
+  std::istringstream in(text);
   read(in, path);
 }
 
@@ -115,14 +121,25 @@ void InitialFile::read(std::istream& in, const std::string& path) {
                                        std::to_string(line) +
                                        " without its closing line \"#end\": the file is "
                                        "incomplete.");
-  else
+  else if (words[0] == "#end")
     readCouplingSeries(in, path, line);
 }
 
 void InitialFile::readCouplingSeries(std::istream& in, const std::string& path, int line) {
   const std::string label = "#coupling ";
   const std::string digest = std::string("#") + korv::geometryDigestKey + " ";
+  std::vector<std::string> rest;
   for (std::string text; std::getline(in, text);) {
+    if (!text.empty() && text.back() == '\r') text.pop_back();
+    rest.push_back(std::move(text));
+  }
+  // What follows the closing line of a file written by hand is not read. After that of a
+  // restart, which holds these sections, any other line is a misspelt or damaged section
+  // header, whose section would be lost without a word.
+  const auto isSection = [&](const std::string& text) { return text.rfind(label, 0) == 0 || text.rfind(digest, 0) == 0; };
+  if (std::none_of(rest.begin(), rest.end(), isSection)) return;
+  for (std::size_t k = 0; k < rest.size(); ++k) {
+    const std::string& text = rest[k];
     ++line;
     if (text.rfind(digest, 0) == 0) {
       const std::vector<std::string> words = korv::text::splitWords(text.substr(digest.size()));
@@ -130,13 +147,17 @@ void InitialFile::readCouplingSeries(std::istream& in, const std::string& path, 
       if (words.size() > 1) readGeometryDigest_ = words[1];
       continue;
     }
-    if (text.rfind(label, 0) != 0) continue;
+    if (korv::text::splitWords(text).empty()) continue;
+    if (text.rfind(label, 0) != 0)
+      korv::fail("Initial condition file '" + path + "', line " + std::to_string(line) + ": '" + text +
+                 "' is no section of a restart: after \"#end\" it holds \"" + digest +
+                 "<digest>\" and the sections \"" + label + "<name>\", each followed by its line of numbers.");
     const std::string name = text.substr(label.size());
-    std::string numbers;
+    couplingLines_[name] = line;
     std::vector<double> values;
-    if (std::getline(in, numbers)) {
+    if (k + 1 < rest.size()) {
       ++line;
-      std::istringstream row(numbers);
+      std::istringstream row(rest[++k]);
       for (double value; row >> value;) values.push_back(value);
       if (!row.eof()) values.clear();
     }

@@ -44,11 +44,15 @@ public:
   // of a cross section are errors naming file and line; apply needs a row for every cross
   // section of the chain (rows of others are not used).
   // After its closing line a restart may hold what its coupled interfaces kept and the digest of
-  // the cross sections it fits (KCRestart).
+  // the cross sections it fits (KCRestart); after the "#end" of a file that holds them, a line
+  // that is none of these sections is an error naming file and line (what follows the closing
+  // line of a file without them is not read). A file ending with a checksum line (TextChecksum.h) must
+  // match it.
   InitialFile(const KORVparse::IRic1d& block, const std::string& workingDirectory);
   void apply(Grid& grid) override;
-  // By interface name; empty for a file without them.
+  // By interface name; empty for a file without them. The line of each one's header.
   const std::map<std::string, Korvella::KeptSeries>& getCouplingSeries() const { return couplingSeries_; }
+  const std::map<std::string, int>& getCouplingLines() const { return couplingLines_; }
   // The file as read and the time on its first line, which a start time may replace as the
   // initial time.
   const std::string& getPath() const { return path_; }
@@ -64,6 +68,7 @@ private:
   void readCouplingSeries(std::istream& in, const std::string& path, int line);
 
   std::map<std::string, Korvella::KeptSeries> couplingSeries_;
+  std::map<std::string, int> couplingLines_;
   std::string path_;
   double fileTime_ = 0.0;
   std::optional<std::string> geometryDigest_;

@@ -18,7 +18,8 @@
 //                numbers of KORVcoupling/KeptSeries.h on one line), and the line
 //                "#geometry_digest <digest> [<digest read>]": that of the cross sections the
 //                state fits and, where a moving bed has left them, that of the cross sections
-//                its run read (setGeometryDigest; KORVcore/RestartGeometry.h); written by a
+//                its run read (setGeometryDigest; KORVcore/RestartGeometry.h), and last its
+//                checksum, "#checksum <digest>" (KORVcore/TextChecksum.h); written by a
 //                worker thread
 //                from a snapshot, so the steps go on while it writes; a file that cannot be
 //                created is an error

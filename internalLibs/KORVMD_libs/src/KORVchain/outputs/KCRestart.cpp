@@ -5,6 +5,7 @@
 #include "GeometryDigest.h"
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/MessageReporter.h"
+#include "KORVcore/TextChecksum.h"
 #include "KORVcoupling/SubDomain.h"
 
 #include <cmath>
@@ -81,7 +82,7 @@ void Restart::run() {
     }
     file << std::flush;
   };
-  const KORVtools::Replacement result = KORVtools::writeThroughTemporary(path, write);
+  const KORVtools::Replacement result = KORVtools::writeThroughTemporary(path, KORVtools::withChecksum("#", write));
   if (result != KORVtools::Replacement::written)
     failure_ = "Restart file '" + path + "' could not be " +
                (result == KORVtools::Replacement::notOpened ? "opened" : "written") +

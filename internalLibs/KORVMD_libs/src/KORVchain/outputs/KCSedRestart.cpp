@@ -7,6 +7,7 @@
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/Settings.h"
+#include "KORVcore/TextChecksum.h"
 #include "KORVroot/SedParameters.h"
 #include "text/TextReading.h"
 
@@ -119,7 +120,7 @@ void SedRestart::write(double) {
     if (hasTables(grid_)) writeTables(out, grid_);
     out.flush();
   };
-  KORVtools::Replacement written = KORVtools::writeTemporary(fileName_, write);
+  KORVtools::Replacement written = KORVtools::writeTemporary(fileName_, KORVtools::withChecksum("", write));
   if (written == KORVtools::Replacement::written) {
     // The files of one time take their names one after the other, the hydraulic one first.
     if (hydraulic_ != nullptr) hydraulic_->settle();
@@ -338,8 +339,17 @@ bool strictlyIncreasing(const std::vector<double>& values) {
 // by iteration writes none); the cross sections' current values then follow them. False after
 // the error.
 bool readTables(RestartLines& lines, Grid& grid) {
-  if (!hasTables(grid) || (!lines.pending && !lines.hasMore())) return true;
+  if (!lines.pending && !lines.hasMore()) return true;
   if (!lines.pending && !lines.next()) return false;
+  if (!hasTables(grid)) {
+    // A run with sections by iteration builds its tables from the geometry.
+    if (lines.key() != "tables") return true;
+    lines.pending = false;
+    do {
+      if (!lines.next()) return false;
+    } while (lines.key() != "end");
+    return true;
+  }
   lines.pending = false;
   if (lines.key() != "tables" || !lines.fields().empty())
     return lines.fail("expected 'tables' after 'end', found '" + lines.key() + "'");
@@ -381,23 +391,39 @@ bool readTables(RestartLines& lines, Grid& grid) {
   return true;
 }
 
-// Opens the file named in the input (resolved against the working directory); false after the
-// error when it cannot be opened.
-bool openRestart(const std::string& fileName, std::ifstream& in) {
+// After the last section the file ends: a line more is a misspelt or damaged section header,
+// whose section would be lost without a word. False after the error.
+bool refuseUnknownSections(RestartLines& lines) {
+  if (!lines.pending && !lines.hasMore()) return true;
+  if (!lines.pending && !lines.next()) return false;
+  return lines.fail("'" + lines.key() + "' is no section of a sediment restart: after the soils' 'end' it holds "
+                    "'time', '" + korv::geometryDigestKey + "', 'deposits' and 'tables'");
+}
+
+// Opens the file named in the input (resolved against the working directory) and checks its
+// checksum; false after the error when it cannot be opened or does not match its checksum.
+bool openRestart(const std::string& fileName, std::istringstream& in) {
   const std::string path = Korvella::resolvePath(fileName, "");
   korv::text::requireRegularFile({"sediment restart file", path});
-  in.open(path);
-  if (!in)
+  std::string text;
+  if (!KORVtools::readWholeFile(path, text)) {
     getMessageReporter().report(1, "Sediment restart file (" + fileName +
                                        ") could not be opened.\nProgram cannot continue.");
-  return static_cast<bool>(in);
+    return false;
+  }
+  if (const std::string fault = KORVtools::takeOffChecksum(text, ""); !fault.empty()) {
+    getMessageReporter().report(1, "Sediment restart file '" + fileName + "', " + fault);
+    return false;
+  }
+  in.str(text);
+  return true;
 }
 
 }  // namespace
 
 SedimentRestartStamp readSedimentRestartStamp(const std::string& fileName) {
   SedimentRestartStamp stamp;
-  std::ifstream in;
+  std::istringstream in;
   if (!openRestart(fileName, in)) return stamp;
   RestartLines lines(in, fileName);
   do {
@@ -411,15 +437,15 @@ SedimentRestartState readSedimentRestart(
     const Korvella::SedParameters& sedParameters, Grid& grid, const std::string& fileName,
     const ControlVolumeSettings& controlVolumes) {
   SedimentRestartState made;
-  std::ifstream in;
+  std::istringstream in;
   if (!openRestart(fileName, in)) return made;
   getMessageReporter().report(3, "Read sediment restart data from file filename: " + fileName);
   RestartLines lines(in, fileName);
   bool layersCounted = false;
   if (readSoils(lines, sedParameters, grid, controlVolumes, made.controlVolumes, layersCounted) &&
       readTime(lines, layersCounted, made.time) && readDigest(lines, made.geometryDigest) &&
-      readDeposits(lines, grid))
-    readTables(lines, grid);
+      readDeposits(lines, grid) && readTables(lines, grid))
+    refuseUnknownSections(lines);
   return made;
 }
 

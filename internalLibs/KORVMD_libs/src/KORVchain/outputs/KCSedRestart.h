@@ -35,7 +35,10 @@
 //   <key> t<k> <column k of the table>                            (k = 0 .. 8)
 //   end
 //
-// A file without them (sections by iteration) leaves the tables built from the geometry.
+// A file without them (sections by iteration) leaves the tables built from the geometry, and
+// a run with sections by iteration passes over those of a file. Last the line "checksum
+// <digest>" (KORVcore/TextChecksum.h), which the readers check first (files of earlier versions
+// have none); a line after the last section is refused.
 // SedRestart writes it at the start and every restart time (restart rule) into a temporary
 // file that replaces the restart; made with the topography restart and the hydraulic restart of
 // its chain, it replaces the topography restart together with its own once the hydraulic

@@ -6,6 +6,7 @@
 #include "KORVchain/hydraulics/KCTimeStep.h"
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/MessageReporter.h"
+#include "KORVcore/TextChecksum.h"
 #include "KORVparse/chain/GeometryFile.h"
 #include "KORVparse/chain/IRGeo1DInputRoot.h"
 #include "KORVparse/tags/InputTag.h"
@@ -134,7 +135,7 @@ void TopoRestartKRG::write(double) {
     out.precision(precision);
     restartTree_->print(out, 0);
   };
-  pending_ = KORVtools::writeTemporary(fileName_, write) == KORVtools::Replacement::written;
+  pending_ = KORVtools::writeTemporary(fileName_, KORVtools::withChecksum("// ", write)) == KORVtools::Replacement::written;
   if (!pending_) reportUnwritten();
   if (!replacedLater_) replace();
 }

@@ -9,6 +9,8 @@
 // "// topology at <t> s", tells the time of the bed (in full; earlier versions wrote 6
 // significant digits), its second, "// geometry <file>", the geometry file the bed began from
 // (as the first run's command file named it), after which a continued run names its files.
+// Its last line, "// checksum <digest>" (KORVcore/TextChecksum.h), is checked by every reader of
+// a KRG file; a comment to the grammar.
 // Each write goes to a temporary file that then replaces the restart, at once or, when the
 // sediment restart replaces it with its own (replaceLater), then; the restart it replaces
 // becomes "<prefix>_topo_restart_previous.krg", so that a run killed while its restarts are

@@ -66,10 +66,10 @@ std::map<std::string, double> discharges(const std::map<long, std::filesystem::p
 }
 
 // The multi-domain setup and the run of the regions in the folder: both end with the exit code
-// and say the message; the setup writes its runfile only for a model it takes.
+// and say the messages; the setup writes its runfile only for a model it takes.
 void expectSetUpAndRun(const std::string& folder, const json& regions,
                        const std::function<ProcessResult(const json&)>& run, int exitCode,
-                       const std::string& message, const std::string& label) {
+                       const std::vector<std::string>& messages, const std::string& label) {
   namespace fs = std::filesystem;
   std::ofstream(folder + "/model.json") << Korvella::test::runfileModel(regions).dump();
   korv::testing::ProcessOptions inFolder;
@@ -79,11 +79,45 @@ void expectSetUpAndRun(const std::string& folder, const json& regions,
   const ProcessResult result = run(regions);
   for (const ProcessResult* program : {&setup, &result}) {
     EXPECT_EQ(program->exitCode, exitCode) << label << "\n" << program->err;
-    EXPECT_NE(Korvella::test::unwrapped(program->err).find(message), std::string::npos)
-        << label << "\n" << program->err;
+    for (const std::string& message : messages)
+      EXPECT_NE(Korvella::test::unwrapped(program->err).find(message), std::string::npos)
+          << label << "\n" << program->err;
   }
   EXPECT_EQ(fs::exists(folder + "/setup.h5"), exitCode == 0) << label;
   fs::remove(folder + "/setup.h5");
+}
+
+void expectSetUpAndRun(const std::string& folder, const json& regions,
+                       const std::function<ProcessResult(const json&)>& run, int exitCode,
+                       const std::string& message, const std::string& label) {
+  expectSetUpAndRun(folder, regions, run, exitCode, std::vector<std::string>{message}, label);
+}
+
+std::vector<std::string> linesOf(const std::string& path) {
+  std::ifstream in(path);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+void writeLines(const std::string& path, const std::vector<std::string>& lines) {
+  std::ofstream out(path);
+  for (const std::string& line : lines) out << line << "\n";
+}
+
+// The index of the first line that starts with (or, contains) the text.
+std::size_t lineStarting(const std::vector<std::string>& lines, const std::string& text, bool anywhere = false) {
+  for (std::size_t k = 0; k < lines.size(); ++k)
+    if (anywhere ? lines[k].find(text) != std::string::npos : lines[k].rfind(text, 0) == 0) return k;
+  ADD_FAILURE() << "no line with '" << text << "'";
+  return 0;
+}
+
+// The line with its last digit changed (9 to 0, else one up).
+std::string digitChanged(std::string line) {
+  const std::size_t at = line.find_last_of("0123456789");
+  line[at] = line[at] == '9' ? '0' : static_cast<char>(line[at] + 1);
+  return line;
 }
 
 // Run A stops at 300 s, run B continues from A's three restarts (hydraulic state, soils with the
@@ -216,18 +250,23 @@ TEST_F(ChainProgram, AContinuedBedWhoseRestartsHoldDifferentTimesIsRefused) {
   const std::string last = written.rbegin()->second.string();
   for (const char* kind : {"sedrestart.dat", "topo_restart.krg"})
     fs::copy_file(folder + "/river_" + kind, folder + "/old_" + kind);
-  // A sediment restart without time, and a topography restart that says 100 s.
+  // A sediment restart without time (and without the checksum, which an earlier version did
+  // not write either), and a topography restart that says 100 s (edited: its checksum line
+  // removed).
   {
     std::ifstream in(folder + "/old_sedrestart.dat");
     std::ofstream out(folder + "/untimed_sedrestart.dat");
     for (std::string line; std::getline(in, line);)
-      if (line.rfind("time ", 0) != 0)
+      if (line.rfind("time ", 0) != 0 && line.rfind("checksum ", 0) != 0)
         out << (line.find(" a ") != std::string::npos ? line.substr(0, line.rfind(' ')) : line)
             << "\n";
     std::ifstream krg(folder + "/old_topo_restart.krg");
-    std::string stamp;
-    std::getline(krg, stamp);  // replaced
-    std::ofstream(folder + "/earlier_topo_restart.krg") << "// topology at 100 s\n" << krg.rdbuf();
+    std::ofstream earlier(folder + "/earlier_topo_restart.krg");
+    std::string line;
+    std::getline(krg, line);  // replaced
+    earlier << "// topology at 100 s\n";
+    while (std::getline(krg, line))
+      if (line.rfind("// checksum ", 0) != 0) earlier << line << "\n";
   }
   const std::string oldSediment = folder + "/old_sedrestart.dat";
   const std::string oldTopography = folder + "/old_topo_restart.krg";
@@ -308,13 +347,13 @@ TEST_F(ChainProgram, ARestartOfAnotherChainOrRunIsRefusedAndAHotStartTaken) {
   keep("b", b, true);
   keep("f", f, false);
   keep("g", g, false);
-  // Restarts written before they said for which cross sections.
+  // Restarts written before they said for which cross sections (nor held a checksum).
   for (const auto& [from, to] :
        {std::pair{"g_restart.dat", "old_restart.dat"}, std::pair{"a_sedrestart.dat", "old_sedrestart.dat"}}) {
     std::ifstream in(folder + "/" + from);
     std::ofstream out(folder + "/" + to);
     for (std::string line; std::getline(in, line);)
-      if (line.rfind("#geometry_digest", 0) != 0 && line.rfind("geometry_digest", 0) != 0) out << line << "\n";
+      if (line.find("geometry_digest") > 1 && line.find("checksum ") > 1) out << line << "\n";
   }
   const std::string at = folder + "/";
   const std::string geometry = at + "river.krg";
@@ -366,6 +405,118 @@ TEST_F(ChainProgram, ARestartOfAnotherChainOrRunIsRefusedAndAHotStartTaken) {
   }
 }
 
+
+// A chain continued from its three restarts (hydraulic state, sediment, topography) at 100 s,
+// each changed in one of three ways while the other two stay as written: a section's header
+// misspelt by one letter, a section deleted, one digit changed. Every change is refused naming
+// the file and the line of its checksum, by the multi-domain setup (no runfile) as by the run.
+// The restarts as an earlier version wrote them, without checksum, are continued as before: to
+// the bit as from the written ones; a kept state whose name was changed there is warned of,
+// naming its line.
+TEST_F(ChainProgram, AChangedRestartIsRefusedNamingFileAndLineAndOneWithoutChecksumContinuedAsBefore) {
+  namespace fs = std::filesystem;
+  test::UniformChannel channel;
+  channel.cells = 10;
+  json region = channel.river(folder).region(folder);
+  region["TIMESTEP"]["total_run_time"] = 100.0;
+  region["OUTPUT"]["restart_time_step"] = 100.0;
+  ASSERT_EQ(run({{"KORVCHAIN_1D", {region}}}).exitCode, 0);
+  const std::string at = folder + "/";
+  const std::map<std::string, std::string> written = {{"hydraulic", at + "river_restart_100.dat"},
+                                                     {"sediment", at + "river_sedrestart.dat"},
+                                                     {"topography", at + "river_topo_restart.krg"}};
+  std::map<std::string, std::vector<std::string>> kept;
+  for (const auto& [kind, path] : written) {
+    kept[kind] = linesOf(path);
+    ASSERT_NE(kept[kind].back().find("checksum "), std::string::npos) << path;
+    fs::copy_file(path, at + kind + "_written", fs::copy_options::overwrite_existing);
+  }
+  using Lines = std::vector<std::string>;
+  const std::map<std::string, std::function<void(Lines&)>> misspelt = {
+      {"hydraulic", [](Lines& l) { l[lineStarting(l, "#coupling region:output schedule")].back() = 'f'; }},
+      {"sediment", [](Lines& l) { l[lineStarting(l, "deposits")] = "depositz"; }},
+      {"topography", [](Lines& l) { l[lineStarting(l, "CROSS_SECTION")].replace(12, 1, "M"); }}};
+  const std::map<std::string, std::function<void(Lines&)>> deleted = {
+      {"hydraulic",
+       [](Lines& l) {
+         const auto first = l.begin() + static_cast<long>(lineStarting(l, "#coupling region:step rules"));
+         l.erase(first, first + 2);
+       }},
+      {"sediment",
+       [](Lines& l) {
+         const auto first = l.begin() + static_cast<long>(lineStarting(l, "deposits"));
+         l.erase(first, std::find(first, l.end(), "end") + 1);
+       }},
+      {"topography", [](Lines& l) {
+         const auto first = std::find_if(l.rbegin(), l.rend(), [](const std::string& line) {
+                              return line.rfind("CROSS_SECTION", 0) == 0;
+                            }).base() - 1;
+         l.erase(first, std::find(first, l.end(), "}") + 1);
+       }}};
+  const std::map<std::string, std::function<void(Lines&)>> digit = {
+      {"hydraulic", [](Lines& l) { l[2] = digitChanged(l[2]); }},
+      {"sediment", [](Lines& l) { l[0] = digitChanged(l[0]); }},
+      {"topography", [](Lines& l) {
+         std::string& nodes = l[lineStarting(l, "node_coords", true)];
+         nodes = digitChanged(nodes.substr(0, nodes.rfind(','))) + nodes.substr(nodes.rfind(','));
+       }}};
+  // The three restarts, one of them changed; the checksums removed from all (kept: not).
+  const auto restartsWith = [&](const std::string& name, const std::string& changedKind,
+                                const std::function<void(Lines&)>& change, bool checksums) {
+    std::map<std::string, std::string> files;
+    for (const auto& [kind, lines] : kept) {
+      Lines copy = lines;
+      if (!checksums) copy.pop_back();
+      if (kind == changedKind) change(copy);
+      files[kind] = at + name + "_" + kind + (kind == "topography" ? ".krg" : ".dat");
+      writeLines(files[kind], copy);
+    }
+    return files;
+  };
+  const auto continuing = [&](const std::map<std::string, std::string>& files) {
+    json continued = region;
+    continued["TIMESTEP"]["total_run_time"] = 200.0;
+    continued["GEOMETRY"]["file"] = files.at("topography");
+    continued["HYDRAULICS"]["INITIAL"] = {{"type", "continue"}, {"file", files.at("hydraulic")}};
+    continued["MORPHOLOGY"]["INITIAL"] = {{"type", "continue"}, {"file", files.at("sediment")}};
+    return json{{"KORVCHAIN_1D", {continued}}};
+  };
+  const auto runs = [this](const json& regions) { return run(regions); };
+  for (const auto& [how, changes] :
+       {std::pair{"misspelt", &misspelt}, std::pair{"deleted", &deleted}, std::pair{"digit", &digit}})
+    for (const auto& [kind, change] : *changes) {
+      const std::string name = std::string(how) + "_" + kind;
+      const auto files = restartsWith(name, kind, change, true);
+      const std::size_t checksumLine = linesOf(files.at(kind)).size();
+      expectSetUpAndRun(folder, continuing(files), runs, 1,
+                        {"'" + files.at(kind) + "'",
+                         "line " + std::to_string(checksumLine) + ": what the file holds does not match its checksum"},
+                        name);
+    }
+  // As written and without checksums: the same run, to the last digit of its restarts at 200 s.
+  std::map<std::string, Lines> ended[2];
+  for (const bool checksums : {true, false}) {
+    const auto files = restartsWith(checksums ? "as_written" : "earlier_version", "", {}, checksums);
+    const ProcessResult result = run(continuing(files));
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    ended[checksums] = {{"hydraulic", linesOf(at + "river_restart_200.dat")},
+                        {"sediment", linesOf(written.at("sediment"))},
+                        {"topography", linesOf(written.at("topography"))}};
+  }
+  for (const auto& [kind, lines] : ended[true]) {
+    EXPECT_GT(lines.size(), 5u) << kind;
+    EXPECT_EQ(lines, ended[false].at(kind)) << kind << ": continued as from the written restarts";
+  }
+  const auto renamed = restartsWith("renamed", "hydraulic", misspelt.at("hydraulic"), false);
+  const ProcessResult warned = run(continuing(renamed));
+  EXPECT_EQ(warned.exitCode, 0) << warned.err;
+  const std::size_t line = lineStarting(linesOf(renamed.at("hydraulic")), "#coupling region:output schedulf") + 1;
+  EXPECT_NE(Korvella::test::unwrapped(warned.out + warned.err)
+                .find("The restart '" + renamed.at("hydraulic") + "', line " + std::to_string(line) +
+                      ", keeps what 'region:output schedulf' held, but the region 'river' has no coupled interface"),
+            std::string::npos)
+      << warned.out << warned.err;
+}
 
 // The numbers a restart keeps under a key ("#coupling <key>", then one line of numbers).
 std::vector<double> keptNumbers(const std::string& path, const std::string& key) {

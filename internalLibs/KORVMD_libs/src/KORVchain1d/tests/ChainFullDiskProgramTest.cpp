@@ -33,10 +33,13 @@ bool isRestart(const std::string& name) {
 }
 
 // Whether a restart ends as a whole one does: a hydraulic one after "#end" with what it kept, a
-// sediment one with "end" after its soils, a topography one with its last block.
+// sediment one with "end" after its soils, a topography one with its last block and its checksum.
 bool isWhole(const std::string& name, const std::string& text) {
-  if (name.find("_topo_restart") != std::string::npos)
-    return text.rfind("// topology at ", 0) == 0 && text.size() > 2 && text.compare(text.size() - 2, 2, "}\n") == 0;
+  if (name.find("_topo_restart") != std::string::npos) {
+    const std::size_t checksum = text.rfind("}\n// checksum ");
+    return text.rfind("// topology at ", 0) == 0 && checksum != std::string::npos &&
+           text.find('\n', checksum + 2) == text.size() - 1;
+  }
   if (name.find("_sedrestart") != std::string::npos) return text.find("\nend\ntime ") != std::string::npos;
   return text.find("\n#end\n") != std::string::npos;
 }

@@ -276,8 +276,12 @@ TEST_F(ChainSedimentOutput, AFaultySedimentRestartIsAnErrorNamingFileAndLine) {
     for (std::string line; std::getline(in, line);) lines.push_back(line);
   }
   // C00 a, s0, s1, a; C11 a, s0, s1; end; time; deposits; C00 v; C11 v; end; tables; C00 z,
-  // t0 .. t8; C11 z, t0 .. t8; end
-  ASSERT_EQ(lines.size(), 35u);
+  // t0 .. t8; C11 z, t0 .. t8; end; its checksum, which the faults below go without (as a file
+  // of an earlier version, or one whose checksum line was removed after an edit).
+  ASSERT_EQ(lines.size(), 36u);
+  const std::string checksum = lines.back() + "\n";
+  ASSERT_EQ(checksum.rfind("checksum ", 0), 0u);
+  lines.pop_back();
   const auto joined = [](const std::vector<std::string>& rows) {
     std::string text;
     for (const auto& l : rows) text += l + "\n";
@@ -344,6 +348,11 @@ TEST_F(ChainSedimentOutput, AFaultySedimentRestartIsAnErrorNamingFileAndLine) {
       {edited(16, "C00 t1 1"), "line 17: the table columns of 'C00' differ in length"},
       {edited(34, ""), "line 35: the file ends early, without its closing 'end'"},
       {edited(34, "done"), "line 35: expected 'end' after the tables, found 'done'"},
+      {joined(lines) + "extras 1\n", "line 36: 'extras' is no section of a sediment restart"},
+      // with the checksum: a section header misspelt, a digit changed, a section lost
+      {edited(9, "depositz") + checksum, "line 36: what the file holds does not match its checksum"},
+      {edited(10, lines[10] + "1") + checksum, "line 36: what the file holds does not match its checksum"},
+      {without(10) + checksum, "line 35: what the file holds does not match its checksum"},
   };
   for (const auto& c : cases) {
     const std::string path = folder + "/faulty.dat";

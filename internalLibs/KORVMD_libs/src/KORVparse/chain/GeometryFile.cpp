@@ -7,6 +7,7 @@
 #include "text/TextReading.h"
 
 #include "KORVcore/KorvTools.h"
+#include "KORVcore/TextChecksum.h"
 
 #include <algorithm>
 #include <fstream>
@@ -89,11 +90,17 @@ GeometryFile readGeometryFile(const std::string& path) {
   GeometryFile file;
   file.path = path;
   korv::text::requireRegularFile({"geometry file", path});  // a device would be read for ever
-  std::ifstream in(path);
-  if (!in) {
+  std::string text;
+  if (!KORVtools::readWholeFile(path, text)) {
     file.faults.push_back("cannot be opened");
     return file;
   }
+  // A topography restart ends with its checksum.
+  if (std::string fault = KORVtools::takeOffChecksum(text, "// "); !fault.empty()) {
+    file.faults.push_back(std::move(fault));
+    return file;
+  }
+  std::istringstream in(text);
   IRGeo1DInputRoot root;
   InputParser parser(&root);
   try {

@@ -101,6 +101,22 @@ int MeshFile::cellsOnSide(std::int32_t a, std::int32_t b) const {
   return static_cast<int>(last - first);
 }
 
+Korvella::PlaneMeshPlan MeshFile::plan() const {
+  Korvella::PlaneMeshPlan plan;
+  for (const korv::text::NodeCard& n : nodes_) {
+    plan.nodes.insert(plan.nodes.end(), {n.x, n.y, n.z});
+    plan.numbers.push_back(n.number);
+  }
+  for (const korv::text::CellCard& cell : cells_) {
+    plan.cells.push_back(static_cast<std::int32_t>(cell.corners));
+    for (std::size_t k = 0; k < cell.corners; ++k) {
+      const korv::text::NodeCard* corner = node(cell.nodes[k]);
+      plan.cells.push_back(corner != nullptr ? static_cast<std::int32_t>(corner - nodes_.data()) : -1);
+    }
+  }
+  return plan;
+}
+
 std::pair<double, double> MeshFile::elevationRange() const {
   if (nodes_.empty()) return {0.0, 0.0};
   double lowest = std::numeric_limits<double>::infinity(), highest = -lowest;

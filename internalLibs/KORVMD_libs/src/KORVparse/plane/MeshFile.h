@@ -8,6 +8,7 @@
 #pragma once
 
 #include "KORVcore/KorvVector.h"
+#include "KORVcore/RestartGeometry.h"
 #include "text/MeshCards.h"
 
 #include <array>
@@ -53,6 +54,9 @@ public:
   // (text/MeshCards.h's MeshDigest), which its restarts store; made on the first question, as
   // every INITIAL block that continues asks it.
   const std::string& geometryDigest() const;
+  // The mesh as the plane model holds it (nodes and cells in file order), for the fit of a
+  // restart that stores another digest (KORVcore/RestartGeometry.h).
+  Korvella::PlaneMeshPlan plan() const;
   // The lowest and highest corner elevation of the cells of each material index, and the first
   // cell (its number) of each, in one pass over the cells.
   struct MaterialBed {

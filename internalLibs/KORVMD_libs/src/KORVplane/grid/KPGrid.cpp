@@ -37,6 +37,27 @@ Element& Grid::addCell(std::size_t corners) {
   return cell;
 }
 
+Korvella::PlaneMeshPlan Grid::meshPlan() const {
+  Korvella::PlaneMeshPlan plan;
+  for (std::size_t i = 0; i < getNumNodes(); ++i) {
+    const Korvella::Node& node = getNode(i);
+    plan.nodes.insert(plan.nodes.end(), {node.x, node.y, node.z});
+    plan.numbers.push_back(node.number);
+  }
+  for (std::size_t c = 0; c < getNumElements(); ++c) {
+    const Element& cell = getElementConst(c);
+    plan.cells.push_back(static_cast<std::int32_t>(cell.getNumNodes()));
+    for (std::size_t k = 0; k < cell.getNumNodes(); ++k) plan.cells.push_back(static_cast<std::int32_t>(cell.getNode(k).index));
+  }
+  return plan;
+}
+
+const Korvella::MeshFit& Grid::restartFit(const std::string& path, const std::function<Korvella::MeshFit()>& judge) const {
+  const auto found = restartFits_.find(path);
+  if (found != restartFits_.end()) return found->second;
+  return restartFits_.emplace(path, judge()).first->second;
+}
+
 void Grid::registerNodes() {
   for (const Korvella::Node* node : nodes_) highestNodeNumber_ = std::max(highestNodeNumber_, node->number);
   nodeNumbers_.build(nodes_.size(), [&](std::size_t i) { return nodes_[i]->number; });

@@ -20,6 +20,7 @@
 // step's passes) bring the edges and cells up to date.
 #pragma once
 
+#include "KORVcore/RestartGeometry.h"
 #include "KORVplane/grid/KPCells.h"
 #include "KORVplane/grid/KPEdge.h"
 #include "KORVplane/grid/KPGridBase.h"
@@ -28,6 +29,7 @@
 
 #include <deque>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -147,6 +149,11 @@ public:
   };
   void setMeshIdentity(MeshIdentity identity) { meshIdentity_ = std::move(identity); }
   const MeshIdentity& getMeshIdentity() const { return meshIdentity_; }
+  // The nodes and cells as a restart stores them (KORVcore/RestartGeometry.h).
+  Korvella::PlaneMeshPlan meshPlan() const;
+  // The fit of the restart file at path to the mesh (KORVcore/RestartGeometry.h), judged once
+  // for every read of that file: judge when it was not yet.
+  const Korvella::MeshFit& restartFit(const std::string& path, const std::function<Korvella::MeshFit()>& judge) const;
 
   // Read by the inflow boundaries' water-level search.
   double hydrographPrecision_ = 1e-7;
@@ -176,6 +183,7 @@ private:
   double minAspectRatio_ = -1.0;
   double minAreaRatio_ = -1.0;
   MeshIdentity meshIdentity_;
+  mutable std::map<std::string, Korvella::MeshFit> restartFits_;
 };
 
 // The support address that the messages of an inconsistent grid ask the user to write to.

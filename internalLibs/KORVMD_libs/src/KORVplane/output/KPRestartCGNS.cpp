@@ -207,18 +207,43 @@ struct RestartCGNS::Reading {
       korv::fail("The CGNS restart file '" + path + "' holds a mesh of " + std::to_string(size[0]) + " nodes and " +
                  std::to_string(size[1]) + " elements; the region's mesh has " + std::to_string(expectedNodes) +
                  " and " + std::to_string(expectedElements) + ".");
-    const Grid::MeshIdentity& mesh = owner.grid_->getMeshIdentity();
-    const std::string refusal =
-        mesh.digest.empty() ? std::string()
-                            : Korvella::otherGeometryRefusal(owner.subDomainName_, "the CGNS restart file '" + path + "'",
-                                                             cgns::storedGeometryDigest(file), "the mesh '" + mesh.file + "'",
-                                                             mesh.digest);
-    if (!refusal.empty()) korv::fail(refusal);
+    checkGeometry(owner);
     char base[nameWidth + 1] = {};
     int cellDimension = 0, physicalDimension = 0;
     if (cg_base_read(file, 1, base, &cellDimension, &physicalDimension) != CG_OK || cg_get_cgio(file, &cgio) != CG_OK)
       korv::fail("The CGNS restart file '" + path + "' holds no base: " + libraryError());
     zonePath = std::string(base) + "/" + name;
+  }
+
+  // The command file's check said what it found of a file of another digest
+  // (KORVcore/RestartGeometry.h); here only another mesh stops the run, and nodes numbered
+  // otherwise are read at their places.
+  void checkGeometry(const RestartCGNS& owner) {
+    const Grid::MeshIdentity& mesh = owner.grid_->getMeshIdentity();
+    const std::optional<std::string> digest = cgns::storedGeometryDigest(file);
+    if (mesh.digest.empty() || !digest || *digest == mesh.digest) return;
+    const std::string restart = "the CGNS restart file '" + path + "'";
+    const Korvella::MeshFit& fit = owner.grid_->restartFit(path, [&] {
+      const std::optional<Korvella::PlaneMeshPlan> stored = cgns::storedMeshPlan(file);
+      if (!stored)
+        return Korvella::MeshFit{Korvella::MeshFit::Kind::other,
+                                 Korvella::otherGeometryRefusal(owner.subDomainName_, restart, digest,
+                                                                "the mesh '" + mesh.file + "'", mesh.digest),
+                                 {}};
+      return Korvella::judgeMeshFit(owner.subDomainName_, restart, *stored, "the mesh '" + mesh.file + "'",
+                                    owner.grid_->meshPlan());
+    });
+    if (fit.kind == Korvella::MeshFit::Kind::other) korv::fail(fit.text);
+    if (fit.kind == Korvella::MeshFit::Kind::renumbered) storedNode = &fit.storedNode;
+  }
+
+  // The n values of a node field of the solution, at the region's nodes.
+  std::vector<double> readNodeField(int solution, const std::string& name, std::size_t n) const {
+    std::vector<double> values = readField(solution, name, n);
+    if (storedNode == nullptr) return values;
+    std::vector<double> atNodes(values.size());
+    for (std::size_t i = 0; i < atNodes.size(); ++i) atNodes[i] = values[(*storedNode)[i]];
+    return atNodes;
   }
 
   // The path of the owner's file, reported as the one a continue opens.
@@ -392,6 +417,8 @@ struct RestartCGNS::Reading {
   const int file;        // its CGNS index
   int cgio = 0;          // the file in the library's node layer
   std::string zonePath;  // "<base>/<zone>"
+  // Of a file whose mesh numbers its nodes otherwise: its node at each node of the region.
+  const std::vector<std::size_t>* storedNode = nullptr;
 };
 
 RestartCGNS::RestartCGNS(Grid* grid, GridV* bedloadGrid, const SedParameters* sedimentParameters, double startTime,
@@ -775,12 +802,12 @@ ContinuedBed RestartCGNS::readMorphology(double t) {
   Korvella::getMessageReporter().report(
       4, "restart file -> Cell-vertex flow solution for time " + std::to_string(t) + " was found.");
   restoreBed(*gridV_, *sedParams_,
-             [&](const std::string& name) { return reading.readField(solution, name, nodes); });
+             [&](const std::string& name) { return reading.readNodeField(solution, name, nodes); });
   // A file written before it kept them has not the node quantities of a continued run.
   ContinuedBed continued;
   for (const BedQuantity& quantity : bedRestartQuantities()) {
     if (!reading.hasField(solution, quantity.name)) continue;
-    const std::vector<double> values = reading.readField(solution, quantity.name, nodes);
+    const std::vector<double> values = reading.readNodeField(solution, quantity.name, nodes);
     for (std::size_t n = 0; n < nodes; ++n) quantity.set(gridV_->getElement(n), values[n]);
     continued.gravitationalSteps = reading.readUserData(solution, gravitationalNode, {gravitationalStepsName},
                                                         "the steps since the last gravitational transport")

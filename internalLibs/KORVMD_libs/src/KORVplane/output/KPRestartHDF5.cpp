@@ -280,7 +280,8 @@ h5io::DatasetHandle RestartHDF5::writeColumn(const std::string& path, const std:
 }
 
 std::vector<double> RestartHDF5::readColumn(const h5io::File& file, const std::string& path,
-                                            const std::string& dataset, std::size_t rows, const std::string& what) {
+                                            const std::string& dataset, std::size_t rows,
+                                            const std::string& what) const {
   std::vector<double> values;
   try {
     h5io::Dataset read = h5io::openDataset(file, dataset);
@@ -291,6 +292,14 @@ std::vector<double> RestartHDF5::readColumn(const h5io::File& file, const std::s
     korv::fail("The restart file '" + path + "' is damaged: its dataset '" + dataset + "' " + damage.damage() + ".");
   } catch (const h5io::Exception& e) {
     korv::fail("The restart file '" + path + "' lacks " + what + ": " + e.what());
+  }
+  const std::size_t slash = dataset.rfind('/');
+  if (solution_ && slash != std::string::npos && dataset.compare(slash + 1, std::string::npos, solution_->index) == 0) {
+    const double time = readFiniteAttribute(file, path, dataset, h5io::plane::TimeAttribute, what);
+    if (time != solution_->time)
+      korv::fail("The restart file '" + path + "' holds in its dataset '" + dataset + "' the time " + numberText(time) +
+                 " s, but its output " + solution_->index + " is that of " + numberText(solution_->time) +
+                 " s: the file's outputs were exchanged or damaged. A run continues only from the fields of one time.");
   }
   for (std::size_t i = 0; i < values.size(); ++i)
     if (!std::isfinite(values[i]))
@@ -349,7 +358,7 @@ h5io::File RestartHDF5::openRestartFile(std::string& path) const {
   try {
     h5io::File file = h5io::openFile(path, h5io::ReadOnly);
     Korvella::getMessageReporter().report(4, "restart file -> restart file opened successfully");
-    checkGeometry(file, path);
+    checkGeometry(path);
     return file;
   } catch (const h5io::Exception& e) {
     korv::fail("The restart file '" + path + "' of the region '" + subDomainName_ +
@@ -357,13 +366,17 @@ h5io::File RestartHDF5::openRestartFile(std::string& path) const {
   }
 }
 
-void RestartHDF5::checkGeometry(const h5io::File& file, const std::string& path) const {
+void RestartHDF5::checkGeometry(const std::string& path) const {
   const Grid::MeshIdentity& mesh = grid_->getMeshIdentity();
+  storedNode_ = nullptr;
   if (mesh.digest.empty()) return;
-  const std::string refusal = Korvella::otherGeometryRefusal(
-      subDomainName_, "the restart file '" + path + "'", h5io::readTextAttribute(file, "/", korv::geometryDigestKey),
-      "the mesh '" + mesh.file + "'", mesh.digest);
-  if (!refusal.empty()) korv::fail(refusal);
+  // The command file's check said what it found; here only another mesh stops the run.
+  const Korvella::MeshFit& fit = grid_->restartFit(path, [&] {
+    return Korvella::judgePlaneRestart(subDomainName_, "the restart file '" + path + "'", path,
+                                       "the mesh '" + mesh.file + "'", mesh.digest, [this] { return grid_->meshPlan(); });
+  });
+  if (fit.kind == Korvella::MeshFit::Kind::other) korv::fail(fit.text);
+  if (fit.kind == Korvella::MeshFit::Kind::renumbered) storedNode_ = &fit.storedNode;
 }
 
 std::string RestartHDF5::findSolution(const h5io::File& file, const std::string& path, const std::string& group,
@@ -396,6 +409,7 @@ std::string RestartHDF5::findSolution(const h5io::File& file, const std::string&
   if (found == names.size())
     korv::fail("The restart file '" + path + "' holds no solution within 0.001 s of the time " +
                numberText(t) + " in '" + group + "'.");
+  solution_ = Solution{names[found], times[found]};
   return names[found];
 }
 

@@ -41,8 +41,10 @@
 // file and the quantity; nothing is changed before every array a reader needs was read.
 //
 // The file's root carries the digest of the mesh its run read (the attribute "geometry_digest",
-// Grid::getMeshIdentity), and a reader refuses a file written for another mesh, naming both; a
-// file written before the digest existed is read as before.
+// Grid::getMeshIdentity); a file of another digest is judged by the mesh it stores
+// (KORVcore/RestartGeometry.h): another mesh is refused naming both, a bed that differs in
+// elevation only is read as it stands, nodes numbered otherwise are read node by node at their
+// places. A file written before the digest existed is read as before.
 //
 // Every dataset is written with its Fletcher-32 checksum and its digest (h5io::Storage::Checksummed),
 // so that a damaged file (also a chunk zeroed whole, or a flipped bit in a dataset's type) is
@@ -143,10 +145,12 @@ private:
   // The values of one column of the file's dataset at `dataset`, `rows` of them (anyRows: as many
   // as it holds). A dataset missing or of another shape fails as "The restart file '<path>'
   // lacks <what>: " and the library's text; a damaged one (its checksum, digest or type) and a
-  // value that is not finite fail naming the file, the dataset and the value.
+  // value that is not finite fail naming the file, the dataset and the value. A dataset of the
+  // solution found last (its output index) whose time "t" is not the solution's (outputs
+  // exchanged in the file) fails naming both.
   static constexpr std::size_t anyRows = std::numeric_limits<std::size_t>::max();
-  static std::vector<double> readColumn(const h5io::File& file, const std::string& path, const std::string& dataset,
-                                        std::size_t rows, const std::string& what);
+  std::vector<double> readColumn(const h5io::File& file, const std::string& path, const std::string& dataset,
+                                 std::size_t rows, const std::string& what) const;
   // A double attribute of the dataset, finite; `what` as for readColumn.
   static double readFiniteAttribute(const h5io::File& file, const std::string& path, const std::string& dataset,
                                     const std::string& name, const std::string& what);
@@ -179,7 +183,7 @@ private:
   // The file to read, resolved into path; a file written for another mesh than the region's
   // (its geometry digest, when it holds one) is refused naming both.
   h5io::File openRestartFile(std::string& path) const;
-  void checkGeometry(const h5io::File& file, const std::string& path) const;
+  void checkGeometry(const std::string& path) const;
   // The output index (dataset name) of the solution of time t in the group of a quantity; a file
   // without the quantity is an error naming it and what continues from it ("the bed").
   std::string findSolution(const h5io::File& file, const std::string& path, const std::string& group, double t,
@@ -191,6 +195,15 @@ private:
                                     const char* group = h5io::plane::CellResultsPath) const;
   // "Cell-centered flow solution for time <t> was found." at level 4.
   static void reportCellSolution(double t);
+
+  // The output index findSolution found last and the time of its solution.
+  struct Solution {
+    std::string index;
+    double time = 0.0;
+  };
+  mutable std::optional<Solution> solution_;
+  // Of a file whose mesh numbers its nodes otherwise: its node at each node of the region.
+  mutable const std::vector<std::size_t>* storedNode_ = nullptr;
 
   std::optional<h5io::File> file_;
   std::uint64_t outputIndex_ = std::numeric_limits<std::uint64_t>::max();

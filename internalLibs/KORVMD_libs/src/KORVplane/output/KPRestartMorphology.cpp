@@ -50,9 +50,15 @@ h5io::DatasetHandle RestartHDF5::writeNodeQuantity(const std::string& name, doub
 std::vector<double> RestartHDF5::readNodeArray(const h5io::File& file, const std::string& path,
                                                const std::string& name, const std::string& index,
                                                const char* group) const {
-  return readColumn(file, path, h5io::plane::quantityPath(group, name) + "/" + index, gridV_->getNumElements(),
-                    "the bed quantity '" + name + "' of the mesh's " + std::to_string(gridV_->getNumElements()) +
-                        " nodes");
+  std::vector<double> values =
+      readColumn(file, path, h5io::plane::quantityPath(group, name) + "/" + index, gridV_->getNumElements(),
+                 "the bed quantity '" + name + "' of the mesh's " + std::to_string(gridV_->getNumElements()) + " nodes");
+  if (storedNode_ != nullptr) {
+    std::vector<double> atNodes(values.size());
+    for (std::size_t i = 0; i < atNodes.size(); ++i) atNodes[i] = values[(*storedNode_)[i]];
+    values = std::move(atNodes);
+  }
+  return values;
 }
 
 ContinuedBed RestartHDF5::readMorphology(double t) {

@@ -265,10 +265,14 @@ TEST(PlaneCgnsRestart, FilesThatCannotServeARestartAreErrorsNamingThem) {
     std::ofstream(bed.folder + "/damaged.cgns", std::ios::binary) << bytes;
   }
   auto other = planetest::readMesh("other.2dm", planetest::rectangleMesh(3, 1, 1.0, 1.0, true));
-  // The model's mesh half a metre higher: of its size, but not its geometry.
+  // The model's mesh half a metre higher (its bed only: a fit) and 10 % longer (another mesh of
+  // its size).
   const std::string higherMesh = planetest::mixedRectangleMesh(
       2, 1, 1.0, 1.0, [](int i, int) { return i == 0; }, [](double x, double) { return 0.5 + 0.01 * x; });
   auto higher = planetest::readMesh("higher.2dm", higherMesh);
+  auto longer = planetest::readMesh("longer.2dm", planetest::mixedRectangleMesh(
+                                                      2, 1, 1.1, 1.0, [](int i, int) { return i == 0; },
+                                                      [](double x, double) { return 0.01 * x; }));
   const auto read = [&](KorvPlane::Grid& grid, const std::string& name, double t) {
     RestartCGNS(&grid, nullptr, nullptr, 0.0, 1e32, 0.01, "channel", bed.folder + "/" + name).readHydraulics(t);
   };
@@ -283,9 +287,9 @@ TEST(PlaneCgnsRestart, FilesThatCannotServeARestartAreErrorsNamingThem) {
                                                             "whole\\)."},
       {[&] { read(*other, "good.cgns", 0.0); }, "good.cgns' holds a mesh of 6 nodes and 3 elements; the region's mesh "
                                                  "has 8 and 6"},
-      {[&] { read(*higher, "good.cgns", 0.0); }, "The region 'channel' would continue from the CGNS restart file '.*good.cgns', "
-                                                  "which was written for another geometry than the mesh '.*higher.2dm' "
-                                                  "\\(geometry digest [0-9a-f]{16} against [0-9a-f]{16}\\)"},
+      {[&] { read(*longer, "good.cgns", 0.0); }, "The region 'channel' would continue from the CGNS restart file '.*good.cgns', "
+                                                  "which was written for another mesh than the mesh '.*longer.2dm': 4 of "
+                                                  "the mesh's 6 nodes lie where it has no node"},
       {[&] { read(*bed.model.grid, "good.cgns", 30.0); }, "no solution within 0.001 s of 30.000000 s. Valid times are: "
                                                           "0.000 60.000 "},
       {[&] { read(*bed.model.grid, "nodepth.cgns", 60.0); }, "nodepth.cgns' lacks the field 'Depth' in the solution "
@@ -311,15 +315,18 @@ TEST(PlaneCgnsRestart, FilesThatCannotServeARestartAreErrorsNamingThem) {
     EXPECT_EQ(openFilesIn(bed.folder), std::vector<std::string>{}) << c.message << ": the file is closed again";
   }
   EXPECT_EQ(bed.model.grid->getElement(0).consVar_.h_, depth) << "nothing read";
-  // A file written before it said for which mesh is read as before.
+  // The mesh with another bed takes the file, and a file written before it said for which mesh is
+  // read as before.
+  read(*higher, "good.cgns", 0.0);
+  EXPECT_EQ(higher->getElement(0).consVar_.h_, depth);
   std::filesystem::copy_file(bed.folder + "/good.cgns", bed.folder + "/undigested.cgns");
   {
     CgnsFile file(bed.folder + "/undigested.cgns", CG_MODE_MODIFY);
     ASSERT_EQ(cg_goto(file.file, 1, "end"), CG_OK);
     ASSERT_EQ(cg_delete_node(korv::geometryDigestKey), CG_OK);
   }
-  read(*higher, "undigested.cgns", 0.0);
-  EXPECT_EQ(higher->getElement(0).consVar_.h_, depth);
+  read(*longer, "undigested.cgns", 0.0);
+  EXPECT_EQ(longer->getElement(0).consVar_.h_, depth);
 }
 
 // The solution at 30 s, whose twin would grow past the limit, fails naming the file; the file

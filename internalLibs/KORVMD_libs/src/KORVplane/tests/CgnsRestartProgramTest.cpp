@@ -170,7 +170,8 @@ TEST(PlaneCgnsRestartProgram, ARestartTheRunCannotUseEndsItWithExitOne) {
        "Restart solution time '30' does not exist within the file. Please choose a valid restart solution time. "
        "Valid times are: 0.000 60.000"},
       // Refused when the command file is read, from the geometry digest of the file.
-      {good, 60.0, 12, "box_restart.cgns', which was written for another geometry than the mesh './box.2dm'"},
+      {good, 60.0, 12, "box_restart.cgns', which was written for another mesh than the mesh './box.2dm': it holds 40 "
+                       "cells, the mesh 48."},
       {earlier.folder() + "/nodepth.cgns", 60.0, 10, "lacks the field 'Depth'"},
       {earlier.folder() + "/missing.cgns", 60.0, 10, "missing.cgns"},
   };
@@ -187,24 +188,29 @@ TEST(PlaneCgnsRestartProgram, ARestartTheRunCannotUseEndsItWithExitOne) {
   }
 }
 
-// The desktop run writes both restart kinds. A restart of the box half a metre higher (the same
-// nodes and cells), from either kind, is refused when the command file is read, naming the
-// file and the mesh; the box's own restart with another friction (a hot start) is taken, and so
-// is the higher box's from a file written before it said for which mesh.
+// The desktop run writes both restart kinds. A restart of the box 10 % longer (as many nodes and
+// cells, elsewhere), from either kind, is refused when the command file is read, naming the file,
+// the mesh and what differs; the box's own restart with another friction (a hot start) is taken,
+// so is that of the box half a metre higher (the same nodes and cells: another bed, warned of),
+// and the longer box's from a file written before it said for which mesh.
 TEST(PlaneCgnsRestartProgram, ARestartOfAnotherMeshIsRefusedAndAHotStartOfTheSameMeshTaken) {
-  ProgramRun own("own"), raised("raised");
+  ProgramRun own("own"), raised("raised"), longer("longer");
   own.write("box.2dm", boxMesh(10));
   raised.write("box.2dm", planetest::mixedRectangleMesh(
                               10, 2, 4.0, 4.0, [](int, int) { return false; }, [](double, double) { return 0.5; },
+                              [](int i, int) { return 2 * i < 10 ? 1 : 2; }));
+  longer.write("box.2dm", planetest::mixedRectangleMesh(
+                              10, 2, 4.4, 4.0, [](int, int) { return false; }, [](double, double) { return 0.0; },
                               [](int i, int) { return 2 * i < 10 ? 1 : 2; }));
   PlaneRegion first = box(damBreak);
   first.timestep = "total_run_time = 60\nmaximum_time_step = 0.25\ninitial_time_step = 0.25\n";
   ASSERT_EQ(runDesktop(own, first).exitCode, 0);
   ASSERT_EQ(runDesktop(raised, first).exitCode, 0);
-  const std::string undigestedH5 = raised.folder() + "/undigested.h5";
-  const std::string undigestedCgns = raised.folder() + "/undigested.cgns";
-  fs::copy_file(raised.folder() + "/box_restart.h5", undigestedH5);
-  fs::copy_file(raised.folder() + "/box_restart.cgns", undigestedCgns);
+  ASSERT_EQ(runDesktop(longer, first).exitCode, 0);
+  const std::string undigestedH5 = longer.folder() + "/undigested.h5";
+  const std::string undigestedCgns = longer.folder() + "/undigested.cgns";
+  fs::copy_file(longer.folder() + "/box_restart.h5", undigestedH5);
+  fs::copy_file(longer.folder() + "/box_restart.cgns", undigestedCgns);
   {
     const hid_t file = H5Fopen(undigestedH5.c_str(), H5F_ACC_RDWR, H5P_DEFAULT);
     ASSERT_GE(H5Adelete(file, korv::geometryDigestKey), 0);
@@ -221,12 +227,20 @@ TEST(PlaneCgnsRestartProgram, ARestartOfAnotherMeshIsRefusedAndAHotStartOfTheSam
     int exitCode;
     std::string message;
   } cases[] = {
-      {"raised_h5", raised.folder() + "/box_restart.h5", 1,
-       "The region 'box' would continue from the restart file '" + raised.folder() +
-           "/box_restart.h5', which was written for another geometry than the mesh './box.2dm' (geometry digest "},
-      {"raised_cgns", raised.folder() + "/box_restart.cgns", 1,
-       "The region 'box' would continue from the restart file '" + raised.folder() +
-           "/box_restart.cgns', which was written for another geometry than the mesh './box.2dm' (geometry digest "},
+      {"longer_h5", longer.folder() + "/box_restart.h5", 1,
+       "The region 'box' would continue from the restart file '" + longer.folder() +
+           "/box_restart.h5', which was written for another mesh than the mesh './box.2dm': 30 of the mesh's 33 "
+           "nodes lie where it has no node (or several), the first the node 2 at x = 4, y = 0."},
+      {"longer_cgns", longer.folder() + "/box_restart.cgns", 1,
+       "The region 'box' would continue from the restart file '" + longer.folder() +
+           "/box_restart.cgns', which was written for another mesh than the mesh './box.2dm': 30 of the mesh's 33 "
+           "nodes lie where it has no node (or several), the first the node 2 at x = 4, y = 0."},
+      {"raised_h5", raised.folder() + "/box_restart.h5", 0,
+       "The region 'box' continues from the restart file '" + raised.folder() + "/box_restart.h5', written for the "
+       "mesh './box.2dm' with another bed: 33 of its 33 nodes lie at other elevations, the mesh's lower by up to 0.5 m"},
+      {"raised_cgns", raised.folder() + "/box_restart.cgns", 0,
+       "The region 'box' continues from the restart file '" + raised.folder() + "/box_restart.cgns', written for the "
+       "mesh './box.2dm' with another bed: 33 of its 33 nodes lie at other elevations, the mesh's lower by up to 0.5 m"},
       {"own_h5", own.folder() + "/box_restart.h5", 0, ""},
       {"own_cgns", own.folder() + "/box_restart.cgns", 0, ""},
       {"undigested_h5", undigestedH5, 0, ""},
@@ -240,10 +254,8 @@ TEST(PlaneCgnsRestartProgram, ARestartOfAnotherMeshIsRefusedAndAHotStartOfTheSam
     region.timestep = "total_run_time = 70\nmaximum_time_step = 0.25\ninitial_time_step = 0.25\n";
     const korv::testing::ProcessResult result = runDesktop(run, region);
     EXPECT_EQ(result.exitCode, c.exitCode) << c.name << "\n" << result.err;
-    if (c.exitCode != 0) {
-      EXPECT_NE(Korvella::test::unwrapped(result.out + result.err).find(c.message), std::string::npos)
-          << c.name << "\n" << result.out << result.err;
-    }
+    EXPECT_NE(Korvella::test::unwrapped(result.out + result.err).find(c.message), std::string::npos)
+        << c.name << "\n" << result.out << result.err;
   }
 }
 

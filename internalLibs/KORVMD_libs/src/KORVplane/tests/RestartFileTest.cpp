@@ -274,11 +274,20 @@ TEST_F(PlaneRestartFile, UnusableRestartFilesStopTheRunNamingFileAndDataset) {
     H5Ldelete(file.id(), "/RESTART/CellsAll/held_depth/1", H5P_DEFAULT);
     h5io::write(file, "/RESTART/CellsAll/held_depth/1", depths.data(), {5, 1}).setAttribute("t", 100.0);
   });
+  // Two outputs of the depth exchanged, each with its own time: the depths of 100 s lie under
+  // the output index of 0 s, beside the velocities of 0 s.
+  const std::string swapped = damaged("swapped.h5", [](const h5io::File& file) {
+    H5Lmove(file.id(), "/RESULTS/CellsAll/Depth/0", file.id(), "/RESULTS/CellsAll/Depth/kept", H5P_DEFAULT, H5P_DEFAULT);
+    H5Lmove(file.id(), "/RESULTS/CellsAll/Depth/1", file.id(), "/RESULTS/CellsAll/Depth/0", H5P_DEFAULT, H5P_DEFAULT);
+    H5Lmove(file.id(), "/RESULTS/CellsAll/Depth/kept", file.id(), "/RESULTS/CellsAll/Depth/1", H5P_DEFAULT, H5P_DEFAULT);
+  });
   const std::string flipped = folder + "/flipped.h5";
   fs::copy_file(good, flipped, fs::copy_options::overwrite_existing);
   planetest::flipStoredBit(flipped, "/RESULTS/CellsAll/Depth/1");
-  // The mesh of the file with its node 6 half a metre higher: of the same size, but not the
-  // file's.
+  // The mesh of the file with its node 6 20 cm further east: of the same size, but not the
+  // file's. With the node half a metre higher instead, it is the file's mesh with another bed.
+  std::string moved = mixedMesh;
+  moved.replace(moved.find("ND 6 1 1 5"), 10, "ND 6 1.2 1 5");
   std::string higher = mixedMesh;
   higher.replace(higher.find("ND 6 1 1 5"), 10, "ND 6 1 1 5.5");
   struct Case {
@@ -294,12 +303,14 @@ TEST_F(PlaneRestartFile, UnusableRestartFilesStopTheRunNamingFileAndDataset) {
                           "'/RESULTS/CellsAll/VelocityY/1' failed"},
       {longDepth, 100.0, "longdepth.h5' lacks .*The size of the HDF5 dataset '/RESULTS/CellsAll/Depth/1' is invalid"},
       {noTimes, 100.0, "notimes.h5' holds no readable solutions: Accessing the HDF5 attribute '/RESULTS/CellsAll/Depth/0:t'"},
+      {swapped, 100.0, "swapped.h5' holds in its dataset '/RESULTS/CellsAll/VelocityX/0' the time 0 s, but its "
+                       "output 0 is that of 100 s: the file's outputs were exchanged or damaged"},
       {flipped, 100.0, "flipped.h5' is damaged: its dataset '/RESULTS/CellsAll/Depth/1' fails its checksum."},
       {notANumber, 100.0, "nan.h5' holds nan in row 4 of 5 of its dataset '/RESTART/CellsAll/held_depth/1': a run "
                           "continues only from finite values."},
       {good, 100.0, "The region 'plane' would continue from the restart file '.*written_restart.h5', which was written "
-                    "for another geometry than the mesh '.*other.2dm' \\(geometry digest [0-9a-f]{16} against "
-                    "[0-9a-f]{16}\\)", higher},
+                    "for another mesh than the mesh '.*other.2dm': 1 of the mesh's 9 nodes lie where it has no node "
+                    "\\(or several\\), the first the node 6 at x = 1.2, y = 1.", moved},
   };
   for (const Case& c : cases) {
     auto target = planetest::readMesh(c.mesh == mixedMesh ? "mixed.2dm" : "other.2dm", c.mesh);
@@ -308,14 +319,15 @@ TEST_F(PlaneRestartFile, UnusableRestartFilesStopTheRunNamingFileAndDataset) {
     EXPECT_TRUE(korv::testing::failsWith([&] { reader.readHydraulics(c.time); }, c.pattern)) << c.file;
     EXPECT_EQ(target->getElement(4).consVar_.h_, 11.0) << "unchanged: " << c.file;
   }
-  // The same mesh with other materials (other friction zones) takes the file, and a file written
-  // before it said for which mesh (no digest) is read as before, whatever the mesh.
+  // The same mesh with other materials (other friction zones) or another bed takes the file, and
+  // a file written before it said for which mesh (no digest) is read as before, whatever the mesh.
   std::string otherMaterials = mixedMesh;
   otherMaterials.replace(otherMaterials.find("E3T 5 5 6 10 1"), 14, "E3T 5 5 6 10 2");
   const std::string undigested = damaged("undigested.h5", [](const h5io::File& file) {
     H5Adelete(file.id(), korv::geometryDigestKey);
   });
-  for (const auto& [file, mesh] : {std::pair{good, otherMaterials}, std::pair{undigested, higher}}) {
+  for (const auto& [file, mesh] :
+       {std::pair{good, otherMaterials}, std::pair{good, higher}, std::pair{undigested, moved}}) {
     auto target = planetest::readMesh("other.2dm", mesh);
     RestartHDF5 reader(target.get(), nullptr, nullptr, 0.0, 0.0, minDepth, "plane", file);
     reader.readHydraulics(100.0);

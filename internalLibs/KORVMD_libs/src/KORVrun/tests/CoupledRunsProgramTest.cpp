@@ -22,8 +22,10 @@
 //   - the results stage ends with exit 1 and its message for the results file of a 2D
 //     high-performance run, a results file without "/Domain" and a document it cannot write.
 #include "CouplingProgramSupport.h"
+#include "KORVcore/KorvTools.h"
 #include "PlaneProgramSupport.h"
 #include "PlaneTestSupport.h"
+#include "ReporterTestSupport.h"
 #include "SubsurfaceSupport.h"
 
 #include "ToolChainRun.h"
@@ -36,6 +38,8 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -524,6 +528,56 @@ TEST_F(LakeOverSoilRuns, ARiverALakeAndTheSoilUnderItEndOnTheEndTime) {
   double time = 0.0;
   std::memcpy(&time, head + 24, sizeof time);
   EXPECT_DOUBLE_EQ(time, lake.runTime) << "the soil's restart";
+}
+
+// A soil continued beside its lake from a restart that keeps no time of the run it belongs to, of
+// version 1 or in the plain layout (time, then the nodes), its state that of a time 0.32 s before
+// the lake's restart, as such a restart stands in the middle of a run: the pair goes on from the
+// lake's restart time with a warning and ends at the end time; from the restart as written, with
+// the run's time, without one.
+TEST_F(LakeOverSoilRuns, ASoilRestartOfVersionOneOrInThePlainLayoutContinuesBesideItsLake) {
+  useFolder("soil_continued");
+  LakeOverSoil lake;
+  lake.columns = 3;
+  lake.runTime = 100.0 * lake.timeStep();
+  ASSERT_EQ(runKrc(lake.model(folder)).exitCode, 0);
+  fs::copy_file(folder + "/lake_restart.h5", folder + "/warm_lake.h5");
+  std::ifstream in(folder + "/soil_restart.sim", std::ios::binary);
+  const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  double time = 0.0;
+  std::memcpy(&time, written.data() + 24, sizeof time);
+  ASSERT_DOUBLE_EQ(time, lake.runTime);
+  time -= 0.32;
+  const std::string earlier(reinterpret_cast<const char*>(&time), sizeof time);
+  // The nodes, between the version 3 header (24 bytes, three times, the digest) and the checksum.
+  const std::string nodes = written.substr(24 + 3 * 8 + 16, written.size() - (24 + 3 * 8 + 16) - 16);
+  std::ofstream(folder + "/warm_soil.sim", std::ios::binary) << written;
+  std::ofstream(folder + "/warm_soil_version_1.sim", std::ios::binary)
+      << written.substr(0, 8) << std::string("\1\0\0\0", 4) << written.substr(12, 12) << earlier << nodes;
+  std::ofstream(folder + "/warm_soil_plain.sim", std::ios::binary) << earlier << nodes;
+  const std::string warning = "The KORVSUB region 'soil' continues from a restart that keeps no time of the run it "
+                              "belongs to (of an earlier version, or in the plain layout): its state of " +
+                              KORVtools::toString(time) + " s goes on at the start of the regions it is coupled with, " +
+                              KORVtools::toString(lake.runTime) + " s.";
+  for (const char* file : {"warm_soil.sim", "warm_soil_version_1.sim", "warm_soil_plain.sim"}) {
+    json model = lake.model(folder);
+    json& plane = model["KORVPLANE_2D"][0];
+    plane["HYDRAULICS"]["INITIAL"] = {{"type", "continue"}, {"file", folder + "/warm_lake.h5"},
+                                      {"restart_solution_time", lake.runTime}};
+    plane["TIMESTEP"]["total_run_time"] = 2.0 * lake.runTime;
+    json& soil = model["KORVSUB"][0];
+    soil["INITIAL"] = {{"type", "continue"}, {"value", 0.9}, {"file", folder + "/" + file}};
+    soil["TIMESTEP"]["start_time"] = -1.0;
+    soil["TIMESTEP"]["total_run_time"] = 2.0 * lake.runTime;
+    const ProcessResult result = runKrc(model);
+    ASSERT_EQ(result.exitCode, 0) << file << "\n" << result.out << result.err;
+    const bool kept = std::string(file) == "warm_soil.sim";
+    EXPECT_EQ(Korvella::test::unwrapped(result.out + result.err).find(warning) == std::string::npos, kept)
+        << file << "\n" << result.out << result.err;
+    const planetest::ProgramRun run(fs::path(folder).filename().string());
+    EXPECT_DOUBLE_EQ(run.timeOf("lake", "Depth", 0), lake.runTime) << file;
+    EXPECT_DOUBLE_EQ(run.timeOf("lake", "Depth", run.outputs("lake", "Depth") - 1), 2.0 * lake.runTime) << file;
+  }
 }
 
 // A lattice that no cell of the lake couples ends the run with exit 1 and a message naming both

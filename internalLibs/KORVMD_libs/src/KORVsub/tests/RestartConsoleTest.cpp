@@ -126,10 +126,11 @@ TEST_F(Restarts, TheFileHoldsTheSolidFlagsAndBothDistributions) {
   }
 }
 
-// A file of version 1 (no run's time, no cs_factor) still reads: its run's time is its time, and
-// a hotstart from it settles its cs_factor on the state it reads; one of version 2 (no geometry
-// digest) or 3 goes on with the cs_factor of its run (here twice what the state it holds needs),
-// unless the block gives one.
+// A file of version 1 (no run's time, no cs_factor) still reads, and so does one in the plain
+// layout (the time, then the nodes): neither keeps the run's time, and a hotstart from them
+// settles its cs_factor on the state it reads; one of version 2 (no geometry digest) or 3 goes
+// on with the run's time and the cs_factor of its run (here twice what the state it holds
+// needs), unless the block gives one.
 TEST_F(Restarts, AHotstartGoesOnWithTheCsFactorOfItsRunAndVersionOneFilesStillRead) {
   Region mixed = drainingSoil();
   mixed.parameter = "type = mixed\n";
@@ -145,6 +146,7 @@ TEST_F(Restarts, AHotstartGoesOnWithTheCsFactorOfItsRunAndVersionOneFilesStillRe
                        withoutChecksum(bytes.substr(nodes)));
   write("two.sim", bytes.substr(0, 8) + std::string("\2\0\0\0", 4) + bytes.substr(12, 36) +
                        withoutChecksum(bytes.substr(nodes)));
+  write("plain.sim", bytes.substr(restartHeaderBytes, 8) + withoutChecksum(bytes.substr(nodes)));
 
   const auto continued = [&](const std::string& file, const std::string& parameter) {
     Region region = mixed;
@@ -152,11 +154,14 @@ TEST_F(Restarts, AHotstartGoesOnWithTheCsFactorOfItsRunAndVersionOneFilesStillRe
     region.initial = "type = continue\nvalue = 0\nfile = " + file + "\n";
     RegionModel built(region);
     EXPECT_EQ(built.model().start(-1.0), 3.0) << file;
-    EXPECT_EQ(built.model().getContinuedRunTime(), std::optional<double>(3.0)) << file;
+    const bool kept = file != "old.sim" && file != "plain.sim";
+    EXPECT_EQ(built.model().getContinuedRunTime(), kept ? std::optional<double>(3.0) : std::nullopt) << file;
+    EXPECT_EQ(built.model().continuesWithoutRunTime(), !kept) << file;
     return built.model().getCsFactor();
   };
   EXPECT_EQ(continued("mixed.sim", "type = mixed\n"), csFactor);
   EXPECT_EQ(continued("old.sim", "type = mixed\n"), 0.5 * csFactor);
+  EXPECT_EQ(continued("plain.sim", "type = mixed\n"), 0.5 * csFactor);
   EXPECT_EQ(continued("two.sim", "type = mixed\n"), csFactor);
   ASSERT_LT(csFactor, 1000.0);
   EXPECT_EQ(continued("mixed.sim", "type = mixed\ncs_factor = 1000\n"), 1000.0);
@@ -288,7 +293,10 @@ TEST_F(Restarts, FilesThatDoNotFitAreRefusedAndChangeNothing) {
       {"small.sim",
        "' holds a lattice of 4 x 4 x 4 cells, but the region's lattice has 6 x 4 x "
        "4 cells."},
-      {"text.sim", "' is no restart file of a subsurface region."},
+      {"text.sim", "' is no restart file of a subsurface region: it neither begins as this program's restart files "
+                   "do nor holds the state of the region's lattice of 6 x 4 x 4 cells in the plain layout (the time, "
+                   "then per node its marker and, where it is not solid, its 15 pairs of distributions); read so, it "
+                   "ends before the state of all 175 nodes of the lattice."},
       {"later.sim", "' has the version 4; this program reads versions 1 to 3."},
       {"higher.sim", "', which was written for another geometry than its lattice of 6 x 4 x 4 cells (geometry "
                      "digest " + higherDigest + " against " + digest + ")"},

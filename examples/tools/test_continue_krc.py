@@ -1,0 +1,79 @@
+#!/usr/bin/env python3
+"""Tests of continue_krc.py on the files it reads: a command file or a restart holding a byte
+that is not UTF-8 is refused naming the file and its line, not with a trace; the same files in
+UTF-8 are continued."""
+
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+CONTINUE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "continue_krc.py")
+
+COMMAND = """DOMAIN {
+   KORVCHAIN_1D {
+      region_name = river
+      GEOMETRY {
+         file = river.krg
+      }
+      HYDRAULICS {
+         INITIAL {
+            type = dry
+         }
+      }
+      MORPHOLOGY {
+         INITIAL {
+            type = soil
+         }
+      }
+   }
+}
+"""
+
+SEDIMENT = "CS000 a 1 1 0 0.9 0.1 1\nend\ntime 60\n"
+TOPOGRAPHY = "// topology at 60 s\nKORVCHAIN_GEOMETRY {\n   // d\xc3\xa9blai\n}\n"
+
+
+class NonUtf8Bytes(unittest.TestCase):
+    def continued(self, command=COMMAND, topography=TOPOGRAPHY):
+        """Runs the script on the files as bytes (Latin-1 stands for a byte that is not UTF-8)."""
+        with tempfile.TemporaryDirectory() as folder:
+            files = {"model.krc": command, "river_sedrestart.dat": SEDIMENT,
+                     "river_topo_restart.krg": topography}
+            for name, text in files.items():
+                data = text.encode("latin-1") if "\xe9" in text else text.encode("utf-8")
+                with open(os.path.join(folder, name), "wb") as stream:
+                    stream.write(data)
+            target = os.path.join(folder, "continued.krc")
+            done = subprocess.run([sys.executable, CONTINUE, os.path.join(folder, "model.krc"), folder, "60", target],
+                                  capture_output=True, text=True)
+            written = None
+            if os.path.exists(target):
+                with open(target, encoding="utf-8") as stream:
+                    written = stream.read()
+            return done, written, folder
+
+    def test_utf8_files_are_continued(self):
+        done, written, folder = self.continued()
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertIn("file = %s/river_topo_restart.krg" % folder, written)
+        self.assertIn("file = %s/river_sedrestart.dat" % folder, written)
+
+    def test_a_byte_that_is_no_utf8_is_refused_naming_file_and_line(self):
+        cases = [("topography restart", COMMAND, "// topology at 60 s\nKORVCHAIN_GEOMETRY {\n   // d\xe9blai\n}\n",
+                  "river_topo_restart.krg", 3),
+                 ("command file", COMMAND.replace("type = dry", "type = dry // tr\xe9s sec"), TOPOGRAPHY,
+                  "model.krc", 9)]
+        for label, command, topography, name, line in cases:
+            with self.subTest(label):
+                done, written, folder = self.continued(command, topography)
+                self.assertNotEqual(done.returncode, 0)
+                self.assertIsNone(written)
+                self.assertNotIn("Traceback", done.stderr)
+                self.assertIn("'%s', line %d: the byte 0xE9 is not UTF-8 text" % (os.path.join(folder, name), line),
+                              done.stderr)
+
+
+if __name__ == "__main__":
+    unittest.main()
