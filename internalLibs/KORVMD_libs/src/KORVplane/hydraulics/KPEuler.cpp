@@ -55,6 +55,8 @@ inline const Friction& Euler::frictionOf(std::size_t c) const {
 
 void Euler::updateElements(double dt) {
   failure_->guard([&] {
+    waterMadeByRepair_ = 0.0;
+    limitOutflows(dt, OutflowStep::hydraulic, true);
     const double gravity = Korvella::getSettings().gravity;
     Korvella::forEachIndex(0, static_cast<int>(grid_->getNumElements()), cellsPerChunk, [&](int i) {
       const std::size_t c = static_cast<std::size_t>(i);
@@ -288,6 +290,7 @@ void Euler::correctNegativeDepths(double dt) {
       text << "\tremaining volume to fill the sink: " << std::fabs(remaining);
       inform(text.str());
     }
+    if (remaining < 0.0) waterMadeByRepair_ -= remaining;
     const double ratio = remaining / std::fabs(deficit);
     if (ratio < -1e-15) {
       std::ostringstream text;

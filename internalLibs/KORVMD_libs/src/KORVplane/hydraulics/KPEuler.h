@@ -14,10 +14,15 @@
 // A depth, momentum or velocity that is no finite number is an error naming the cell: the run
 // stops at the step whose state stops being finite.
 //
-// Then, when a cell became negative (or NaN), on the calling thread after the loop, those cells
-// take back the water their neighbours drained from them, in shares of the outflow rates, from
-// neighbours that still hold water; each edge's mass flux is reduced by the volume taken over
-// dt. What cannot be covered is lost with a warning naming the cell, whose depth becomes 0.
+// Before the loop no cell's outflows let out more than the water it held at the step's start
+// (ExpCalc::limitOutflows, the momentum they carry scaled alike), so that no cell falls below
+// zero through the fluxes, on a steep reach neither.
+//
+// Then, when a cell became negative (or NaN) all the same (an extraction beyond the water it
+// holds), on the calling thread after the loop, those cells take back the water their
+// neighbours drained from them, in shares of the outflow rates, from neighbours that still hold
+// water; each edge's mass flux is reduced by the volume taken over dt. What cannot be covered is
+// made: the cell's depth becomes 0, a warning names it, and waterMadeByRepair counts it.
 #pragma once
 
 #include "KORVplane/hydraulics/KPExpCalc.h"
@@ -36,6 +41,8 @@ public:
 
   void updateElements(double dt);
   void correctNegativeDepths(double dt);
+  // The water the repair of negative depths made in the last hydraulic step [m3].
+  double waterMadeByRepair() const { return waterMadeByRepair_; }
   // The friction of the cells beside the mesh boundary, with their wetted closed walls.
   void setWallFriction(std::unique_ptr<WallFriction> walls);
 
@@ -64,6 +71,7 @@ private:
   std::atomic<bool> speedLimitMessage_{true};
   // A cell of the current step became negative: only then does the repair walk the cells.
   std::atomic<bool> negativeDepth_{false};
+  double waterMadeByRepair_ = 0.0;
 };
 
 }  // namespace KorvPlane
