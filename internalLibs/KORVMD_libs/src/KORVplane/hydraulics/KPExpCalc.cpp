@@ -160,7 +160,7 @@ double ExpCalc::depthOnlyMassFlux(std::size_t e) const {
   return depthOnlyFluxes_[e].at(left.h_, discharge(left), right.h_, discharge(right));
 }
 
-void ExpCalc::limitOutflows(double dt, OutflowStep step, bool momentum) {
+bool ExpCalc::limitOutflows(double dt, OutflowStep step, bool momentum) {
   const CellValues& values = grid_->getCellValues();
   EdgeArrays& edges = grid_->getEdgeArrays();
   const int cells = static_cast<int>(grid_->getNumElements());
@@ -173,7 +173,8 @@ void ExpCalc::limitOutflows(double dt, OutflowStep step, bool momentum) {
     for (const Incidence* entry = grid_->incidenceBegin(c); entry != grid_->incidenceEnd(c); ++entry) {
       const bool books = step == OutflowStep::hydraulic ? takesFluxAcross(start, grid_->neighbourState(*entry), hMin_)
                                                         : movesAcross(*grid_, start, *entry, hMin_);
-      if (books) outflow += std::max(0.0, -entry->sign() * edges.fluxes[entry->edge].fluxH_);
+      const double flux = entry->sign() * edges.fluxes[entry->edge].fluxH_;
+      if (books && flux < 0.0) outflow -= flux;
     }
     const double depth = step == OutflowStep::hydraulic ? start.hOld_ : grid_->getCellState(c).h_;
     const double allowed = (1.0 - outflowMargin) * std::max(0.0, depth) * values.area[c];
@@ -181,19 +182,20 @@ void ExpCalc::limitOutflows(double dt, OutflowStep step, bool momentum) {
     outflowShares_[c] = limited ? allowed / (dt * outflow) : 1.0;
     if (limited) anyLimited.store(true, std::memory_order_relaxed);
   });
-  if (!anyLimited.load()) return;
+  if (!anyLimited.load()) return false;
   const auto scale = [momentum](FluxValues& flux, double share) {
     flux.fluxH_ *= share;
     if (!momentum) return;
     flux.fluxX_ *= share;
     flux.fluxY_ *= share;
   };
+  scaledEdges_.resize(grid_->getNumEdges());
   Korvella::forEachIndex(0, static_cast<int>(grid_->getNumEdges()), edgesPerChunk, [&](int i) {
     const std::size_t e = static_cast<std::size_t>(i);
     std::uint32_t across = grid_->getRightCell(e);
     Edge* partner = nullptr;
     if (across == Grid::noCell) {
-      // The pair's active edge scales both of its edges; the partner's values are its.
+      // The pair's active edge scales (and marks) both of its edges.
       const Flux* flux = grid_->getEdge(e).getFlux();
       if (flux != nullptr && flux->writtenByPair()) return;
       partner = flux != nullptr ? flux->pairedEdge() : nullptr;
@@ -201,12 +203,15 @@ void ExpCalc::limitOutflows(double dt, OutflowStep step, bool momentum) {
     }
     FluxValues& flux = edges.fluxes[e];
     const std::uint32_t giving = flux.fluxH_ > 0.0 ? grid_->getLeftCell(e) : flux.fluxH_ < 0.0 ? across : Grid::noCell;
-    if (giving == Grid::noCell) return;
-    const double share = outflowShares_[giving];
-    if (share == 1.0) return;
+    const double share = giving == Grid::noCell ? 1.0 : outflowShares_[giving];
+    const std::uint8_t scaled = share < 1.0 ? 1 : 0;
+    scaledEdges_[e] = scaled;
+    if (partner != nullptr) scaledEdges_[static_cast<std::size_t>(partner->getIndex())] = scaled;
+    if (!scaled) return;
     scale(flux, share);
     if (partner != nullptr) scale(partner->getFluxValues(), share);
   });
+  return true;
 }
 
 void ExpCalc::updateDepths(double dt) {

@@ -51,6 +51,7 @@
 #include "KORVplane/hydraulics/KPDepthOnlyFlux.h"
 #include "KORVplane/hydraulics/KPReconstruction.h"
 
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -73,6 +74,10 @@ public:
   virtual ~Calculus() = default;
   virtual bool isImplicit() const { return false; }
 };
+
+// The share of the water a cell holds that its outflows of a step leave in it: far more than its
+// flux sum rounds, far less than any depth the model tells apart.
+inline constexpr double outflowMargin = 1e-12;
 
 class ExpCalc : public Calculus {
 public:
@@ -121,8 +126,9 @@ protected:
   // cell would let out more over dt than it holds: each by the share of the cell its water
   // leaves, (1 - outflowMargin) of what it holds over what its outflows would let out, so that
   // what rounds in the cell's sum cannot take it below zero. A structure's pair of edges is
-  // scaled as one edge between its two cells. Nothing changes where no cell is limited.
-  void limitOutflows(double dt, OutflowStep step, bool momentum);
+  // scaled as one edge between its two cells. Whether a cell was limited; only then are the
+  // edges touched, and scaledEdges_ marks those scaled.
+  bool limitOutflows(double dt, OutflowStep step, bool momentum);
 
   // updateDerivedValues, the friction value from the d90 first when grainRoughness; from the
   // start states' depths and velocities, else from the states'.
@@ -136,13 +142,11 @@ protected:
   Grid* grid_;  // not owned
   std::vector<DepthOnlyFlux> depthOnlyFluxes_;  // by edge index; empty until prepared
   std::vector<double> outflowShares_;            // of limitOutflows, by cell index
+  std::vector<std::uint8_t> scaledEdges_;        // of limitOutflows, by edge index
   FirstOrder reconstruction_;
   std::unique_ptr<Korvella::RegionFailure> failure_ = std::make_unique<Korvella::RegionFailure>();
 };
 
-// The share of the water a cell holds that its outflows of a step may let out beyond 1 - 1e-12:
-// far more than its flux sum rounds, far less than any depth the model tells apart.
-inline constexpr double outflowMargin = 1e-12;
 
 // Whether a cell takes the flux across one of its edges: not when it was dry at the step
 // start and its surface stands higher than the neighbour's (the flux would drain a dry cell).

@@ -262,11 +262,12 @@ TEST(PlaneScheme, ANegativeDepthTakesBackTheWaterItsNeighboursDrained) {
   }
 }
 
-// A quadrilateral whose fluxes would drain it below dry lets out only the water it holds; with an
-// extraction besides, which takes half of that in the same step, it keeps its momentum update
-// (its bed source takes its centre as wet under the level of its corners) and the repair gives it
-// back from what its neighbours took, so that nothing is made. Three cells of 1 m2 at 1 m, the
-// middle one losing 0.6 m3/s over each side for 1 s.
+// A quadrilateral whose fluxes would drain it below dry lets out only the water it holds (it and
+// its neighbours take the step again on the scaled fluxes); with an extraction besides, which
+// takes half of that in the same step, it keeps its momentum update (its bed source takes its
+// centre as wet under the level of its corners) and the repair gives it back from what its
+// neighbours took, so that nothing is made. Three cells of 1 m2 at 1 m, the middle one losing
+// 0.6 m3/s over each side for 1 s.
 TEST(PlaneScheme, AQuadrilateralDrainedBelowDryLetsOutWhatItHoldsAndIsRepairedAfterAnExtraction) {
   for (const double extraction : {0.0, 0.5}) {
     SCOPED_TRACE(extraction);
@@ -294,6 +295,7 @@ TEST(PlaneScheme, AQuadrilateralDrainedBelowDryLetsOutWhatItHoldsAndIsRepairedAf
     EXPECT_NO_THROW(euler.rethrowFailure());
     EXPECT_EQ(warnings, "");
     EXPECT_EQ(euler.waterMadeByRepair(), 0.0);
+    EXPECT_EQ(source.getBalanceTotal(), -extraction) << "the extraction booked once, also by the step taken again";
     // Without the extraction 1e-12 of its water stays (outflowMargin).
     EXPECT_GE(middle.consVar_.h_, 0.0);
     EXPECT_LE(middle.consVar_.h_, 2e-12);
