@@ -14,11 +14,12 @@
 //   prepareDepthOnlySteps  in a morphological cycle, after the hydraulic step's update (the
 //                        start states still those its fluxes came from): every edge's mass flux
 //                        as the depth-only steps move the water (KPDepthOnlyFlux.h).
-//   limitOutflows        before a step's cells take their fluxes: where a cell's outflows would
-//                        let out more than the water it holds, they let out only that (each
-//                        outflow scaled alike, with the momentum it carries in a hydraulic
-//                        step; the cell across takes what is let out), so that no cell falls
-//                        below zero and the water stays what it was.
+//   limitOutflows        where a cell's outflows would let out more than the water it holds,
+//                        they let out only that (each outflow scaled alike, with the momentum it
+//                        carries in a hydraulic step; the cell across takes what is let out), so
+//                        that no cell falls below zero and the water stays what it was: before
+//                        the cells of a depth-only step take their fluxes, and after the update
+//                        of a hydraulic step that left a cell below zero (Euler).
 //   updateDepths         per edge, between hydraulic steps: the mass flux at the cells' depths
 //                        (as prepared; the last fluxes themselves where nothing was prepared),
 //                        the outflows limited to the water their cells hold (limitOutflows),
@@ -146,7 +147,6 @@ protected:
   FirstOrder reconstruction_;
   std::unique_ptr<Korvella::RegionFailure> failure_ = std::make_unique<Korvella::RegionFailure>();
 };
-
 
 // Whether a cell takes the flux across one of its edges: not when it was dry at the step
 // start and its surface stands higher than the neighbour's (the flux would drain a dry cell).
