@@ -1,9 +1,9 @@
 // The plane keeps its water on steep reaches. A chute of 400 m x 40 m (examples/tools/make_mesh.py,
 // 40 x 10 squares, 800 triangles), its floodplains 12 m wide on both banks 1 m above the channel,
-// Strickler 30, a hydrograph rising from 5 to 30 m3/s between 300 and 600 s across the channel, an
-// h-Q outflow at the reach's slope, started 0.2 m deep at 4 m/s in the channel, 1200 s, at 10 %
-// and 20 % of slope and at 20 % over a moving bed of sand and gravel with bed load and the sand in
-// suspension:
+// Strickler 30, HLLC, h_min 1 cm, a hydrograph rising from 5 to 30 m3/s between 300 and 600 s across
+// the channel, an h-Q outflow at the reach's slope, started 0.2 m deep at 4 m/s in the channel,
+// 1200 s, at 10 % and 20 % of slope and at 20 % over a moving bed of sand and gravel with bed load
+// and the sand in suspension:
 //   - through the programs: no warning that the mass conservation is not guaranteed, and the
 //     balance file's column of the water that the repair of negative depths made reads 0 in
 //     every row;
@@ -13,9 +13,9 @@
 //     1 and 15 threads end with every cell's state alike to the bit. Before the cells' outflows
 //     were limited to the water they hold, the repair made 6.4e-5 of the inflow at 10 %, 0.52 %
 //     at 20 % and 2.9 % with the sediment, all of it in the balance file's column.
+#include "PlaneProgramSupport.h"
 #include "PlaneRunSupport.h"
 #include "PlaneTestSupport.h"
-#include "SuspensionProgramSupport.h"
 
 #include "KORVplane/grid/KPGrid.h"
 
