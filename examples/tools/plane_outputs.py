@@ -1,7 +1,8 @@
 """Reading the files a 2D plane of the multi-domain model writes into its work folder.
 
 - The balance file ("<region>_balance.dat", SPECIAL_OUTPUT "balance"): "#" header lines, then
-  the time and the balance values (water_vol: the water the plane holds [m3]).
+  the time and the balance values (water_vol: the water the plane holds [m3], then
+  water_made_by_repair: what the repair of negative depths made since the run began [m3]).
 - The boundary history in one file ("<region>_bnd_combined_th.dat", SPECIAL_OUTPUT
   "boundary_history" with history_one_file): a "#" header naming the columns, then the time
   and one value per boundary and quantity, in the order of the header.

@@ -40,6 +40,7 @@ public:
   using BoundaryFlux::BoundaryFlux;
   void computeFlux(Edge&, Reconstruction&, double) override {}
   DepthOnlyRule depthOnlyRule() const override { return DepthOnlyRule::kept; }
+  bool writtenByPair() const override { return true; }
 };
 
 class InnerPairFlux : public BoundaryFlux {
@@ -48,6 +49,7 @@ public:
   // The second string's edge of the pair.
   void setPartner(Edge& partner) { partner_ = &partner; }
   DepthOnlyRule depthOnlyRule() const override { return DepthOnlyRule::kept; }
+  Edge* pairedEdge() const override { return partner_; }
 
 protected:
   // Stores the active edge's mass flux and momentum and the partner's momentum with the

@@ -110,9 +110,9 @@ double Element::plannedExternalSources(double hMin, double depth) const {
   return rate;
 }
 
-double Element::computeExternalSources(double hMin, double dt, double depth, double heldVolume) {
+double Element::computeExternalSources(double hMin, double dt, double depth, double heldVolume, bool book) {
   double rate = 0.0;
-  for (Discharge* source : getSources()) rate += source->computeRate(*this, hMin, dt, depth, heldVolume);
+  for (Discharge* source : getSources()) rate += source->computeRate(*this, hMin, dt, depth, heldVolume, book);
   return rate;
 }
 

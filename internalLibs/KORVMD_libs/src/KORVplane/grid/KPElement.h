@@ -169,8 +169,8 @@ public:
   bool hasExternalSources() const { return !getSources().empty(); }
   // The depth rate [m/s] of all of them in a step of dt, for the cell's depth and water as the
   // step stands (an extraction takes nothing from a cell at or below hMin, and at most its
-  // share of the water).
-  double computeExternalSources(double hMin, double dt, double depth, double heldVolume);
+  // share of the water); booked into the sources' balances unless book is false.
+  double computeExternalSources(double hMin, double dt, double depth, double heldVolume, bool book = true);
   // Their rate [m/s] before the extractions' share bounds it (Discharge::plannedRate).
   double plannedExternalSources(double hMin, double depth) const;
 

@@ -55,12 +55,22 @@ inline const Friction& Euler::frictionOf(std::size_t c) const {
 
 void Euler::updateElements(double dt) {
   failure_->guard([&] {
+    waterMadeByRepair_ = 0.0;
     const double gravity = Korvella::getSettings().gravity;
-    Korvella::forEachIndex(0, static_cast<int>(grid_->getNumElements()), cellsPerChunk, [&](int i) {
-      const std::size_t c = static_cast<std::size_t>(i);
-      updateElement(c, dt, gravity);
+    const int cells = static_cast<int>(grid_->getNumElements());
+    const auto update = [&](std::size_t c, bool again) {
+      updateElement(c, dt, gravity, again);
       if (!(grid_->getCellState(c).h_ >= 0.0)) negativeDepth_.store(true, std::memory_order_relaxed);
-    });
+    };
+    Korvella::forEachIndex(0, cells, cellsPerChunk, [&](int i) { update(static_cast<std::size_t>(i), false); });
+    // Rarely a cell falls below zero: then no cell lets out more than it holds (the outflows of
+    // those that would scaled to that), and the cells beside a scaled edge take the step again.
+    if (negativeDepth_.load(std::memory_order_relaxed) && limitOutflows(dt, OutflowStep::hydraulic, true))
+      Korvella::forEachIndex(0, cells, cellsPerChunk, [&](int i) {
+        const std::size_t c = static_cast<std::size_t>(i);
+        for (const Incidence* entry = grid_->incidenceBegin(c); entry != grid_->incidenceEnd(c); ++entry)
+          if (scaledEdges_[entry->edge] != 0) return update(c, true);
+      });
     if (negativeDepth_.exchange(false, std::memory_order_relaxed)) correctNegativeDepths(dt);
   });
 }
@@ -103,9 +113,9 @@ Korvella::Vector2 Euler::computeInternalFriction(std::size_t c, double dt, Monit
   return {x, y};
 }
 
-void Euler::addExternalSources(std::size_t c, double dt) {
+void Euler::addExternalSources(std::size_t c, double dt, bool again) {
   Element& cell = grid_->getElement(c);
-  const double rate = cell.computeExternalSources(hMin_, dt, cell.startState().hOld_, cell.getLastWaterVolume());
+  const double rate = cell.computeExternalSources(hMin_, dt, cell.startState().hOld_, cell.getLastWaterVolume(), !again);
   cell.consVar_.h_ += dt * rate;
   cell.recordExternalDischarge(rate);
 }
@@ -119,7 +129,7 @@ void Euler::reportSpeedLimit(std::size_t c, double speed) {
   Korvella::getMessageReporter().report(2, text.str());
 }
 
-void Euler::updateElement(std::size_t c, double dt, double gravity) {
+void Euler::updateElement(std::size_t c, double dt, double gravity, bool again) {
   ConsVar& s = grid_->getCellState(c);
   CellValues& values = grid_->getCellValues();
   const StartState& start = values.start[c];
@@ -180,7 +190,7 @@ void Euler::updateElement(std::size_t c, double dt, double gravity) {
   }
   if (!std::isfinite(hu) || !std::isfinite(hv)) failInfinite(c, s.h_, hu, hv, fh, fx, fy);
   if (hasExternalSource) {
-    addExternalSources(c, dt);
+    addExternalSources(c, dt, again);
     if (s.h_ <= hMin_) return stop(s, values, c);
   }
   const bool fullyWet = grid_->allCornersWet(c, values.centreElevation[c] + s.h_);
@@ -288,6 +298,7 @@ void Euler::correctNegativeDepths(double dt) {
       text << "\tremaining volume to fill the sink: " << std::fabs(remaining);
       inform(text.str());
     }
+    if (remaining < 0.0) waterMadeByRepair_ -= remaining;
     const double ratio = remaining / std::fabs(deficit);
     if (ratio < -1e-15) {
       std::ostringstream text;

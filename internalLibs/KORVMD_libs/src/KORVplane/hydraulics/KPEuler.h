@@ -14,10 +14,18 @@
 // A depth, momentum or velocity that is no finite number is an error naming the cell: the run
 // stops at the step whose state stops being finite.
 //
-// Then, when a cell became negative (or NaN), on the calling thread after the loop, those cells
-// take back the water their neighbours drained from them, in shares of the outflow rates, from
-// neighbours that still hold water; each edge's mass flux is reduced by the volume taken over
-// dt. What cannot be covered is lost with a warning naming the cell, whose depth becomes 0.
+// No cell falls below zero through the fluxes, on a steep reach neither: in a step where the loop
+// leaves a cell below zero, no cell lets out more than the water it held at the step's start
+// (ExpCalc::limitOutflows scales the outflows of those that would, with the momentum they
+// carry), and the cells beside the scaled edges are updated again (their external sources as
+// computed, not booked twice). A step in which every cell stays at or above zero is the scheme's
+// own and costs no pass more.
+//
+// Then, when a cell became negative (or NaN) all the same (an extraction beyond the water it
+// holds), on the calling thread after the loop, those cells take back the water their
+// neighbours drained from them, in shares of the outflow rates, from neighbours that still hold
+// water; each edge's mass flux is reduced by the volume taken over dt. What cannot be covered is
+// made: the cell's depth becomes 0, a warning names it, and waterMadeByRepair counts it.
 #pragma once
 
 #include "KORVplane/hydraulics/KPExpCalc.h"
@@ -36,13 +44,15 @@ public:
 
   void updateElements(double dt);
   void correctNegativeDepths(double dt);
+  // The water the repair of negative depths made in the last hydraulic step [m3].
+  double waterMadeByRepair() const { return waterMadeByRepair_; }
   // The friction of the cells beside the mesh boundary, with their wetted closed walls.
   void setWallFriction(std::unique_ptr<WallFriction> walls);
 
 private:
   // The cell of internal number c; gravity read once for the pass. The common cell (a triangle
   // without records, sources or wall friction) runs inline; the rest is out of line.
-  void updateElement(std::size_t c, double dt, double gravity);
+  void updateElement(std::size_t c, double dt, double gravity, bool again);
   // The water volume and wetted area of cell c under its water surface into the grid's values:
   // a triangle from its corner nodes and the arrays, a quadrilateral (and its part volumes) by
   // its object.
@@ -50,7 +60,8 @@ private:
   const Friction& frictionOf(std::size_t c) const;
   // The internal friction's source of cell c (into its record); hu and hv stay in registers.
   Korvella::Vector2 computeInternalFriction(std::size_t c, double dt, MonitoringElement* record);
-  void addExternalSources(std::size_t c, double dt);
+  // again: the cell's step taken a second time, its sources already booked.
+  void addExternalSources(std::size_t c, double dt, bool again);
   void reportSpeedLimit(std::size_t c, double speed);
   void failNotFinite(std::size_t c, double h) const;
   void failInfinite(std::size_t c, double h, double x, double y, double fh, double fx, double fy) const;
@@ -64,6 +75,7 @@ private:
   std::atomic<bool> speedLimitMessage_{true};
   // A cell of the current step became negative: only then does the repair walk the cells.
   std::atomic<bool> negativeDepth_{false};
+  double waterMadeByRepair_ = 0.0;
 };
 
 }  // namespace KorvPlane

@@ -160,41 +160,72 @@ double ExpCalc::depthOnlyMassFlux(std::size_t e) const {
   return depthOnlyFluxes_[e].at(left.h_, discharge(left), right.h_, discharge(right));
 }
 
+bool ExpCalc::limitOutflows(double dt, OutflowStep step, bool momentum) {
+  const CellValues& values = grid_->getCellValues();
+  EdgeArrays& edges = grid_->getEdgeArrays();
+  const int cells = static_cast<int>(grid_->getNumElements());
+  outflowShares_.resize(static_cast<std::size_t>(cells));
+  std::atomic<bool> anyLimited{false};
+  Korvella::forEachIndex(0, cells, cellsPerChunk, [&](int i) {
+    const std::size_t c = static_cast<std::size_t>(i);
+    const StartState& start = grid_->getStartState(c);
+    double outflow = 0.0;
+    for (const Incidence* entry = grid_->incidenceBegin(c); entry != grid_->incidenceEnd(c); ++entry) {
+      const bool books = step == OutflowStep::hydraulic ? takesFluxAcross(start, grid_->neighbourState(*entry), hMin_)
+                                                        : movesAcross(*grid_, start, *entry, hMin_);
+      const double flux = entry->sign() * edges.fluxes[entry->edge].fluxH_;
+      if (books && flux < 0.0) outflow -= flux;
+    }
+    const double depth = step == OutflowStep::hydraulic ? start.hOld_ : grid_->getCellState(c).h_;
+    const double allowed = (1.0 - outflowMargin) * std::max(0.0, depth) * values.area[c];
+    const bool limited = dt * outflow > allowed;
+    outflowShares_[c] = limited ? allowed / (dt * outflow) : 1.0;
+    if (limited) anyLimited.store(true, std::memory_order_relaxed);
+  });
+  if (!anyLimited.load()) return false;
+  const auto scale = [momentum](FluxValues& flux, double share) {
+    flux.fluxH_ *= share;
+    if (!momentum) return;
+    flux.fluxX_ *= share;
+    flux.fluxY_ *= share;
+  };
+  scaledEdges_.resize(grid_->getNumEdges());
+  Korvella::forEachIndex(0, static_cast<int>(grid_->getNumEdges()), edgesPerChunk, [&](int i) {
+    const std::size_t e = static_cast<std::size_t>(i);
+    std::uint32_t across = grid_->getRightCell(e);
+    Edge* partner = nullptr;
+    if (across == Grid::noCell) {
+      // The pair's active edge scales (and marks) both of its edges.
+      const Flux* flux = grid_->getEdge(e).getFlux();
+      if (flux != nullptr && flux->writtenByPair()) return;
+      partner = flux != nullptr ? flux->pairedEdge() : nullptr;
+      if (partner != nullptr) across = grid_->getLeftCell(static_cast<std::size_t>(partner->getIndex()));
+    }
+    FluxValues& flux = edges.fluxes[e];
+    const std::uint32_t giving = flux.fluxH_ > 0.0 ? grid_->getLeftCell(e) : flux.fluxH_ < 0.0 ? across : Grid::noCell;
+    const double share = giving == Grid::noCell ? 1.0 : outflowShares_[giving];
+    const std::uint8_t scaled = share < 1.0 ? 1 : 0;
+    scaledEdges_[e] = scaled;
+    if (partner != nullptr) scaledEdges_[static_cast<std::size_t>(partner->getIndex())] = scaled;
+    if (!scaled) return;
+    scale(flux, share);
+    if (partner != nullptr) scale(partner->getFluxValues(), share);
+  });
+  return true;
+}
+
 void ExpCalc::updateDepths(double dt) {
   CellValues& values = grid_->getCellValues();
-  // The edges' mass fluxes at the depths of the step's start first, which the cells then take;
-  // a cell whose outflows would let out more than the water it holds lets out only that (its
-  // edges' outflows scaled alike, which its neighbours take as they are).
+  // The edges' mass fluxes at the depths of the step's start first, which the cells then take,
+  // no cell letting out more than the water it holds.
   if (!depthOnlyFluxes_.empty()) {
     EdgeArrays& edges = grid_->getEdgeArrays();
-    const int cells = static_cast<int>(grid_->getNumElements());
-    const int edgeCount = static_cast<int>(grid_->getNumEdges());
-    outflowShares_.resize(static_cast<std::size_t>(cells));
     failure_->guard([&] {
-      Korvella::forEachIndex(0, edgeCount, edgesPerChunk, [&](int i) {
+      Korvella::forEachIndex(0, static_cast<int>(grid_->getNumEdges()), edgesPerChunk, [&](int i) {
         const std::size_t e = static_cast<std::size_t>(i);
         if (!depthOnlyFluxes_[e].setByBoundary) edges.fluxes[e].fluxH_ = depthOnlyMassFlux(e);
       });
-      std::atomic<bool> anyLimited{false};
-      Korvella::forEachIndex(0, cells, cellsPerChunk, [&](int i) {
-        const std::size_t c = static_cast<std::size_t>(i);
-        const StartState& start = grid_->getStartState(c);
-        double outflow = 0.0;
-        for (const Incidence* entry = grid_->incidenceBegin(c); entry != grid_->incidenceEnd(c); ++entry)
-          if (movesAcross(*grid_, start, *entry, hMin_))
-            outflow += std::max(0.0, -entry->sign() * edges.fluxes[entry->edge].fluxH_);
-        const double held = std::max(0.0, grid_->getCellState(c).h_) * values.area[c];
-        const bool limited = dt * outflow > held;
-        outflowShares_[c] = limited ? held / (dt * outflow) : 1.0;
-        if (limited) anyLimited.store(true, std::memory_order_relaxed);
-      });
-      if (!anyLimited.load()) return;
-      Korvella::forEachIndex(0, edgeCount, edgesPerChunk, [&](int i) {
-        const std::size_t e = static_cast<std::size_t>(i);
-        double& flux = edges.fluxes[e].fluxH_;
-        const std::uint32_t giving = flux > 0.0 ? grid_->getLeftCell(e) : grid_->getRightCell(e);
-        if (giving != Grid::noCell) flux *= outflowShares_[giving];
-      });
+      limitOutflows(dt, OutflowStep::depthOnly, false);
     });
   }
   const auto lastFlux = [&](std::size_t e) { return grid_->getEdgeFlux(e).fluxH_; };

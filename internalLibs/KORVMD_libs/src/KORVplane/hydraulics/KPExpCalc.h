@@ -14,9 +14,15 @@
 //   prepareDepthOnlySteps  in a morphological cycle, after the hydraulic step's update (the
 //                        start states still those its fluxes came from): every edge's mass flux
 //                        as the depth-only steps move the water (KPDepthOnlyFlux.h).
+//   limitOutflows        where a cell's outflows would let out more than the water it holds,
+//                        they let out only that (each outflow scaled alike, with the momentum it
+//                        carries in a hydraulic step; the cell across takes what is let out), so
+//                        that no cell falls below zero and the water stays what it was: before
+//                        the cells of a depth-only step take their fluxes, and after the update
+//                        of a hydraulic step that left a cell below zero (Euler).
 //   updateDepths         per edge, between hydraulic steps: the mass flux at the cells' depths
 //                        (as prepared; the last fluxes themselves where nothing was prepared),
-//                        an outflow scaled to the water its cell holds where it would take more,
+//                        the outflows limited to the water their cells hold (limitOutflows),
 //                        then per cell the depth from it and the external source (an extraction
 //                        takes its share of the water the cell holds then); a cell at or below
 //                        h_min stops, the others' velocities follow the depth as uniform flow's
@@ -46,6 +52,7 @@
 #include "KORVplane/hydraulics/KPDepthOnlyFlux.h"
 #include "KORVplane/hydraulics/KPReconstruction.h"
 
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -68,6 +75,10 @@ public:
   virtual ~Calculus() = default;
   virtual bool isImplicit() const { return false; }
 };
+
+// The share of the water a cell holds that its outflows of a step leave in it: far more than its
+// flux sum rounds, far less than any depth the model tells apart.
+inline constexpr double outflowMargin = 1e-12;
 
 class ExpCalc : public Calculus {
 public:
@@ -108,6 +119,18 @@ public:
   bool frictionFromGrain_ = false;      // grain_size_friction: the roughness from the bed's d90
 
 protected:
+  // Which outflows a cell books and how much water it holds: in a hydraulic step those of the
+  // edges it takes fluxes across (takesFluxAcross) and its depth at the step's start, in a
+  // depth-only step those its water moves across (both cells take them) and its present depth.
+  enum class OutflowStep { hydraulic, depthOnly };
+  // Scales the edges' fluxes of the step (mass, and with momentum the momentum fluxes) where a
+  // cell would let out more over dt than it holds: each by the share of the cell its water
+  // leaves, (1 - outflowMargin) of what it holds over what its outflows would let out, so that
+  // what rounds in the cell's sum cannot take it below zero. A structure's pair of edges is
+  // scaled as one edge between its two cells. Whether a cell was limited; only then are the
+  // edges touched, and scaledEdges_ marks those scaled.
+  bool limitOutflows(double dt, OutflowStep step, bool momentum);
+
   // updateDerivedValues, the friction value from the d90 first when grainRoughness; from the
   // start states' depths and velocities, else from the states'.
   void deriveValues(bool grainRoughness, bool fromStartStates);
@@ -119,7 +142,8 @@ protected:
   double hMin_;
   Grid* grid_;  // not owned
   std::vector<DepthOnlyFlux> depthOnlyFluxes_;  // by edge index; empty until prepared
-  std::vector<double> outflowShares_;            // of a depth-only step, by cell index
+  std::vector<double> outflowShares_;            // of limitOutflows, by cell index
+  std::vector<std::uint8_t> scaledEdges_;        // of limitOutflows, by edge index
   FirstOrder reconstruction_;
   std::unique_ptr<Korvella::RegionFailure> failure_ = std::make_unique<Korvella::RegionFailure>();
 };

@@ -51,6 +51,11 @@ public:
   // Only a closed wall: the wall friction of a boundary cell counts its wetted part.
   virtual bool isWall() const { return false; }
   virtual DepthOnlyRule depthOnlyRule() const { return DepthOnlyRule::kept; }
+  // A structure inside the mesh joins two boundary edges, whose water leaves the one cell and
+  // enters the other (KPInnerStructureFluxes.h): the active edge's flux writes the values of
+  // both and names the partner's edge; the partner's flux says that the pair writes its values.
+  virtual Edge* pairedEdge() const { return nullptr; }
+  virtual bool writtenByPair() const { return false; }
   FluxKind kind() const { return kind_; }
 
 protected:

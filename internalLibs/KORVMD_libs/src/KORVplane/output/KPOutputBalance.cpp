@@ -49,6 +49,7 @@ void OutputBalance::initialize(const OutputTime&) {
       label("Edge");
     } else {
       label("water_vol[m3]");
+      label("water_made_by_repair[m3]");
     }
   }
   file_ << '\n';
@@ -60,13 +61,15 @@ void OutputBalance::initialize(const OutputTime&) {
 }
 
 bool OutputBalance::takeUpState(const std::vector<double>& state) {
-  if (state.size() != 1) return false;
+  if (state.size() != 1 && state.size() != 2) return false;
   nextOutputTime_ = state[0];
+  waterMadeByRepair_ = state.size() == 2 ? state[1] : 0.0;
   return true;
 }
 
 void OutputBalance::writeIfDue(const OutputTime& time) {
   if (integration_ != nullptr && time.sedimentDue) integration_->integrate(time.time);
+  waterMadeByRepair_ += time.waterMadeByRepair;
   if (!takeDue(time.time)) return;
   file_ << time.time;
   for (const int value : valueIdx_) {
@@ -86,7 +89,7 @@ void OutputBalance::writeIfDue(const OutputTime& time) {
         const Element& element = grid_->getElementConst(i);
         volume += element.getArea() * element.consVar_.h_;
       }
-      file_ << " \t" << std::setw(10) << volume;
+      file_ << " \t" << std::setw(10) << volume << " \t" << std::setw(10) << waterMadeByRepair_;
     }
   }
   file_ << '\n' << std::flush;

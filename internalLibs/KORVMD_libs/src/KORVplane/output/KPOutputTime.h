@@ -19,6 +19,8 @@ struct OutputTime {
   // The step the scheme's stability allowed before an output or the end time cut it short [s];
   // 0 before the first step.
   double schemeStep = 0.0;
+  // The water the repair of negative depths made in the step [m3] (Euler::waterMadeByRepair).
+  double waterMadeByRepair = 0.0;
 };
 
 }  // namespace KorvPlane

@@ -34,10 +34,11 @@ double Discharge::plannedRate(double hMin, double depth) const {
   return q / area;
 }
 
-double Discharge::computeRate(const Element& element, double hMin, double dt, double depth, double heldVolume) {
+double Discharge::computeRate(const Element& element, double hMin, double dt, double depth, double heldVolume,
+                              bool book) {
   double rate = plannedRate(hMin, depth);
   if (rate < 0.0) rate = externalSource_->limitToAvailableWater(rate * element.getArea(), dt, heldVolume) / element.getArea();
-  balanceTotal_ += rate;
+  if (book) balanceTotal_ += rate;
   return rate;
 }
 

@@ -64,8 +64,9 @@ public:
   // (outX and outY are not used).
   double computeSource(Element& element, double hMin, double dt, double& outX, double& outY) override;
   // The rate [m/s] for the cell's depth and water as a step stands: an extraction takes
-  // nothing from a cell at or below hMin, and at most the source's share of heldVolume.
-  double computeRate(const Element& element, double hMin, double dt, double depth, double heldVolume);
+  // nothing from a cell at or below hMin, and at most the source's share of heldVolume; booked
+  // into the balance unless book is false.
+  double computeRate(const Element& element, double hMin, double dt, double depth, double heldVolume, bool book = true);
   // The rate [m/s] the source's current value gives a cell of that depth before that share
   // bounds it; nothing is booked.
   double plannedRate(double hMin, double depth) const;

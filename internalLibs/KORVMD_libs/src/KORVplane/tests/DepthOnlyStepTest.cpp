@@ -121,9 +121,11 @@ TEST(PlaneDepthOnlyStep, ACellLetsOutAtMostTheWaterItHolds) {
   euler.prepareDepthOnlySteps();
   const double before = planetest::volume(*grid);
   euler.updateDepths(1.0);
-  EXPECT_NEAR(cell.consVar_.h_, 0.0, 1e-15);
-  EXPECT_NEAR(rim->getFluxValues().fluxH_, held, 1e-15) << "what left over the rim in the step of 1 s";
-  EXPECT_NEAR(planetest::volume(*grid), before - held, 1e-15);
+  // All but 1e-12 of it (outflowMargin), so that the cell cannot round below zero.
+  EXPECT_GE(cell.consVar_.h_, 0.0);
+  EXPECT_NEAR(cell.consVar_.h_, 0.0, 2e-12 * 0.05);
+  EXPECT_NEAR(rim->getFluxValues().fluxH_, held, 2e-12 * held) << "what left over the rim in the step of 1 s";
+  EXPECT_NEAR(planetest::volume(*grid), before - rim->getFluxValues().fluxH_, 1e-15);
 }
 
 }  // namespace

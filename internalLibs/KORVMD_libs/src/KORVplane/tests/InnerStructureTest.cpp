@@ -301,6 +301,44 @@ TEST(PlaneInnerStructures, GateWeirAndHQFluxesFollowTheirLaws) {
   }
 }
 
+// An open h-Q pair, 0.5 m on the first side and 0.2 m on the second, whose mass flux is set to ten
+// times what the giving cell holds over a step of 1 s, from the first side and from the second
+// (a negative flux of the active edge): the step scales both edges alike, their momentum with
+// them, so that the giving cell lets out what it holds and the cell across takes it.
+TEST(PlaneInnerStructures, APairLetsOutNoMoreThanItsCellHoldsAndTheCellAcrossTakesIt) {
+  for (const double direction : {1.0, -1.0}) {
+    SCOPED_TRACE(direction > 0.0 ? "from the first side" : "from the second side");
+    Cut cut;
+    auto block = cut.block("hqrelation");
+    block->series_ = {{0.0, 0.0}, {2.0, 4.0}};
+    KorvPlane::InnerHQRelationBnd hq(hMin, cut.solver(), *cut.grid, *block);
+    cut.setSides(0.5, 0.2);
+    hq.prepareStep();
+    ASSERT_EQ(kindOf(firstKind(hq)), "hqrelation");
+    cut.euler.computeEdgeFluxes();
+    Edge& active = hq.getFirstEdge(0);
+    Edge& partner = hq.getSecondEdge(0);
+    const KorvPlane::Element& giver = direction > 0.0 ? *active.leftCell() : *partner.leftCell();
+    const double held = giver.consVar_.h_ * giver.getArea();
+    active.getFluxValues() = {direction * 10.0 * held, 3.0, 4.0};
+    partner.getFluxValues() = {-direction * 10.0 * held, 5.0, 6.0};
+    const double before = cut.volume();
+    cut.euler.updateElements(1.0);
+    EXPECT_NO_THROW(cut.euler.rethrowFailure());
+    const double share = active.getFluxValues().fluxH_ / (direction * 10.0 * held);
+    EXPECT_NEAR(share, 0.1, 1e-12);
+    EXPECT_EQ(partner.getFluxValues().fluxH_, -active.getFluxValues().fluxH_);
+    EXPECT_EQ(active.getFluxValues().fluxX_, 3.0 * share);
+    EXPECT_EQ(active.getFluxValues().fluxY_, 4.0 * share);
+    EXPECT_EQ(partner.getFluxValues().fluxX_, 5.0 * share);
+    EXPECT_EQ(partner.getFluxValues().fluxY_, 6.0 * share);
+    EXPECT_GE(giver.consVar_.h_, 0.0);
+    EXPECT_LE(giver.consVar_.h_, 2e-12);
+    EXPECT_NEAR(cut.volume(), before, 1e-12 * before);
+    EXPECT_EQ(cut.euler.waterMadeByRepair(), 0.0);
+  }
+}
+
 TEST(PlaneInnerStructures, ADryCellWhoseBedStandsAboveTheOtherSideFeedsNoWeir) {
   // The first side's cell rises from its cut edge at 0 to 1.5 m at its centre and is dry; the
   // second side holds water at 1.0 m over a crest at 0.5 m: the pair opens, yet no water

@@ -298,7 +298,8 @@ TEST(PlaneOutputProgram, HistoriesHaveTheirHeadersAndTheRowsOfTheResultsFile) {
   EXPECT_EQ(channel.result.out.find("-0.000000e+00"), std::string::npos) << channel.result.out;
 }
 
-// The volumes of the balance file's rows, as written.
+// The volumes of the balance file's rows (time, step, element, edge, volume, water the repair
+// made), as written; the repair made none in every row.
 std::vector<std::string> balanceVolumes(const std::string& file) {
   std::vector<std::string> volumes;
   std::istringstream lines(file);
@@ -308,7 +309,9 @@ std::vector<std::string> balanceVolumes(const std::string& file) {
     std::istringstream words(line);
     std::vector<std::string> fields;
     for (std::string word; words >> word;) fields.push_back(word);
-    if (fields.size() == 5) volumes.push_back(fields[4]);
+    if (fields.size() != 6) continue;
+    volumes.push_back(fields[4]);
+    EXPECT_EQ(fields[5], "0") << line;
   }
   return volumes;
 }

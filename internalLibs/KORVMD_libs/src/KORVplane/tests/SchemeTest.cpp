@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -143,7 +144,10 @@ double reportedMissing(const std::string& warnings) {
   return sum;
 }
 
-TEST(PlaneScheme, ASloshingBasinKeepsItsVolumeOrLosesWhatTheRepairsReport) {
+// Also where its water runs up and down a bed of 10 % and cells empty at the front: the fluxes
+// let out no more than a cell holds, so that no repair is needed (when the repair filled the
+// cells the fluxes had overdrawn, it lost what it could not take back, as its warnings said).
+TEST(PlaneScheme, ASloshingBasinKeepsItsVolumeAlsoAtAWetDryFront) {
   struct Basin {
     const char* name;
     std::function<double(double, double)> bed;
@@ -178,17 +182,15 @@ TEST(PlaneScheme, ASloshingBasinKeepsItsVolumeOrLosesWhatTheRepairsReport) {
       for (auto at = traces.find("with negativ water depth"); at != std::string::npos;
            at = traces.find("with negativ water depth", at + 1))
         ++repairs;
-      if (basin.dries) {
-        EXPECT_GT(repairs, 0u) << basin.name << ": the front drives repairs";
-      }
-      const double lost = before - volume(*grid);
-      if (!basin.dries) {
-        EXPECT_LE(std::fabs(lost), 1e-12 * before) << basin.name;
-        for (double h : depths(*grid)) ASSERT_GT(h, 0.5) << basin.name << ": no cell dries";
-      } else {
-        // Missing volumes are printed with 6 digits.
-        EXPECT_NEAR(lost, reportedMissing(warnings), 1e-5 * reportedMissing(warnings) + 1e-12 * before) << basin.name;
-      }
+      EXPECT_EQ(repairs, 0u) << basin.name;
+      EXPECT_EQ(warnings.find("Mass conservation is not guaranteed!"), std::string::npos) << basin.name;
+      EXPECT_LE(std::fabs(before - volume(*grid)), 1e-12 * before) << basin.name;
+      const std::vector<double> h = depths(*grid);
+      if (!basin.dries)
+        for (double depth : h) ASSERT_GT(depth, 0.5) << basin.name << ": no cell dries";
+      else
+        EXPECT_LE(*std::min_element(h.begin(), h.end()), 0.001) << basin.name << ": cells dry at the front";
+      for (double depth : h) ASSERT_GE(depth, 0.0) << basin.name;
       results[run] = state(*grid);
     }
     EXPECT_EQ(results[0], results[1]) << basin.name << ", 1 and 15 threads";
@@ -260,35 +262,48 @@ TEST(PlaneScheme, ANegativeDepthTakesBackTheWaterItsNeighboursDrained) {
   }
 }
 
-// A quadrilateral with a source (here of nothing) keeps its momentum update when its fluxes drain
-// it below dry: its bed source then takes its centre as wet under the level of its corners, and
-// the repair gives it back what its neighbours took. Three cells of 1 m2 at 1 m, the middle one
-// losing 0.6 m3/s over each side for 1 s.
-TEST(PlaneScheme, AQuadrilateralWithASourceDrainedBelowDryIsRepaired) {
-  auto grid = planetest::readMesh("drained.2dm", planetest::rectangleMesh(3, 1, 1.0, 1.0, false));
-  Hydraulics hydraulics(*grid, Solver::HLL, 0.001);
-  hydraulics.setLevel(1.0);
-  Korvella::BoundarySerie nothing({{0.0, 0.0}, {10.0, 0.0}}, true, 10.0);
-  nothing.getValue(0.0, 0.0);
-  KorvPlane::ExternalSourceHydr source(*grid, {2}, 0.001, &nothing, 2.0 / 3.0);
-  source.prepareStep();
-  Element& middle = grid->getElement(1);
-  for (int side : {0, 2}) {
-    Edge& edge = edgeBetween(middle, grid->getElement(static_cast<std::size_t>(side)));
-    edge.getFluxValues().fluxH_ = edge.leftCell() == &middle ? 0.6 : -0.6;
+// A quadrilateral whose fluxes would drain it below dry lets out only the water it holds (it and
+// its neighbours take the step again on the scaled fluxes); with an extraction besides, which
+// takes half of that in the same step, it keeps its momentum update (its bed source takes its
+// centre as wet under the level of its corners) and the repair gives it back from what its
+// neighbours took, so that nothing is made. Three cells of 1 m2 at 1 m, the middle one losing
+// 0.6 m3/s over each side for 1 s.
+TEST(PlaneScheme, AQuadrilateralDrainedBelowDryLetsOutWhatItHoldsAndIsRepairedAfterAnExtraction) {
+  for (const double extraction : {0.0, 0.5}) {
+    SCOPED_TRACE(extraction);
+    auto grid = planetest::readMesh("drained.2dm", planetest::rectangleMesh(3, 1, 1.0, 1.0, false));
+    Hydraulics hydraulics(*grid, Solver::HLL, 0.001);
+    hydraulics.setLevel(1.0);
+    Korvella::BoundarySerie series({{0.0, -extraction}, {10.0, -extraction}}, true, 10.0);
+    series.getValue(0.0, 0.0);
+    KorvPlane::ExternalSourceHydr source(*grid, {2}, 0.001, &series, 2.0 / 3.0);
+    source.prepareStep();
+    Element& middle = grid->getElement(1);
+    for (int side : {0, 2}) {
+      Edge& edge = edgeBetween(middle, grid->getElement(static_cast<std::size_t>(side)));
+      edge.getFluxValues().fluxH_ = edge.leftCell() == &middle ? 0.6 : -0.6;
+    }
+    Euler euler(0.001, nullptr, *grid, true);
+    Korvella::getSettings().verbosity = 2;
+    testing::internal::CaptureStderr();
+    {
+      const planetest::OnThreads team(4, 1);
+      euler.updateElements(1.0);
+    }
+    const std::string warnings = testing::internal::GetCapturedStderr();
+    Korvella::getSettings().verbosity = 3;
+    EXPECT_NO_THROW(euler.rethrowFailure());
+    EXPECT_EQ(warnings, "");
+    EXPECT_EQ(euler.waterMadeByRepair(), 0.0);
+    EXPECT_EQ(source.getBalanceTotal(), -extraction) << "the extraction booked once, also by the step taken again";
+    // Without the extraction 1e-12 of its water stays (outflowMargin).
+    EXPECT_GE(middle.consVar_.h_, 0.0);
+    EXPECT_LE(middle.consVar_.h_, 2e-12);
+    const double given = (1.0 - extraction) / 2.0;  // to each neighbour
+    EXPECT_NEAR(grid->getElement(0).consVar_.h_, 1.0 + given, 1e-12);
+    EXPECT_NEAR(grid->getElement(2).consVar_.h_, 1.0 + given, 1e-12);
+    EXPECT_NEAR(volume(*grid), 3.0 - extraction, 1e-12);
   }
-  Euler euler(0.001, nullptr, *grid, true);
-  Korvella::getSettings().verbosity = 2;
-  {
-    const planetest::OnThreads team(4, 1);
-    euler.updateElements(1.0);
-  }
-  Korvella::getSettings().verbosity = 3;
-  EXPECT_NO_THROW(euler.rethrowFailure());
-  EXPECT_EQ(middle.consVar_.h_, 0.0);
-  EXPECT_NEAR(grid->getElement(0).consVar_.h_, 1.5, 1e-12);
-  EXPECT_NEAR(grid->getElement(2).consVar_.h_, 1.5, 1e-12);
-  EXPECT_NEAR(volume(*grid), 3.0, 1e-12);
 }
 
 TEST(PlaneScheme, SpeedsAbove200MetresPerSecondAreLimitedWithOneWarning) {
