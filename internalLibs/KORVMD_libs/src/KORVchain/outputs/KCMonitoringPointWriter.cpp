@@ -9,28 +9,21 @@ MonitoringPointWriter::MonitoringPointWriter(Grid& grid, TimeStep& timeStep, dou
       directory_(Korvella::getSettings().workingDirectory), singleFile_(singleFile) {}
 
 void MonitoringPointWriter::openOutputFiles() {
-  const auto openFile = [this](const std::string& name) -> Korvella::OutputTextFile& {
+  const auto openFile = [this](const std::string& name, const std::string& header) {
     streams_.emplace_back();
-    openOrWarn(streams_.back(), Korvella::resolvePath(name, directory_));
-    return streams_.back();
+    openRecords(streams_.back(), Korvella::resolvePath(name, directory_), header, Korvella::leadingTime);
   };
   if (singleFile_) {
-    Korvella::OutputTextFile& file = openFile(singleFileName(points_.front()->getKind()));
-    file << "# cross_section->\t";
-    for (const MonitoringPoint* point : points_) file << point->getName() << "\t";
-    file << "\n# time\t";
-    for (const MonitoringPoint* point : points_) file << point->getQuantityName() << "\t";
-    file << "\n";
-    file.written();
+    std::string header = "# cross_section->\t";
+    for (const MonitoringPoint* point : points_) header += point->getName() + "\t";
+    header += "\n# time\t";
+    for (const MonitoringPoint* point : points_) header += point->getQuantityName() + "\t";
+    openFile(singleFileName(points_.front()->getKind()), header + "\n");
     return;
   }
-  for (const MonitoringPoint* point : points_) {
-    Korvella::OutputTextFile& file = openFile("MP" + point->getName() + point->getKind() +
-                                              point->getTypeName() + ".dat");
-    file << "# cross_section->\t" << point->getName() << "\n# time\t" << point->getQuantityName()
-         << "\n";
-    file.written();
-  }
+  for (const MonitoringPoint* point : points_)
+    openFile("MP" + point->getName() + point->getKind() + point->getTypeName() + ".dat",
+             "# cross_section->\t" + point->getName() + "\n# time\t" + point->getQuantityName() + "\n");
 }
 
 void MonitoringPointWriter::write(double) {
@@ -48,7 +41,7 @@ void MonitoringPointWriter::write(double) {
 void MonitoringPointWriter::finalize(double t) {
   if (!wentOnAfterLastRecord(t)) return;
   for (MonitoringPoint* point : points_) point->record(t);
-  write(t);
+  record(t);
 }
 
 }  // namespace KorvChain

@@ -11,9 +11,11 @@
 //   100 	      0.25 	        17 	        42 	1234.56789
 #pragma once
 
+#include "KORVcore/ContinuedFile.h"
 #include "KORVcore/CrLfFile.h"
 #include "KORVplane/output/KPOutput2.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,7 +30,8 @@ public:
                 std::string subDomainName, std::string prefix, const std::vector<std::string>& values);
 
   void writeIfDue(const OutputTime& time) override;
-  // Opens the file (replacing an earlier one) and writes its header.
+  // Opens the file (replacing an earlier one) and writes its header; in a continued run the file
+  // of the name keeps its rows up to the time continued from, and the run's follow.
   void initialize(const OutputTime& time) override;
   void finalize(const OutputTime& time) override;
   // The schedule (the integration keeps its own state, with the bed-load model's).
@@ -38,10 +41,13 @@ public:
 private:
   enum Value { sediment = 0, timestep = 1, water_volume = 2 };
 
+  std::string header() const;
+
   BalanceValuesIntegration* integration_;
 
   std::vector<int> valueIdx_;
   Korvella::CrLfFile file_;
+  std::optional<Korvella::ContinuedFile> continued_;  // until the run's first row
 };
 
 }  // namespace KorvPlane

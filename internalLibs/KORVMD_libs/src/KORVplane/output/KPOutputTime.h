@@ -2,6 +2,8 @@
 // step that led there, when the run ends, and at the end how long the run took.
 #pragma once
 
+#include <optional>
+
 namespace KorvPlane {
 
 struct OutputTime {
@@ -19,6 +21,9 @@ struct OutputTime {
   // The step the scheme's stability allowed before an output or the end time cut it short [s];
   // 0 before the first step.
   double schemeStep = 0.0;
+  // In a continued run, the time it continues from: its files keep what the folder's files of
+  // that name hold up to it (Korvella::ContinuedFile); none in a new run.
+  std::optional<double> continuedFrom = std::nullopt;
 };
 
 }  // namespace KorvPlane

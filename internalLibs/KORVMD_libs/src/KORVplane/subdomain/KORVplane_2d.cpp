@@ -85,6 +85,7 @@ OutputTime KORVplane_2d::outputTime() const {
   time.endTime = timeStep_->endTime_;
   time.sedimentDue = sedCalc_ && (timeStep_->bedload_ || timeStep_->suspension_);
   time.firstStepTaken = !firstRun_ || continuesAfterFirstStep_;
+  time.continuedFrom = continuedFrom_;
   if (const Element* cell = timeStep_->controllingCell_) time.limitingElement = cell->getExternIdx();
   if (const Edge* edge = timeStep_->controllingEdge_) time.limitingEdge = edge->getIndex();
   return time;
