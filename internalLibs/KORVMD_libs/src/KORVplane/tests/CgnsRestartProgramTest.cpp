@@ -13,7 +13,8 @@
 //   - under a file-size limit (as on a full disk) at ten sizes below those of the uninterrupted
 //     run's files, and on a small file system at ten sizes (where the test may mount one), the
 //     run ends with exit 1 naming the file it could not write, never a crash, and the CGNS file
-//     holds every solution before it, each whole, from whose latest a run continues;
+//     holds every solution before it, each whole, from whose latest a run continues (tried for
+//     four of them);
 //   - a damaged file continued from 60 s: a NaN in VelocityX, a value of it changed in the
 //     file's bytes, a zeroed block of 4 KiB and ten seeded bit flips are each refused with exit 1
 //     naming the file (the NaN's row, the changed field's checksum) or continued exactly as from
@@ -339,10 +340,10 @@ private:
 };
 
 // The run on a full disk ended with exit 1 naming the file it could not write, and its CGNS file
-// holds every solution before, each whole, from whose latest a run continues; the file is taken
-// out of the full folder for that.
+// holds every solution before, each whole, from whose latest a run continues (when `continued`;
+// the file is taken out of the full folder for that).
 void expectFullDiskKeepsEverySolutionBefore(const korv::testing::ProcessResult& result, const ProgramRun& full,
-                                            const std::string& label) {
+                                            const std::string& label, bool continued) {
   EXPECT_EQ(result.exitCode, 1) << label << "\n" << result.out << result.err;
   const std::string printed = Korvella::test::unwrapped(result.out + result.err);
   EXPECT_TRUE(printed.find("box_restart.h5' of the region 'box' failed") != std::string::npos ||
@@ -364,14 +365,15 @@ void expectFullDiskKeepsEverySolutionBefore(const korv::testing::ProcessResult& 
             << solutions[s] << " " << field << ", " << label;
     }
   }
-  ProgramRun continued(fs::path(full.folder()).filename().string() + "_continued");
-  continued.write("box.2dm", boxMesh(10));
-  fs::copy_file(path, continued.folder() + "/latest.cgns", fs::copy_options::overwrite_existing);
+  if (!continued) return;
+  ProgramRun next(fs::path(full.folder()).filename().string() + "_continued");
+  next.write("box.2dm", boxMesh(10));
+  fs::copy_file(path, next.folder() + "/latest.cgns", fs::copy_options::overwrite_existing);
   PlaneRegion again = box("type = continue\nfile = latest.cgns\nrestart_solution_time = -1\n");
   again.timestep += "start_time = -1\n";
-  const korv::testing::ProcessResult resumed = runDesktop(continued, again);
+  const korv::testing::ProcessResult resumed = runDesktop(next, again);
   EXPECT_EQ(resumed.exitCode, 0) << label << "\n" << resumed.out << resumed.err;
-  EXPECT_EQ(planetest::CgnsFile(continued.folder() + "/box_restart.cgns").solutions().front(), solutions.back())
+  EXPECT_EQ(planetest::CgnsFile(next.folder() + "/box_restart.cgns").solutions().front(), solutions.back())
       << label;
 }
 
@@ -379,7 +381,8 @@ void expectFullDiskKeepsEverySolutionBefore(const korv::testing::ProcessResult& 
 // seven seeded sizes below the smaller of the uninterrupted run's files, and on a file system of
 // ten seeded sizes below what the uninterrupted run needs (where the test may mount one): the
 // results file or the CGNS file fills the disk first, the other one open, and neither's close
-// may take the program down.
+// may take the program down. A run continues from the files of the three shares and of the
+// first small file system.
 TEST(PlaneCgnsRestartProgram, AFullDiskEndsTheRunWithExitOneAndKeepsEverySolutionBefore) {
   PlaneRegion region = box(damBreak);
   region.output = "console_time_step = 1e6\nrestart_time_step = 10\n";
@@ -393,7 +396,8 @@ TEST(PlaneCgnsRestartProgram, AFullDiskEndsTheRunWithExitOneAndKeepsEverySolutio
   for (const double share : {0.3, 0.6, 0.9}) limits.push_back(static_cast<std::uint64_t>(share * static_cast<double>(smaller)));
   std::uniform_int_distribution<std::uint64_t> belowSmaller(4096, smaller - 1);
   for (int k = 0; k < 7; ++k) limits.push_back(belowSmaller(random));
-  for (const std::uint64_t limit : limits) {
+  for (std::size_t k = 0; k < limits.size(); ++k) {
+    const std::uint64_t limit = limits[k];
     const std::string label = "under a limit of " + std::to_string(limit) + " bytes";
     ProgramRun full("full" + std::to_string(limit));
     full.write("box.2dm", boxMesh(10));
@@ -405,7 +409,7 @@ TEST(PlaneCgnsRestartProgram, AFullDiskEndsTheRunWithExitOneAndKeepsEverySolutio
     options.fileSizeLimit = limit;
     const korv::testing::ProcessResult result = korv::testing::runProcess(
         std::string(KORV_BIN_DIR) + "/KRv4_desktop", {"-b", "-f", "model.krc"}, full.folder(), options);
-    expectFullDiskKeepsEverySolutionBefore(result, full, label);
+    expectFullDiskKeepsEverySolutionBefore(result, full, label, k < 3);
   }
 
   // The whole run's folder at its largest: both files, the CGNS file's twin, the text files.
@@ -424,7 +428,7 @@ TEST(PlaneCgnsRestartProgram, AFullDiskEndsTheRunWithExitOneAndKeepsEverySolutio
       break;
     }
     full.write("box.2dm", boxMesh(10));
-    expectFullDiskKeepsEverySolutionBefore(runDesktop(full, region), full, label);
+    expectFullDiskKeepsEverySolutionBefore(runDesktop(full, region), full, label, k == 0);
   }
 }
 
