@@ -43,6 +43,7 @@ H5IO_FAILURE(AccessAttributeFailed, "Accessing the HDF5 attribute '", "' failed.
 H5IO_FAILURE(CreateDataSetFailed, "Creating the HDF5 dataset '", "' failed.")
 H5IO_FAILURE(CreateAttributeFailed, "Creating the HDF5 attribute '", "' failed.")
 H5IO_FAILURE(CreateLinkFailed, "Creating a HDF5 link to another dataset at '", "' failed.")
+H5IO_FAILURE(CopyObjectFailed, "Copying the HDF5 object '", "' into another file failed.")
 H5IO_FAILURE(ReadFailed, "Reading from the HDF5 dataset '", "' failed.")
 H5IO_FAILURE(WriteFailed, "Writing the HDF5 dataset '", "' failed.")
 H5IO_FAILURE(RowsBeyondDataSet, "Writing rows beyond the last row of the HDF5 dataset '", "' was refused.")

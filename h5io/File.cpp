@@ -165,4 +165,11 @@ void createExternalLink(const File& file, const std::string& linkPath,
     throw CreateLinkFailed(linkPath);
 }
 
+void copyObject(const File& from, const std::string& path, const File& to) {
+  QuietErrors quiet;
+  const Handle links = detail::groupCreatingLinks();
+  if (!links.valid() || H5Ocopy(from.id(), path.c_str(), to.id(), path.c_str(), H5P_DEFAULT, links.id()) < 0)
+    throw CopyObjectFailed(path);
+}
+
 }  // namespace h5io

@@ -77,4 +77,8 @@ std::vector<std::string> listGroups(const File& file, const std::string& groupPa
 void createExternalLink(const File& file, const std::string& linkPath,
                         const std::string& targetFile, const std::string& targetPath);
 
+// Copies the object at path of one file, with its attributes and its storage (checksums), to the
+// same path of another (missing groups created there). CopyObjectFailed (path).
+void copyObject(const File& from, const std::string& path, const File& to);
+
 }  // namespace h5io

@@ -17,6 +17,7 @@
 #include "KORVparse/grammar/InputParseError.h"
 #include "KORVparse/top/KorvellaInputRoot.h"
 #include "KORVrun/Domain.h"
+#include "OutputClaims.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -362,7 +363,6 @@ void KorvQTView::on_button_runSimulation_clicked() {
   warningCount_ = 0;
   if (tabs_->count() == 2) tabs_->removeTab(1);
   openMessageRoutes();
-  KORVtools::getConsoleRedirectors().openLogFiles(commandFile_);
   ProgressCallbacks callbacks{[this](double time, double endTime) {
                                 Q_EMIT update_progress_bar(time, endTime);
                               },
@@ -399,6 +399,8 @@ bool KorvQTView::prepareRun() {
   // The first error of the set-up ends it here: nothing goes on with what it refused.
   const MessageReporter::RunScope errorsEndTheRun;
   try {
+    // Before the run writes anything, so that the logs hold all of it.
+    KORVtools::getConsoleRedirectors().openLogFiles(commandFile_);
     readCommandFile(*domain_, commandFile_);
     domain_->startSimulation(hidStrategyFactory);
     return true;
@@ -417,6 +419,8 @@ void KorvQTView::endRun() {
   }
   domain_.reset();
   KORVtools::getConsoleRedirectors().openLogFiles("");
+  // The next run, of this program or another, may write these files again.
+  korv::releaseOutputFiles();
   closeMessageRoutes();
   stopButton_->setEnabled(false);
   refreshRunButton();

@@ -7,6 +7,7 @@
 
 #include "DefinitionText.h"
 #include "GeometryDigest.h"
+#include "OutputClaims.h"
 #include "dataio/ResultReader.h"
 #include "h5io/Attributes.h"
 #include "h5io/ModelDefinition.h"
@@ -57,6 +58,7 @@ h5io::File KORVcommon::newResultsFile() {
 
 void KORVcommon::createResultsFile(const std::string& outputOption) {
   outputFileName_ = model::truncateAfterH5Extension(outputOption);
+  korv::claimOutputFile(outputFileName_);
   h5io::removeLeftTemporaries(outputFileName_);
   if (logLevel_ >= 2) {
     std::cout << " -> creating a new file container to store the simulation results: " << outputFileName_

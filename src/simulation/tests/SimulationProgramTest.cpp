@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 #include <hdf5.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cmath>
@@ -286,6 +287,50 @@ TEST(SimulationProgram, CtrlCEndsAfterTheCurrentStepWithTheTrackedOutputs) {
   EXPECT_NE(result.err.find("The run was stopped by SIGINT (Ctrl+C) at t = "), std::string::npos) << result.err;
   EXPECT_EQ(result.out.find(" KORVELLA successfully processed all necessary jobs!"), std::string::npos);
   EXPECT_EQ(storedTime(folder + "/results.h5", floodVar, 0), 0.0);
+}
+
+// One writer per results file. A second run into the results file of a live run (held still by
+// SIGSTOP once its results file exists) ends at its start with exit 1 naming the file and that run, and
+// leaves the file as it was (the same file, no output of its own); the first run then goes on
+// with its outputs. A run after a killed one is not blocked.
+TEST(SimulationProgram, ASecondRunIntoTheResultsOfALiveRunIsRefusedAndOneAfterAKilledRunIsNot) {
+  const std::string folder = prepare("two_runs");
+  writeConfiguration(folder, 0, 1e9, 0.001);
+  writeConfiguration(folder, 0, 10, 0.5, "other.json");
+  const std::string results = folder + "/results.h5";
+  struct stat before {}, after {};
+  int firstProcess = 0;
+  ProgramResult second;
+  const ProgramResult first =
+      runProgram("KRv4_KORVHPC_omp", {"-f", "simulation.json", "-r", "run.h5"}, folder, [&](int child) {
+        firstProcess = child;
+        for (int wait = 0; wait < 1000 && !std::filesystem::exists(results); ++wait)
+          std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        kill(child, SIGSTOP);
+        ::stat(results.c_str(), &before);
+        std::filesystem::create_directories(folder + "/second");
+        korv::testing::ProcessOptions options;
+        options.workingFolder = folder;
+        second = korv::testing::runProcess(std::string(KORV_BIN_DIR) + "/KRv4_KORVHPC_omp",
+                                           {"-f", "other.json", "-r", "run.h5"}, folder + "/second", options);
+        ::stat(results.c_str(), &after);
+        kill(child, SIGCONT);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        kill(child, SIGKILL);
+      });
+  EXPECT_EQ(second.exitCode, 1) << second.out << second.err;
+  EXPECT_NE(second.err.find("The file 'results.h5' is being written by another run (process " +
+                            std::to_string(firstProcess) + " (KRv4_KORVHPC_om"),
+            std::string::npos)
+      << second.err;
+  EXPECT_EQ(second.out.find("creating a new file container"), std::string::npos) << second.out;
+  EXPECT_EQ(before.st_ino, after.st_ino) << "the refused run replaced the results file";
+  EXPECT_EQ(before.st_size, after.st_size) << "the refused run wrote into the results file";
+  EXPECT_EQ(first.exitCode, 128 + SIGKILL) << first.err;
+
+  const ProgramResult third = runProgram("KRv4_KORVHPC_omp", {"-f", "other.json", "-r", "run.h5"}, folder);
+  ASSERT_EQ(third.exitCode, 0) << third.out << third.err;
+  EXPECT_EQ(storedTime(results, hydState, 20), 10.0);
 }
 
 // SIGTERM to the front reaches the worker, which ends after its step; no worker is left and

@@ -88,6 +88,11 @@ void KORVchain_1d::initialize(const KORVparse::IRcalc1d& input) {
   TimeStep& clock = calculus_->getTimeStep();
   clock.setStartTime(initialConditions_->getInitialTime());
   clock.setTime(initialConditions_->getInitialTime());
+  // A run that takes its time from a restart continues the one that wrote it; from a state at 0
+  // (an initial file, the start of a run) it is a new run.
+  if (dynamic_cast<const InitialFile*>(initialConditions_.get()) != nullptr && input.timestep_ptr->startTime_ < 0.0 &&
+      initialConditions_->getInitialTime() > 0.0)
+    clock.setContinuedFrom(initialConditions_->getInitialTime());
   createBoundaryFluxes(input);
   stepRules_ = std::make_unique<StepRules>(clock, *fluxes_.at("NO"), *fluxes_.at("NU"));
   registerKeptState(Korvella::regionStateKey + "step rules", *stepRules_);

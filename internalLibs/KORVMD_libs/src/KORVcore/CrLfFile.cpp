@@ -1,6 +1,7 @@
 #include "KORVcore/CrLfFile.h"
 
 #include "KORVcore/WrittenFiles.h"
+#include "OutputClaims.h"
 
 namespace Korvella {
 
@@ -8,11 +9,12 @@ CrLfFile::CrLfFile() : std::ostream(&buffer_) {}
 
 CrLfFile::CrLfFile(const std::string& path) : CrLfFile() { open(path); }
 
-bool CrLfFile::open(const std::string& path) {
+bool CrLfFile::open(const std::string& path, bool append) {
   if (buffer_.file.is_open()) buffer_.file.close();
   clear();
+  korv::claimOutputFile(path);
   // Binary, so that no library turns the line ends once more.
-  if (buffer_.file.open(path, std::ios::out | std::ios::trunc | std::ios::binary) == nullptr) {
+  if (buffer_.file.open(path, std::ios::out | (append ? std::ios::app : std::ios::trunc) | std::ios::binary) == nullptr) {
     setstate(std::ios::failbit);
     return false;
   }

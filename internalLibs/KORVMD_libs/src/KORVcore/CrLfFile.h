@@ -1,7 +1,8 @@
 // CrLfFile: an output text file whose line ends are CR LF on every platform, as the engine's text
 // result files are written: each '\n' put into the stream reaches the file as the two bytes
-// "\r\n". Opening replaces an existing file; whether it opened is asked with isOpen. Seeking
-// moves in the file's bytes (a line end counts two).
+// "\r\n". Opening replaces an existing file, or appends to it (a continued run's file,
+// ContinuedFile.h); whether it opened is asked with isOpen. Seeking moves in the file's bytes (a
+// line end counts two).
 #pragma once
 
 #include <fstream>
@@ -17,8 +18,8 @@ public:
   CrLfFile(const CrLfFile&) = delete;
   CrLfFile& operator=(const CrLfFile&) = delete;
 
-  // Opens the file for writing, replacing it; false when it cannot be opened.
-  bool open(const std::string& path);
+  // Opens the file for writing, replacing it or appending to it; false when it cannot be opened.
+  bool open(const std::string& path, bool append = false);
   bool isOpen() const { return buffer_.file.is_open(); }
   void close();
 

@@ -20,6 +20,8 @@
 //   CrLfFile.h            an output text file with CR LF line ends
 //   OutputTextFile.h      an output text file that flushes and checks every record: a file
 //                         that did not take it (a full disk) is an error naming it
+//   ContinuedFile.h       an output text file a continued run goes on writing: its header and
+//                         records up to the restart's time kept, the run's appended
 //   TecplotFileTrouble.h  the one warning of a Tecplot file that fails
 //   ShapefileWriter.h     a GIS shapefile (.shp, .shx) with its attribute table (.dbf)
 //   GrainMixture.h        GrainClass, ISedParameters, GrainMixture: class fractions and the
@@ -50,6 +52,7 @@
 #include "KORVcore/Assertions.h"
 #include "KORVcore/BoundarySerie.h"
 #include "KORVcore/BoundedList.h"
+#include "KORVcore/ContinuedFile.h"
 #include "KORVcore/ControllerValueMonitor.h"
 #include "KORVcore/CrLfFile.h"
 #include "KORVcore/TecplotFileTrouble.h"

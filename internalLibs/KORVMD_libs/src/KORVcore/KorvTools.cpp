@@ -3,6 +3,7 @@
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/WrittenFiles.h"
 #include "KorvException.h"
+#include "OutputClaims.h"
 #include "h5io/File.h"
 #include "h5io/Temporaries.h"
 #include "text/TextReading.h"
@@ -326,6 +327,7 @@ Replacement writeThroughTemporary(const std::string& path,
 
 Replacement writeTemporary(const std::string& path, const std::function<void(std::ostream&)>& write,
                            std::ios::openmode mode) {
+  korv::claimOutputFile(path);
   const std::string temporary = temporaryName(path);
   std::ofstream file(temporary, mode | std::ios::out | std::ios::trunc);
   if (!file) return Replacement::notOpened;
@@ -350,6 +352,7 @@ Replacement replaceByTemporary(const std::string& path) {
 Replacement replaceKeepingPrevious(const std::string& path, const std::string& previous) {
   if (::access(temporaryName(path).c_str(), F_OK) != 0) return Replacement::notWritten;
   if (::access(path.c_str(), F_OK) == 0) {
+    korv::claimOutputFile(previous);
     const std::string link = temporaryName(previous);
     std::remove(link.c_str());
     const bool linked = ::link(path.c_str(), link.c_str()) == 0;

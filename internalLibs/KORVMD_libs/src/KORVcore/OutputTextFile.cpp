@@ -2,6 +2,7 @@
 
 #include "KORVcore/WrittenFiles.h"
 #include "KorvException.h"
+#include "OutputClaims.h"
 
 namespace Korvella {
 
@@ -14,9 +15,10 @@ void requireWritten(std::ostream& stream, const std::string& path) {
   if (!stream.flush()) failUnwritten(path);
 }
 
-bool OutputTextFile::open(const std::string& path) {
+bool OutputTextFile::open(const std::string& path, bool append) {
   path_ = path;
-  std::ofstream::open(path, std::ios::out | std::ios::trunc);
+  korv::claimOutputFile(path);
+  std::ofstream::open(path, std::ios::out | (append ? std::ios::app : std::ios::trunc));
   if (!is_open()) return false;
   recordWrittenFile(path);
   return true;

@@ -25,9 +25,9 @@ public:
   // (A stream's virtual base takes no part in an implicit move.)
   OutputTextFile(OutputTextFile&& other) noexcept
       : std::ofstream(std::move(other)), path_(std::move(other.path_)) {}
-  // Opens the file for writing, replacing it, and records it among the run's files; false when
-  // it cannot be created.
-  bool open(const std::string& path);
+  // Opens the file for writing, replacing it or appending to it (a continued run's file,
+  // ContinuedFile.h), and records it among the run's files; false when it cannot be created.
+  bool open(const std::string& path, bool append = false);
   // The end of a record: flushed and checked.
   void written();
   // Flushed, checked and closed; nothing when it is not open.

@@ -1,5 +1,7 @@
 #include "KORVcore/ShapefileWriter.h"
 
+#include "OutputClaims.h"
+
 #include <shapefil.h>
 
 namespace Korvella {
@@ -27,6 +29,7 @@ int typeOf(ShapefileWriter::Shape shape) {
 }  // namespace
 
 ShapefileWriter::ShapefileWriter(const std::string& stem, Shape shape) : files_(std::make_unique<Files>()) {
+  korv::claimOutputFile(stem + ".shp");
   files_->shapeType = typeOf(shape);
   // The library's own messages stay off the console: the caller reports in its words.
   SAHooks hooks;

@@ -1,6 +1,7 @@
 #include "KORVcore/StandardRedirector.h"
 
 #include "KorvException.h"
+#include "OutputClaims.h"
 
 #include <algorithm>
 #include <ctime>
@@ -47,7 +48,9 @@ void StandardRedirector::setLogFile(const std::string& stem, const std::string& 
   std::lock_guard<std::mutex> lock(mutex_);
   closeLogFile();
   if (stem.empty()) return;
-  fout_.open(stem + (kind_ == 0 ? ".log" : ".err"), std::ios::out | std::ios::trunc);
+  const std::string path = stem + (kind_ == 0 ? ".log" : ".err");
+  korv::claimOutputFile(path);
+  fout_.open(path, std::ios::out | std::ios::trunc);
   if (!fout_) return;
   fout_ << dashLine << "// KORVELLA log file:\n"
         << "// Version:  " << version << "\n"

@@ -1,10 +1,12 @@
 #include "KORVcore/TecplotFileTrouble.h"
 
 #include "KORVcore/MessageReporter.h"
+#include "OutputClaims.h"
 
 namespace Korvella {
 
 bool TecplotFileTrouble::open(std::ofstream& file) {
+  korv::claimOutputFile(path_);
   file.open(path_, std::ios::out | std::ios::trunc);
   check(static_cast<bool>(file), "could not be created");
   return file.is_open();

@@ -3,6 +3,7 @@
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/ShapefileWriter.h"
+#include "OutputClaims.h"
 
 #include <fstream>
 #include <iomanip>
@@ -22,6 +23,7 @@ void reportError(const std::string& text) { getMessageReporter().report(1, text)
 
 void writeConnectionTable(const std::string& path, const std::vector<LateralConnection>& connections,
                           const CoupledChain& chain) {
+  korv::claimOutputFile(path);
   std::ofstream file(path, std::ios::trunc);
   if (!file) {
     getMessageReporter().report(2, "Could not open '" + path + "' for writing ... ");

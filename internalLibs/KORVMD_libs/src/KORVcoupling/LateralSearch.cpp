@@ -5,6 +5,7 @@
 #include "KORVcore/MessageReporter.h"
 #include "KORVparse/chain/GeometryFile.h"
 #include "KorvException.h"
+#include "OutputClaims.h"
 
 #include <algorithm>
 #include <fstream>
@@ -75,6 +76,7 @@ std::vector<FoundConnection> findConnections(const CoupledChain& chain, const Co
 
 void writeFoundConnections(const std::string& path, const std::vector<FoundConnection>& found,
                            const CoupledChain& chain, const CoupledPlane& plane) {
+  korv::claimOutputFile(path);
   std::ofstream file(path, std::ios::trunc);
   if (!file)
     korv::fail("The connections found for a lateral coupling cannot be written: could not open '" +

@@ -3,6 +3,7 @@
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/Settings.h"
+#include "OutputClaims.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -109,6 +110,7 @@ TcpCommunicator::TcpCommunicator(const NetworkSettings& settings, NetworkLimits 
   if (!settings.log) return;
   reporter.report(3, "in log data");
   const std::string path = resolvePath("network.log", "");
+  korv::claimOutputFile(path);
   log_.open(path, std::ios::trunc);
   if (!log_) reportError("could not open file '" + path + "' for writing.");
 }

@@ -8,6 +8,7 @@
 #include "KORVcore/WrittenFiles.h"
 #include "Interruption.h"
 #include "KorvException.h"
+#include "OutputClaims.h"
 
 #include <algorithm>
 #include <iostream>
@@ -69,6 +70,7 @@ void runSimulation(std::istream& commandText, int threadCount, bool printProgres
   Settings& settings = getSettings();
   settings.workingDirectory = workingDirectory;
   settings.resultsFile = std::move(resultsFile);
+  if (settings.resultsFile) korv::claimOutputFile(*settings.resultsFile);
   settings.verbosity = 3;
   // Nobody can resume a paused live view when the standard input is not a terminal (a batch
   // run, a run the front programs started): the view then runs without waiting for a user.

@@ -1,6 +1,7 @@
 #include "KORVsub/KSOutputTecplot.h"
 
 #include "KORVcore/MessageReporter.h"
+#include "OutputClaims.h"
 
 #include <algorithm>
 
@@ -40,6 +41,7 @@ std::vector<std::string> OutputTecplot::fileNames() const {
 }
 
 bool OutputTecplot::open(std::ofstream& file, bool append) {
+  korv::claimOutputFile(pathOf(fileName()));
   file.open(pathOf(fileName()), append ? std::ios::app : std::ios::trunc);
   checkWritten(file, fileName());
   return file.is_open();

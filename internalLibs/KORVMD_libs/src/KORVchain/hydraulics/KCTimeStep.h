@@ -5,6 +5,7 @@
 // both boundary fluxes may shorten it. The implicit control keeps a fixed step.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 namespace KORVparse {
@@ -38,6 +39,10 @@ public:
   void setEndTime(double endTime) { endTime_ = endTime; }
   double getStartTime() const { return startTime_; }
   void setStartTime(double startTime) { startTime_ = startTime; }
+  // In a run continued from a restart, the restart's time, where the region's files go on
+  // (Korvella::ContinuedFile); none in a new run.
+  const std::optional<double>& getContinuedFrom() const { return continuedFrom_; }
+  void setContinuedFrom(double time) { continuedFrom_ = time; }
   double getSedimentTime() const { return sedimentTime_; }
   void setSedimentTime(double time) { sedimentTime_ = time; }
   double getSedimentSubStep() const { return sedimentSubStep_; }
@@ -71,6 +76,7 @@ protected:
   double sedimentTimeStepCopy_ = 0.0;
   double sedimentSubStep_ = 0.0;
   double startTime_ = 0.0;
+  std::optional<double> continuedFrom_;
   double endTime_;
 };
 

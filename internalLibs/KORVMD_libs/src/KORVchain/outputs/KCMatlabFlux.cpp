@@ -36,7 +36,7 @@ void MatlabFlux::write(double) {
 }
 
 void MatlabFlux::finalize(double t) {
-  if (wentOnAfterLastRecord(t)) write(t);
+  if (wentOnAfterLastRecord(t)) record(t);
   join();
   file_.close();
 }

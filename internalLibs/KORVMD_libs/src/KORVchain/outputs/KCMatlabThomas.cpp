@@ -51,13 +51,13 @@ void MatlabThomas::initialize(int) {
     file_ << ", \"sublayer thick\", \"nb sublayers\"";
   }
   file_ << "\n";
-  write(0.0);
+  record(0.0);
   nextOutputTime_ = Korvella::nextOutputTime(nextOutputTime_, interval_);
 }
 
 void MatlabThomas::writeIfDue() {
   if (timeStep_.getTime() < nextOutputTime_) return;
-  write(0.0);
+  record(0.0);
   nextOutputTime_ = Korvella::nextOutputTime(nextOutputTime_, interval_);
 }
 

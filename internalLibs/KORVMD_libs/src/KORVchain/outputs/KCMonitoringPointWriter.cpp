@@ -1,5 +1,10 @@
 #include "KORVchain/outputs/KCMonitoringPoint.h"
+
+#include "KORVchain/hydraulics/KCTimeStep.h"
+#include "KORVcore/MessageReporter.h"
 #include "KORVcore/Settings.h"
+
+#include <algorithm>
 
 namespace KorvChain {
 
@@ -9,28 +14,37 @@ MonitoringPointWriter::MonitoringPointWriter(Grid& grid, TimeStep& timeStep, dou
       directory_(Korvella::getSettings().workingDirectory), singleFile_(singleFile) {}
 
 void MonitoringPointWriter::openOutputFiles() {
-  const auto openFile = [this](const std::string& name) -> Korvella::OutputTextFile& {
+  const bool sending = std::all_of(points_.begin(), points_.end(), [](const MonitoringPoint* point) {
+    const auto* history = dynamic_cast<const TimeHistory*>(point);
+    return history != nullptr && history->sendsToNetwork();
+  });
+  const auto openFile = [&](const std::string& name, const std::string& header) {
     streams_.emplace_back();
-    openOrWarn(streams_.back(), Korvella::resolvePath(name, directory_));
-    return streams_.back();
+    const std::string path = Korvella::resolvePath(name, directory_);
+    if (!sending || !timeStep_.getContinuedFrom()) {
+      openRecords(streams_.back(), path, header, Korvella::leadingTime);
+      return;
+    }
+    Korvella::OutputTextFile& file = streams_.back();
+    if (!file.open(path, true)) {
+      Korvella::getMessageReporter().report(2, "Output file '" + path + "' could not be created; its lines are lost.");
+      return;
+    }
+    file.seekp(0, std::ios::end);
+    if (file.tellp() == 0) file << header;
+    file.written();
   };
   if (singleFile_) {
-    Korvella::OutputTextFile& file = openFile(singleFileName(points_.front()->getKind()));
-    file << "# cross_section->\t";
-    for (const MonitoringPoint* point : points_) file << point->getName() << "\t";
-    file << "\n# time\t";
-    for (const MonitoringPoint* point : points_) file << point->getQuantityName() << "\t";
-    file << "\n";
-    file.written();
+    std::string header = "# cross_section->\t";
+    for (const MonitoringPoint* point : points_) header += point->getName() + "\t";
+    header += "\n# time\t";
+    for (const MonitoringPoint* point : points_) header += point->getQuantityName() + "\t";
+    openFile(singleFileName(points_.front()->getKind()), header + "\n");
     return;
   }
-  for (const MonitoringPoint* point : points_) {
-    Korvella::OutputTextFile& file = openFile("MP" + point->getName() + point->getKind() +
-                                              point->getTypeName() + ".dat");
-    file << "# cross_section->\t" << point->getName() << "\n# time\t" << point->getQuantityName()
-         << "\n";
-    file.written();
-  }
+  for (const MonitoringPoint* point : points_)
+    openFile("MP" + point->getName() + point->getKind() + point->getTypeName() + ".dat",
+             "# cross_section->\t" + point->getName() + "\n# time\t" + point->getQuantityName() + "\n");
 }
 
 void MonitoringPointWriter::write(double) {
@@ -48,7 +62,7 @@ void MonitoringPointWriter::write(double) {
 void MonitoringPointWriter::finalize(double t) {
   if (!wentOnAfterLastRecord(t)) return;
   for (MonitoringPoint* point : points_) point->record(t);
-  write(t);
+  record(t);
 }
 
 }  // namespace KorvChain

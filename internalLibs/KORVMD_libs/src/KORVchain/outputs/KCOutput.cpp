@@ -28,7 +28,7 @@ Output::Output(Grid& grid, TimeStep& timeStep, double interval, double minWaterD
       minWaterDepth_(minWaterDepth), grid_(grid), timeStep_(timeStep) {}
 
 void Output::finalize(double t) {
-  if (wentOnAfterLastRecord(t)) write(t);
+  if (wentOnAfterLastRecord(t)) record(t);
   file_.close();
 }
 
@@ -60,7 +60,38 @@ double Output::dueAfterAsking(bool asked) const {
 }
 
 void Output::writeIfDue() {
-  if (dueRule() == DueRule::advance ? advanceIfDue() : restartIfDue()) write(0.0);
+  if (dueRule() == DueRule::advance ? advanceIfDue() : restartIfDue()) record(0.0);
+}
+
+void Output::record(double t) {
+  for (Korvella::ContinuedFile& file : continued_) file.beforeRecord(timeStep_.getTime());
+  continued_.clear();
+  write(t);
+}
+
+std::string Output::notCreated(const std::string& path) {
+  return "Output file '" + path + "' could not be created.\nProgram cannot continue.";
+}
+
+bool Output::openRecords(Korvella::OutputTextFile& file, const std::string& path, const std::string& header,
+                         const Korvella::RecordTime& recordTime, const std::string& failure, bool recordsSpanLines) {
+  std::optional<Korvella::ContinuedFile> continued;
+  if (const std::optional<double>& from = timeStep_.getContinuedFrom())
+    continued = Korvella::ContinuedFile::keep(path, *from, header, recordTime, recordsSpanLines);
+  if (!file.open(path, continued.has_value())) {
+    if (!failure.empty())
+      Korvella::getMessageReporter().report(1, failure);
+    else
+      Korvella::getMessageReporter().report(2, "Output file '" + path + "' could not be created; its lines are lost.");
+    return false;
+  }
+  if (continued) {
+    continued_.push_back(std::move(*continued));
+    return true;
+  }
+  file << header;
+  file.written();
+  return false;
 }
 
 bool Output::advanceIfDue() {
@@ -76,9 +107,7 @@ bool Output::restartIfDue() {
 }
 
 void Output::open(Korvella::OutputTextFile& file, const std::string& path) {
-  if (!file.open(path))
-    Korvella::getMessageReporter().report(
-        1, "Output file '" + path + "' could not be created.\nProgram cannot continue.");
+  if (!file.open(path)) Korvella::getMessageReporter().report(1, notCreated(path));
 }
 
 void Output::openOrWarn(Korvella::OutputTextFile& file, const std::string& path) {

@@ -21,12 +21,18 @@
 // suffix. A file that cannot be opened is a warning naming it (its lines are lost), except
 // where the writer says otherwise. Every record is flushed and checked (OutputTextFile): a file
 // that does not take it (a full disk) is an error naming it, which ends the run.
+// In a run continued from a restart (TimeStep::getContinuedFrom) the files of records go on
+// where the run it continues wrote them (openRecords): they keep their header and their records
+// up to the restart's time, and the run appends its own, so that the folder ends with the files
+// of the uninterrupted run.
 #pragma once
 
+#include "KORVcore/ContinuedFile.h"
 #include "KORVcore/OutputTextFile.h"
 #include "KORVcoupling/KeptSeries.h"
 
 #include <string>
+#include <vector>
 
 namespace KorvChain {
 
@@ -86,6 +92,20 @@ protected:
   bool restartIfDue();
   // The last-state test of finalize.
   bool wentOnAfterLastRecord(double t) const { return t > nextOutputTime_ - interval_; }
+  // write, the continued files' records of the current time and later gone first (once: a
+  // continued output that starts its schedule anew writes the restart's record itself).
+  void record(double t);
+  // Opens the file of the output's records and writes its header (the lines before the first
+  // record); in a continued run the file of the name keeps its header, when it is this one (an
+  // empty header, one that tells a state: the file's is taken as it is), and its records up to
+  // the restart's time (recordTime: the time of the record a line begins; recordsSpanLines: the
+  // lines after it belong to it), and the output appends; true then. A file that cannot be
+  // opened is the error `failure` (level 1), or without one a warning naming it.
+  bool openRecords(Korvella::OutputTextFile& file, const std::string& path, const std::string& header,
+                   const Korvella::RecordTime& recordTime, const std::string& failure = "",
+                   bool recordsSpanLines = false);
+  // The error of a file the run cannot do without that cannot be created.
+  static std::string notCreated(const std::string& path);
   // Opens the file for writing; an error (level 1) naming it when that fails.
   static void open(Korvella::OutputTextFile& file, const std::string& path);
   // Opens the file for writing; a warning naming it when that fails.
@@ -97,6 +117,9 @@ protected:
   Grid& grid_;
   TimeStep& timeStep_;
   Korvella::OutputTextFile file_;
+
+private:
+  std::vector<Korvella::ContinuedFile> continued_;  // until the first record
 };
 
 }  // namespace KorvChain

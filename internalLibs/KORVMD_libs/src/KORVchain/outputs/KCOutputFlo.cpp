@@ -58,13 +58,17 @@ void copyEdgeRecords(Grid& grid, std::vector<EdgeOutputRecord>& records) {
 OutputFlo::OutputFlo(Grid& grid, TimeStep& timeStep, const std::string& path, double interval,
                      double minWaterDepth, const Korvella::ISedParameters* sedParameters)
     : Output(grid, timeStep, interval, minWaterDepth), sedParameters_(sedParameters) {
-  open(file_, path + "_out.dat");
+  // The start state, its header, is written by initialize.
+  const std::string file = path + "_out.dat";
+  continued_ = openRecords(file_, file, "", Korvella::labelledTime("time_[s]:"), notCreated(file), true);
 }
 
 void OutputFlo::initialize(int) {
   const double g = Korvella::getSettings().gravity;
   std::ostream& out = file_;
-  out << std::left << "Start State at the beginning of the simulation:\n";
+  out << std::left;
+  if (continued_) return;
+  out << "Start State at the beginning of the simulation:\n";
   header(out, {"cross_section", "distance_[m]", "z_talweg_[m_asl]", "z_left_dam_[m_asl]",
                "z_right_dam_[m_asl]", "z_mean_bottom_[m_asl]", "wse_[m_asl]",
                "energy_head_[m_asl]", "total_wetted_area_[m2]", "avg_discharge_[m3/s]",
@@ -129,7 +133,7 @@ void OutputFlo::write(double) {
 }
 
 void OutputFlo::finalize(double t) {
-  if (wentOnAfterLastRecord(t)) write(t);
+  if (wentOnAfterLastRecord(t)) record(t);
   join();
   file_.close();
 }

@@ -20,10 +20,10 @@ double structureArea(CrossSection& section) {
 SedVolume::SedVolume(Grid& grid, TimeStep& timeStep, const std::string& path, double interval,
                      double minWaterDepth, double porosity)
     : Output(grid, timeStep, interval, minWaterDepth), porosity_(porosity) {
-  openOrWarn(file_, path + "_SedimentVolume.dat");
-  file_ << "// Time_[s]   \tDepositionVolume_[m3]   \tSedimentVolume_[m3]   \tStructureVolume_[m3]"
-           "   \tDeltaStructure_[m3]\n";
-  file_.written();
+  openRecords(file_, path + "_SedimentVolume.dat",
+              "// Time_[s]   \tDepositionVolume_[m3]   \tSedimentVolume_[m3]   \tStructureVolume_[m3]"
+              "   \tDeltaStructure_[m3]\n",
+              Korvella::leadingTime);
 }
 
 void SedVolume::write(double) {

@@ -33,15 +33,15 @@ void writeElementHead(std::ostream& out, const Element& element, int nameWidth) 
 OutputSusp::OutputSusp(Grid& grid, TimeStep& timeStep, const std::string& path, double interval,
                        double minWaterDepth, const Korvella::ISedParameters& sedParameters)
     : Output(grid, timeStep, interval, minWaterDepth), sedParameters_(sedParameters) {
+  // The start state, its header, is written by initialize.
   const std::string file = path + "Susp.txt";
-  file_.open(file);
-  if (!file_)
-    Korvella::getMessageReporter().report(
-        1, "Output file for suspended load could not be created.\nProgram cannot continue. (" +
-               file + ")");
+  continued_ = openRecords(file_, file, "", Korvella::labelledTime("Time [s]:"),
+                           "Output file for suspended load could not be created.\nProgram cannot continue. (" + file + ")",
+                           true);
 }
 
 void OutputSusp::initialize(int) {
+  if (continued_) return;
   std::ostream& out = file_;
   const std::size_t n = sedParameters_.getNumGrainClasses();
   out << "Start State:\ncross section    distance           C" << std::setprecision(8);
@@ -102,9 +102,7 @@ void OutputSusp::write(double) {
 SuspensionVolume::SuspensionVolume(Grid& grid, TimeStep& timeStep, const std::string& path,
                                    double interval, double minWaterDepth)
     : Output(grid, timeStep, interval, minWaterDepth) {
-  openOrWarn(file_, path + "_SuspensionVolume.dat");
-  file_ << "// Time_[s]   \tSuspensionVolume_[m3]\n";
-  file_.written();
+  openRecords(file_, path + "_SuspensionVolume.dat", "// Time_[s]   \tSuspensionVolume_[m3]\n", Korvella::leadingTime);
 }
 
 void SuspensionVolume::write(double) {

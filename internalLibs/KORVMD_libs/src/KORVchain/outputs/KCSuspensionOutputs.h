@@ -25,12 +25,13 @@ class OutputSusp : public Output {
 public:
   OutputSusp(Grid& grid, TimeStep& timeStep, const std::string& path, double interval,
              double minWaterDepth, const Korvella::ISedParameters& sedParameters);
-  // The start state.
+  // The start state (none in a file a continued run goes on with).
   void initialize(int) override;
   void write(double t) override;
 
 private:
   const Korvella::ISedParameters& sedParameters_;
+  bool continued_ = false;
 };
 
 class SuspensionVolume : public Output {

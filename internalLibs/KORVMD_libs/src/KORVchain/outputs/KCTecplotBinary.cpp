@@ -8,6 +8,7 @@
 #include "KORVchain/hydraulics/KCTimeStep.h"
 #include "KORVcore/GrainMixture.h"
 
+#include "OutputClaims.h"
 #include "TecioCalls.h"
 
 #include <sstream>
@@ -36,6 +37,7 @@ bool TecplotBinary::openFile(const char* title, const std::string& variables,
   const tecio::Int precision = isDouble ? 1 : 0;
   isDouble_ = isDouble;
   tecio::Sequence sequence;
+  korv::claimOutputFile(trouble_.path());
   const bool opened = tecio::tecini110(title, variables.c_str(), trouble_.path().c_str(),
                                        scratchDirectory.c_str(), &debug, &precision) == 0;
   trouble_.check(opened, "could not be created");

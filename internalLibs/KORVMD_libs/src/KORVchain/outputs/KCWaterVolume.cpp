@@ -7,9 +7,7 @@ namespace KorvChain {
 WaterVolume::WaterVolume(Grid& grid, TimeStep& timeStep, const std::string& path,
                          double interval, double minWaterDepth)
     : Output(grid, timeStep, interval, minWaterDepth) {
-  openOrWarn(file_, path + "_WaterVolume.dat");
-  file_ << "// Time_[s]   \tWaterVolume_[m3]\n";
-  file_.written();
+  openRecords(file_, path + "_WaterVolume.dat", "// Time_[s]   \tWaterVolume_[m3]\n", Korvella::leadingTime);
 }
 
 double WaterVolume::volume() const {

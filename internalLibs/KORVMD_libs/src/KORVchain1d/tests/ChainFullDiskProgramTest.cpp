@@ -4,6 +4,7 @@
 // whole.
 #include "BedloadRunSupport.h"
 #include "ChainProgramSupport.h"
+#include "OutputClaims.h"
 
 #include <gtest/gtest.h>
 
@@ -128,7 +129,8 @@ TEST_F(ChainProgram, EveryFileThatTakesNoMoreEndsTheRunNamingItAndLeavesWholeRes
     ASSERT_EQ(run(regions).exitCode, 0) << model.name;
     std::set<std::string> written;
     for (const std::string& name : filesIn(folder))
-      if (inputs.count(name) == 0 && name.rfind("run", 0) != 0 && !isRestart(name)) written.insert(name);
+      if (inputs.count(name) == 0 && name.rfind("run", 0) != 0 && !isRestart(name) && name != korv::outputClaimsFile)
+        written.insert(name);
     EXPECT_GE(written.size(), model.least) << model.name;
     for (const std::string& name : written) {
       clearOutputs();

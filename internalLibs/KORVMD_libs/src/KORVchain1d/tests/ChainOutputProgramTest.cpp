@@ -1,5 +1,6 @@
 // The files a river chain leaves behind, through the multi-domain program: monitoring points,
-// the hydraulic restart that a second run continues from, and the set-up refusals of outputs.
+// the hydraulic restart that a second run continues from (also in the folder of the run it
+// continues, whose files it goes on with), and the set-up refusals of outputs.
 #include "BedloadRunSupport.h"
 #include "ChainProgramSupport.h"
 #include "ReporterTestSupport.h"
@@ -8,7 +9,9 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <sstream>
 
 namespace KorvChain {
 namespace {
@@ -174,6 +177,82 @@ TEST_F(ChainProgram, ASteadyChannelWritesMonitorsAndARestartThatASecondRunContin
   for (int i = 0; i < river.cells; ++i) {
     EXPECT_NEAR(areasAgain[i], areas[i], 1e-6 * areas[i]) << i;
     EXPECT_NEAR(dischargesAgain[i], discharges[i], 1e-6 * 5.0) << i;
+  }
+}
+
+// The text of every file the run left in the folder but its inputs (the runfile, the geometry
+// and the series), what the test captured of the programs and the lock file of their claims.
+std::map<std::string, std::string> outputsIn(const std::string& at) {
+  std::map<std::string, std::string> texts;
+  for (const auto& entry : std::filesystem::directory_iterator(at)) {
+    const std::string name = entry.path().filename().string();
+    if (!entry.is_regular_file() || name == "sim.json" || name.rfind("run", 0) == 0 || name == "inflow.txt" ||
+        name == "chain.krg" || name.front() == '.')
+      continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    texts[name] = text.str();
+  }
+  return texts;
+}
+
+// A run continued from its restart of 200 s in the folder of the run it continues, after a first
+// part of 200 s there or among the uninterrupted run's own files (which hold later records),
+// ends with the files of the uninterrupted run to the byte: the result file, the monitors, the
+// water volume and the restarts keep their header and records up to 200 s and go on after it.
+TEST_F(ChainProgram, ARunContinuedInTheFolderOfItsRestartEndsWithTheFilesOfTheUninterruptedOne) {
+  const auto model = [](const std::string& at, double runTime, const json& initial) {
+    RiverSpec river = steadyChannel(at);
+    river.runTime = runTime;
+    river.outputTimeStep = 100.0;
+    if (!initial.is_null()) river.initial = initial;
+    json region = river.region(at);
+    region["OUTPUT"]["restart_time_step"] = 200.0;
+    region["OUTPUT"]["SPECIAL_OUTPUT"] = {
+        {{"type", "monitor"}, {"cross_sections", {"CS05"}}, {"Q", {"time", "max", "sum"}}, {"output_time_step", 50.0}},
+        {{"type", "monitor"}, {"cross_sections", {"CS03", "CS07"}}, {"v", {"time"}}, {"output_single_file", "yes"},
+         {"output_time_step", 100.0}},
+        {{"type", "delta_v_water"}, {"output_time_step", 50.0}}};
+    if (!initial.is_null()) region["TIMESTEP"]["start_time"] = -1.0;
+    return json{{"KORVCHAIN_1D", {region}}};
+  };
+  const auto runIn = [](const std::string& at, const json& regions) {
+    std::ofstream(at + "/sim.json") << R"({"SIMULATION": {}})";
+    h5io::writeString(h5io::openFile(at + "/run.h5", h5io::Truncate), ".config/model",
+                      Korvella::test::runfileModel(regions).dump());
+    korv::testing::ProcessOptions options;
+    options.workingFolder = at;
+    return korv::testing::runProcess(test::worker, {"-f", at + "/sim.json", "-r", at + "/run.h5"}, at, options);
+  };
+  const std::string whole = folder + "/whole";
+  std::filesystem::create_directories(whole);
+  ProcessResult result = runIn(whole, model(whole, 400.0, nullptr));
+  ASSERT_EQ(result.exitCode, 0) << result.err << result.out;
+  const std::map<std::string, std::string> expected = outputsIn(whole);
+  for (const char* name : {"river_out.dat", "river_restart_200.dat", "MPCS05QHistory.dat", "MPCS05QMax.dat",
+                           "MPCS05QInteg.dat", "MPv_all.dat", "river_WaterVolume.dat"})
+    ASSERT_EQ(expected.count(name), 1u) << name;
+
+  for (const bool firstPart : {true, false}) {
+    const std::string what = firstPart ? "after a first part of 200 s" : "among the uninterrupted run's files";
+    const std::string parts = folder + (firstPart ? "/parts" : "/among");
+    if (firstPart) {
+      std::filesystem::create_directories(parts);
+      result = runIn(parts, model(parts, 200.0, nullptr));
+      ASSERT_EQ(result.exitCode, 0) << what << "\n" << result.err << result.out;
+    } else {
+      std::filesystem::copy(whole, parts, std::filesystem::copy_options::recursive);
+    }
+    const json restart = {{"type", "continue"}, {"file", parts + "/river_restart_200.dat"}};
+    result = runIn(parts, model(parts, 400.0, restart));
+    ASSERT_EQ(result.exitCode, 0) << what << "\n" << result.err << result.out;
+    const std::map<std::string, std::string> left = outputsIn(parts);
+    for (const auto& [name, text] : expected) {
+      ASSERT_EQ(left.count(name), 1u) << what << ": " << name;
+      EXPECT_EQ(left.at(name), text) << what << ": " << name;
+    }
+    EXPECT_EQ(left.size(), expected.size()) << what;
   }
 }
 

@@ -35,7 +35,10 @@ struct Moments {
 
 class SuspendedLoad : public Korvella::test::SettingsGuard {
 protected:
-  void SetUp() override { folder = korv::testing::testFolder(); }
+  void SetUp() override {
+    folder = korv::testing::testFolder();
+    Korvella::getSettings().workingDirectory = folder + "/";  // the run's files stay here
+  }
 
   Korvella::test::Console start(const RiverSpec& river, const Pollutant& pollutant,
                                 int threads = 1) {

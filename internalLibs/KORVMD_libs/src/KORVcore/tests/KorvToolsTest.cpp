@@ -3,6 +3,7 @@
 // temporaries killed runs left, and the OpenMP set-up.
 #include "FailureReport.h"
 #include "KORVcore/KorvTools.h"
+#include "OutputClaims.h"
 #include "ProcessRun.h"
 #include "ReporterTestSupport.h"
 #include "TestFolder.h"
@@ -233,10 +234,12 @@ TEST(KorvTools, AnExchangeGivesEachFileTheOthersNameAndLeavesNoThirdOne) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
 }
 
-// The names of the files in the folder.
+// The names of the files in the folder, but for the lock file of the writers' claims
+// (OutputClaims.h).
 std::set<std::string> namesIn(const std::string& folder) {
   std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename().string());
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    if (entry.path().filename() != korv::outputClaimsFile) names.insert(entry.path().filename().string());
   return names;
 }
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <iomanip>
+#include <sstream>
 
 namespace KorvPlane {
 
@@ -26,13 +27,22 @@ OutputBalance::OutputBalance(Grid* grid, BalanceValuesIntegration* integration, 
   }
 }
 
-void OutputBalance::initialize(const OutputTime&) {
+void OutputBalance::initialize(const OutputTime& time) {
   if (integration_ != nullptr) integration_->setInitialVolumes();
   // A second balance output of the region writes beside the first ("_balance.dat.1").
   const std::string name = makeUniqueFileName(prefix_ + "_balance.dat");
-  if (!file_.open(name)) korv::fail("could not open file '" + name + "' for writing.");
-  file_ << std::left << "#" << std::setw(10) << " time[s] ";
-  const auto label = [this](const char* text) { file_ << " \t" << std::setw(10) << text; };
+  const std::string columns = header();
+  if (time.continuedFrom)
+    continued_ = Korvella::ContinuedFile::keep(name, *time.continuedFrom, columns, Korvella::leadingTime);
+  if (!file_.open(name, continued_.has_value())) korv::fail("could not open file '" + name + "' for writing.");
+  if (!continued_) file_ << columns;
+  file_ << std::right << std::setprecision(9);
+}
+
+std::string OutputBalance::header() const {
+  std::ostringstream file;
+  file << std::left << "#" << std::setw(10) << " time[s] ";
+  const auto label = [&file](const char* text) { file << " \t" << std::setw(10) << text; };
   for (const int value : valueIdx_) {
     if (value == sediment) {
       label("initial_volume_sediment[m3]");
@@ -52,12 +62,12 @@ void OutputBalance::initialize(const OutputTime&) {
       label("water_made_by_repair[m3]");
     }
   }
-  file_ << '\n';
+  file << '\n';
   // The first line stays the column names, which readers take from it.
   if (std::find(valueIdx_.begin(), valueIdx_.end(), sediment) != valueIdx_.end())
-    file_ << "# the boundary volumes count what leaves the region positive and what enters it negative (an "
-             "inflow is negative); the external sources count what they add positive\n";
-  file_ << std::right << std::setprecision(9);
+    file << "# the boundary volumes count what leaves the region positive and what enters it negative (an "
+            "inflow is negative); the external sources count what they add positive\n";
+  return file.str();
 }
 
 bool OutputBalance::takeUpState(const std::vector<double>& state) {
@@ -71,6 +81,10 @@ void OutputBalance::writeIfDue(const OutputTime& time) {
   if (integration_ != nullptr && time.sedimentDue) integration_->integrate(time.time);
   waterMadeByRepair_ += time.waterMadeByRepair;
   if (!takeDue(time.time)) return;
+  if (continued_) {
+    continued_->beforeRecord(time.time);
+    continued_.reset();
+  }
   file_ << time.time;
   for (const int value : valueIdx_) {
     if (value == sediment) {

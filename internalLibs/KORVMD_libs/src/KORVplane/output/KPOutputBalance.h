@@ -13,9 +13,11 @@
 //   100 	      0.25 	        17 	        42 	1234.56789 	         0
 #pragma once
 
+#include "KORVcore/ContinuedFile.h"
 #include "KORVcore/CrLfFile.h"
 #include "KORVplane/output/KPOutput2.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,7 +32,8 @@ public:
                 std::string subDomainName, std::string prefix, const std::vector<std::string>& values);
 
   void writeIfDue(const OutputTime& time) override;
-  // Opens the file (replacing an earlier one) and writes its header.
+  // Opens the file (replacing an earlier one) and writes its header; in a continued run the file
+  // of the name keeps its rows up to the time continued from, and the run's follow.
   void initialize(const OutputTime& time) override;
   void finalize(const OutputTime& time) override;
   // The schedule and the water the repair made (the integration keeps its own state, with the
@@ -42,11 +45,14 @@ public:
 private:
   enum Value { sediment = 0, timestep = 1, water_volume = 2 };
 
+  std::string header() const;
+
   BalanceValuesIntegration* integration_;
 
   std::vector<int> valueIdx_;
   double waterMadeByRepair_ = 0.0;  // over the run's steps so far [m3]
   Korvella::CrLfFile file_;
+  std::optional<Korvella::ContinuedFile> continued_;  // until the run's first row
 };
 
 }  // namespace KorvPlane

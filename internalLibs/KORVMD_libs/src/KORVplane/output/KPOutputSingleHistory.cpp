@@ -5,6 +5,8 @@
 #include "KorvException.h"
 
 #include <iomanip>
+#include <optional>
+#include <sstream>
 
 namespace KorvPlane {
 
@@ -17,10 +19,10 @@ OutputSingleHistory::OutputSingleHistory(Grid* grid, GridV* bedloadGrid,
       combined_(combined),
       flushInterval_(flushInterval) {}
 
-std::unique_ptr<Korvella::CrLfFile> OutputSingleHistory::openFile(
-    const std::string& name, const std::string& failure) const {
+std::unique_ptr<Korvella::CrLfFile> OutputSingleHistory::openFile(const std::string& name, const std::string& failure,
+                                                                   bool append) const {
   auto file = std::make_unique<Korvella::CrLfFile>();
-  if (!file->open(name)) korv::fail(failure);
+  if (!file->open(name, append)) korv::fail(failure);
   return file;
 }
 
@@ -28,11 +30,21 @@ void OutputSingleHistory::initialize(const OutputTime& time) {
   OutputCommon::initialize(time);
   files_.clear();
   fileNames_.clear();
+  continued_.clear();
   const std::size_t items = getNumItems();
   const auto open = [&](const std::string& name, std::size_t first, std::size_t end) {
     fileNames_.push_back(makeUniqueFileName(name));
-    files_.push_back(openFile(fileNames_.back(), "could not open file '" + name + "' for time history output"));
-    writeHeader(*files_.back(), first, end);
+    const std::string columns = header(first, end);
+    std::optional<Korvella::ContinuedFile> continued;
+    if (time.continuedFrom)
+      continued = Korvella::ContinuedFile::keep(fileNames_.back(), *time.continuedFrom, columns, Korvella::leadingTime);
+    files_.push_back(openFile(fileNames_.back(), "could not open file '" + name + "' for time history output",
+                              continued.has_value()));
+    if (continued)
+      continued_.push_back(std::move(*continued));
+    else
+      *files_.back() << columns;
+    files_.back()->precision(getPrecision());
   };
   if (combined_)
     open(prefix_ + "_" + getTypeLabel() + "_combined_th.dat", 0, items);
@@ -40,8 +52,8 @@ void OutputSingleHistory::initialize(const OutputTime& time) {
     for (std::size_t i = 0; i < items; ++i) open(prefix_ + "_" + getItemLabel(i) + "_th.dat", i, i + 1);
 }
 
-void OutputSingleHistory::writeHeader(Korvella::CrLfFile& file, std::size_t firstItem,
-                                      std::size_t endItem) const {
+std::string OutputSingleHistory::header(std::size_t firstItem, std::size_t endItem) const {
+  std::ostringstream file;
   const int width = getColumnWidth();
   file << "#" << "  Time[s]  " << "\t";
   for (std::size_t i = firstItem; i < endItem; ++i)
@@ -51,7 +63,7 @@ void OutputSingleHistory::writeHeader(Korvella::CrLfFile& file, std::size_t firs
         file << std::setw(width) << (combined_ ? getItemLabel(i) + "[" + label + "]" : label) << " \t";
       }
   file << '\n';
-  file.precision(getPrecision());
+  return file.str();
 }
 
 void OutputSingleHistory::writeRow(Korvella::CrLfFile& file, double t, std::size_t firstItem,
@@ -100,6 +112,8 @@ void OutputSingleHistory::writeIfDue(const OutputTime& time) {
     return;
   }
   if (takeDue(t)) {
+    for (Korvella::ContinuedFile& file : continued_) file.beforeRecord(t);
+    continued_.clear();
     if (combined_) {
       writeRow(*files_.front(), t, 0, getNumItems());
     } else {

@@ -16,6 +16,7 @@
 // by the value label. It is neither initialized nor finalized and accumulates nothing.
 #pragma once
 
+#include "KORVcore/ContinuedFile.h"
 #include "KORVcore/CrLfFile.h"
 #include "KORVcoupling/DataPacket.h"
 #include "KORVplane/output/KPOutputCommon.h"
@@ -37,7 +38,8 @@ public:
                       int flushInterval);
 
   void writeIfDue(const OutputTime& time) override;
-  // Opens the files and writes their headers.
+  // Opens the files and writes their headers; in a continued run a file of the name keeps its
+  // rows up to the time continued from, and the run's follow.
   void initialize(const OutputTime& time) override;
   // Closes the files and writes the table of accumulated values.
   void finalize(const OutputTime& time) override;
@@ -54,9 +56,11 @@ public:
   virtual std::string getTypeLabel() const = 0;
 
 private:
-  // The file of that name (one the registry gave out), opened; else the failure.
-  std::unique_ptr<Korvella::CrLfFile> openFile(const std::string& name, const std::string& failure) const;
-  void writeHeader(Korvella::CrLfFile& file, std::size_t firstItem, std::size_t endItem) const;
+  // The file of that name (one the registry gave out), opened for writing or for appending; else
+  // the failure.
+  std::unique_ptr<Korvella::CrLfFile> openFile(const std::string& name, const std::string& failure,
+                                               bool append = false) const;
+  std::string header(std::size_t firstItem, std::size_t endItem) const;
   void writeRow(Korvella::CrLfFile& file, double t, std::size_t firstItem, std::size_t endItem) const;
   void writeTrackTable() const;
   void sendRecord(double t, double step);
@@ -66,6 +70,7 @@ private:
   int rowCount_ = 0;
   std::vector<std::unique_ptr<Korvella::CrLfFile>> files_;
   std::vector<std::string> fileNames_;  // of files_, as opened
+  std::vector<Korvella::ContinuedFile> continued_;  // the continued files, until the run's first row
   Korvella::NetworkCommunicator* communicator_ = nullptr;  // not owned; none: files
   int socket_ = -1;
   std::unique_ptr<Korvella::DataPacket> packet_;

@@ -4,6 +4,7 @@
 #include "KORVcore/Settings.h"
 #include "KORVplane/grid/KPGrid.h"
 
+#include "OutputClaims.h"
 #include "TecioCalls.h"
 
 #include <iomanip>
@@ -57,6 +58,7 @@ void OutputTecplot::openBinary(File& file, const std::vector<std::string>& label
   const tecio::Int fileType = 0, debug = 0, isDouble = 1;
   const std::string scratch = Korvella::getSettings().workingDirectory.empty() ? "." : Korvella::getSettings().workingDirectory;
   tecio::Sequence sequence;
+  korv::claimOutputFile(file.trouble.path());
   const bool opened = tecio::tecini111("KORVELLA Output", variableNames(labels).c_str(), file.trouble.path().c_str(),
                                        scratch.c_str(), &fileType, &debug, &isDouble) == 0;
   file.trouble.check(opened, "could not be created");

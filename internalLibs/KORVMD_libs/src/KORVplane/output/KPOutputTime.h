@@ -2,6 +2,8 @@
 // step that led there, when the run ends, and at the end how long the run took.
 #pragma once
 
+#include <optional>
+
 namespace KorvPlane {
 
 struct OutputTime {
@@ -21,6 +23,9 @@ struct OutputTime {
   double schemeStep = 0.0;
   // The water the repair of negative depths made in the step [m3] (Euler::waterMadeByRepair).
   double waterMadeByRepair = 0.0;
+  // In a continued run, the time it continues from: its files keep what the folder's files of
+  // that name hold up to it (Korvella::ContinuedFile); none in a new run.
+  std::optional<double> continuedFrom = std::nullopt;
 };
 
 }  // namespace KorvPlane

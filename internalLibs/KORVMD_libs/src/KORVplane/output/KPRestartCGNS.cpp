@@ -16,6 +16,7 @@
 #include "KORVcoupling/SubDomain.h"
 #include "GeometryDigest.h"
 #include "KorvException.h"
+#include "OutputClaims.h"
 
 #include <cgns_io.h>
 #include <cgnslib.h>
@@ -470,6 +471,7 @@ void RestartCGNS::writeIfDue(const OutputTime& time) {
     const Slot slot = placeSolution(time.time);
     if (times.empty()) {
       // The file of an earlier run goes, and what killed runs left beside it.
+      korv::claimOutputFile(prefix_);
       std::error_code ignored;
       std::filesystem::remove(prefix_, ignored);
       KORVtools::removeLeftTemporaries(prefix_);
@@ -833,10 +835,13 @@ ContinuedBed RestartCGNS::readMorphology(double t) {
 std::string keptContinueFile(const std::string& file, const std::string& prefix) {
   namespace fs = std::filesystem;
   const fs::path path = fs::absolute(Korvella::resolvePath(file, "")).lexically_normal();
-  for (const char* output : {"_restart.h5", "_restart.cgns"}) {
+  // (A results and restart file of the name keeps the outputs before in the new one, which takes
+  // its name with its first output: the run reads it as it is.)
+  for (const char* output : {"_restart.cgns"}) {
     if (path != fs::absolute(prefix + output).lexically_normal()) continue;
     const fs::path backup = path.string() + ".bak";
     if (fs::exists(path)) {
+      korv::claimOutputFile(path.string());
       std::error_code failed;
       fs::remove(backup, failed);
       fs::rename(path, backup, failed);

@@ -142,10 +142,10 @@ private:
   std::vector<double> values_;
 };
 
-// The file a "continue" block reads: its name, or, when it is the restart output the run is going
-// to write (the same path as <prefix>_restart.h5 or _restart.cgns), that file renamed with ".bak"
-// appended first (an older ".bak" replaced), so that the new run does not write over what it
-// starts from. Returns the name to read.
+// The file a "continue" block reads: its name, or, when it is the CGNS restart output the run is
+// going to write (the same path as <prefix>_restart.cgns), that file renamed with ".bak" appended
+// first (an older ".bak" replaced), so that the new run does not write over what it starts from.
+// Returns the name to read.
 std::string keptContinueFile(const std::string& file, const std::string& prefix);
 
 }  // namespace KorvPlane

@@ -1,6 +1,7 @@
 #include "KORVplane/output/KPRestartHDF5.h"
 
 #include "GeometryDigest.h"
+#include "KORVcore/ContinuedFile.h"
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/RestartGeometry.h"
@@ -10,6 +11,7 @@
 #include "KORVplane/grid/KPGrid.h"
 #include "KORVplane/output/KPRestartState.h"
 #include "KorvException.h"
+#include "OutputClaims.h"
 #include "h5io/Attributes.h"
 #include "h5io/Dataset.h"
 #include "h5io/Exceptions.h"
@@ -19,6 +21,7 @@
 #include <cmath>
 #include <filesystem>
 #include <initializer_list>
+#include <set>
 #include <sstream>
 
 namespace KorvPlane {
@@ -88,7 +91,7 @@ void RestartHDF5::writeIfDue(const OutputTime& time) {
   if (!takeDueUntil(t, time.endTime)) return;
   ++outputIndex_;
   try {
-    if (!file_) createFile();
+    if (!file_) createFile(time);
     writeOutput(time);
   } catch (const h5io::Exception& e) {
     korv::fail("Writing the results file '" + prefix_ + "' of the region '" + subDomainName_ +
@@ -98,18 +101,77 @@ void RestartHDF5::writeIfDue(const OutputTime& time) {
 
 void RestartHDF5::finalize(const OutputTime&) { file_.reset(); }
 
-void RestartHDF5::createFile() {
+void RestartHDF5::createFile(const OutputTime& time) {
   // The file takes its name with the flush of its first output: until then an earlier file of
   // the name (the one a continued run started from) stays as it was.
+  korv::claimOutputFile(prefix_);
   KORVtools::removeLeftTemporaries(prefix_);
   h5io::File file = h5io::openFile(prefix_, h5io::Truncate);
   Korvella::recordWrittenFile(prefix_, h5io::temporaryPath(prefix_));
-  h5io::writeString(file, h5io::plane::DomainKindPath, h5io::plane::DomainKind, h5io::Flush::later);
   file_ = file;
-  writeGeometry();
+  // (Opened after the new file: the library creates no file of the name of one it holds open.)
+  const std::optional<h5io::File> earlier = time.continuedFrom ? earlierFile(*time.continuedFrom) : std::nullopt;
+  if (!earlier || !keepEarlierOutputs(*earlier, *time.continuedFrom)) {
+    h5io::writeString(file, h5io::plane::DomainKindPath, h5io::plane::DomainKind, h5io::Flush::later);
+    writeGeometry();
+  }
   const std::string& digest = grid_->getMeshIdentity().digest;
   if (!digest.empty()) h5io::writeTextAttribute(file, "/", korv::geometryDigestKey, digest, h5io::Flush::later);
   if (Korvella::getSettings().resultsFile) linkIntoResultsFile();
+}
+
+std::optional<h5io::File> RestartHDF5::earlierFile(double continuedFrom) const {
+  std::error_code ignored;
+  if (!std::filesystem::exists(prefix_, ignored)) return std::nullopt;
+  const std::string anew = ": the run continued from " + numberText(continuedFrom) +
+                           " s writes it anew, without the outputs before that time.";
+  try {
+    h5io::File file = h5io::openFile(prefix_, h5io::ReadOnly);
+    const std::string& digest = grid_->getMeshIdentity().digest;
+    const std::optional<std::string> held = h5io::readTextAttribute(file, "/", korv::geometryDigestKey);
+    const bool fits =
+        held && !digest.empty()
+            ? *held == digest
+            : h5io::openDataset(file, h5io::plane::CoordinatesPath).readDimensions().at(0) == grid_->getNumNodes() &&
+                  h5io::readAttribute(file, h5io::plane::TopologyPath, h5io::plane::ElementCountAttribute) ==
+                      static_cast<double>(grid_->getNumElements());
+    if (fits) return file;
+    Korvella::getMessageReporter().report(2, "The results file '" + prefix_ + "' of the region '" + subDomainName_ +
+                                                 "' holds another mesh" + anew);
+  } catch (const h5io::Exception& e) {
+    Korvella::getMessageReporter().report(2, "The results file '" + prefix_ + "' of the region '" + subDomainName_ +
+                                                 "' cannot be read (" + e.what() + ")" + anew);
+  }
+  return std::nullopt;
+}
+
+bool RestartHDF5::keepEarlierOutputs(const h5io::File& earlier, double continuedFrom) {
+  // The outputs before the time, by their index; the cells' depth is in every output.
+  std::set<std::string> kept;
+  const std::string depths = h5io::plane::quantityPath(h5io::plane::CellResultsPath, elementQuantityNames[Depth]);
+  if (h5io::exists(earlier, depths))
+    for (const std::string& index : h5io::listDatasets(earlier, depths)) {
+      const double t = h5io::readAttribute(earlier, depths + "/" + index, h5io::plane::TimeAttribute);
+      if (t < continuedFrom && !Korvella::ContinuedFile::sameTime(t, continuedFrom)) kept.insert(index);
+    }
+  if (kept.empty()) return false;
+  for (const char* path : {h5io::plane::DomainKindPath, h5io::plane::CoordinatesPath, h5io::plane::TopologyPath})
+    h5io::copyObject(earlier, path, *file_);
+  for (const char* group : {h5io::plane::CellResultsPath, h5io::plane::NodeResultsPath, h5io::plane::CellRestartPath,
+                            h5io::plane::NodeRestartPath, h5io::plane::CouplingRestartPath,
+                            h5io::plane::EdgeRestartPath, h5io::plane::StateRestartPath}) {
+    if (!h5io::exists(earlier, group)) continue;
+    for (const std::string& quantity : h5io::listGroups(earlier, group)) {
+      const std::string path = std::string(group) + "/" + quantity;
+      for (const std::string& index : h5io::listDatasets(earlier, path))
+        if (kept.count(index) > 0) h5io::copyObject(earlier, path + "/" + index, *file_);
+    }
+  }
+  // The output being written (its index counted already) follows the last kept.
+  std::uint64_t last = 0;
+  for (const std::string& index : kept) last = std::max<std::uint64_t>(last, std::stoull(index));
+  outputIndex_ = last + 1;
+  return true;
 }
 
 void RestartHDF5::writeGeometry() {
@@ -144,6 +206,7 @@ void RestartHDF5::linkIntoResultsFile() const {
   const fs::path resultsFolder = fs::absolute(fs::path(resultsName)).parent_path();
   const std::string target = fs::absolute(fs::path(prefix_)).lexically_relative(resultsFolder).string();
   const std::string linkPath = std::string(h5io::plane::SubDomainsPath) + "/" + subDomainName_;
+  korv::claimOutputFile(resultsName);
   try {
     const h5io::File results = h5io::openFile(resultsName, h5io::OpenOrCreate);
     if (!h5io::exists(results, h5io::plane::DomainKindPath))

@@ -13,6 +13,12 @@
 // flushed to disk, whole or not at all (h5io's committing writing): a kill or a full disk loses
 // at most the output being written.
 //
+// A continued run (OutputTime::continuedFrom) takes into its new file what an earlier file of
+// the name holds before the time it continues from: the mesh as that file has it and every
+// output before that time, under their indexes, and goes on with the next index; so a run
+// continued in the folder of its restart leaves the file of the uninterrupted run. An earlier
+// file of another mesh, or one that cannot be read, is written anew, which a warning says.
+//
 // With writeMorphology_ every output also holds the bed of every mesh node from its bed-load
 // element: z_bed, z_bed_old, the active layer (beta_cv_grain<g>, zdown_cv, thickness_cv), the
 // soil's armour and fixed bed (hasArmor, zfix, d90armoured, taucriticerosion), number_layers and
@@ -154,7 +160,15 @@ private:
   // A double attribute of the dataset, finite; `what` as for readColumn.
   static double readFiniteAttribute(const h5io::File& file, const std::string& path, const std::string& dataset,
                                     const std::string& name, const std::string& what);
-  void createFile();
+  void createFile(const OutputTime& time);
+  // The earlier file of the name, open, for a run continued from the time; none when there is
+  // none or it does not fit the region's mesh (a warning).
+  std::optional<h5io::File> earlierFile(double continuedFrom) const;
+  // Copies into file_ the earlier file's mesh and its outputs before the time (each output's
+  // quantities of every group), and sets the index of the output being written after the last
+  // of them; false
+  // (nothing copied) when it holds none before the time.
+  bool keepEarlierOutputs(const h5io::File& earlier, double continuedFrom);
   void writeGeometry();
   void linkIntoResultsFile() const;
   void writeOutput(const OutputTime& time);

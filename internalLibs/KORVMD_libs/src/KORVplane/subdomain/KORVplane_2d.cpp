@@ -86,6 +86,7 @@ OutputTime KORVplane_2d::outputTime() const {
   time.sedimentDue = sedCalc_ && (timeStep_->bedload_ || timeStep_->suspension_);
   time.firstStepTaken = !firstRun_ || continuesAfterFirstStep_;
   if (timeStep_->hydraulics_ && !firstRun_) time.waterMadeByRepair = calculus_->waterMadeByRepair();
+  time.continuedFrom = continuedFrom_;
   if (const Element* cell = timeStep_->controllingCell_) time.limitingElement = cell->getExternIdx();
   if (const Edge* edge = timeStep_->controllingEdge_) time.limitingEdge = edge->getIndex();
   return time;

@@ -39,6 +39,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -247,6 +248,8 @@ private:
   std::string outputPrefix_;
   bool firstRun_ = true;
   bool continuesAfterFirstStep_ = false;  // from a restart written after the first step
+  // The time a continued run continues from, where its files go on (OutputTime); none: a new run.
+  std::optional<double> continuedFrom_;
   bool frictionValuesContinued_ = false;  // the cells' friction values of that restart's last step
   // What the objects kept in that results file (continueFrom), until they are made and take it up.
   KeptStates continuedStates_;

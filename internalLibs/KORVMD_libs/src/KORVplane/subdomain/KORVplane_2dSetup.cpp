@@ -303,6 +303,7 @@ void KORVplane_2d::continueFrom(const KORVparse::IRic2d& initial, double startTi
   // A run that goes on after the earlier one's first step is bounded as every later step, not by
   // the initial time step.
   if (continuesAfterFirstStep_) timeStep_->initialStep_ = timeStep_->maxStep_;
+  continuedFrom_ = timeStep_->currentTime_;
 }
 
 void KORVplane_2d::setupOutputs(KORVparse::IRkorvplane& block) {

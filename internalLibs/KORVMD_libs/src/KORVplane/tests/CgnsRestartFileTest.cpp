@@ -16,6 +16,7 @@
 #include "KORVplane/sediment/KPVegetationState.h"
 #include "KORVplane/suspension/KPSuspensionState.h"
 #include "KORVroot/BedloadContrVol.h"
+#include "OutputClaims.h"
 #include "ProcessRun.h"
 #include "TestFolder.h"
 
@@ -102,13 +103,15 @@ private:
   void (*ignored_)(int) = SIG_DFL;
 };
 
-// The files below the folder that the process holds open.
+// The files below the folder that the process holds open, but for the lock file of its claims
+// (OutputClaims.h), which stays open for as long as the claims.
 std::vector<std::string> openFilesIn(const std::string& folder) {
   std::vector<std::string> open;
   for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
     std::error_code failed;
-    const std::string target = std::filesystem::read_symlink(entry.path(), failed).string();
-    if (!failed && target.rfind(folder + "/", 0) == 0) open.push_back(target);
+    const std::filesystem::path target = std::filesystem::read_symlink(entry.path(), failed);
+    if (!failed && target.string().rfind(folder + "/", 0) == 0 && target.filename() != korv::outputClaimsFile)
+      open.push_back(target.string());
   }
   return open;
 }

@@ -10,9 +10,11 @@
 //   - a run killed at three seeded random moments while it writes a solution every second
 //     leaves a file that holds every solution before, each readable whole, and a run continues
 //     from its latest; the twin the killed run wrote beside it goes with the next run there;
-//   - under a file-size limit (as on a full disk) at three sizes below those of the uninterrupted
-//     run's files, the run ends with exit 1 naming the file it could not write, and the CGNS
-//     file holds every solution before it, each whole, from whose latest a run continues;
+//   - under a file-size limit (as on a full disk) at ten sizes below those of the uninterrupted
+//     run's files, and on a small file system at ten sizes (where the test may mount one), the
+//     run ends with exit 1 naming the file it could not write, never a crash, and the CGNS file
+//     holds every solution before it, each whole, from whose latest a run continues (tried for
+//     four of them);
 //   - a damaged file continued from 60 s: a NaN in VelocityX, a value of it changed in the
 //     file's bytes, a bit of the exponent bias, byte order or size in the type of its HDF5
 //     dataset, a zeroed block of 4 KiB and ten seeded bit flips are each refused with exit 1
@@ -37,6 +39,7 @@
 
 #include <cgnslib.h>
 #include <hdf5.h>
+#include <sys/mount.h>
 
 #include <chrono>
 #include <cmath>
@@ -44,6 +47,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <numeric>
 #include <random>
@@ -329,6 +333,70 @@ TEST(PlaneCgnsRestartProgram, ARunKilledAtAnyMomentLeavesEverySolutionBeforeAndC
   }
 }
 
+// A file system of `bytes` mounted on the folder while it lives (tmpfs; none where the machine
+// does not let the test mount one).
+class SmallFileSystem {
+public:
+  SmallFileSystem(const std::string& folder, std::uint64_t bytes) : folder_(folder) {
+    mounted_ = ::mount("tmpfs", folder.c_str(), "tmpfs", MS_NOSUID | MS_NODEV,
+                       ("size=" + std::to_string(bytes)).c_str()) == 0;
+  }
+  ~SmallFileSystem() {
+    if (mounted_ && ::umount(folder_.c_str()) != 0) ::umount2(folder_.c_str(), MNT_DETACH);
+  }
+  SmallFileSystem(const SmallFileSystem&) = delete;
+  SmallFileSystem& operator=(const SmallFileSystem&) = delete;
+  bool mounted() const { return mounted_; }
+
+private:
+  std::string folder_;
+  bool mounted_ = false;
+};
+
+// The run on a full disk ended with exit 1 naming the file it could not write, and its CGNS file
+// holds every solution before, each whole, from whose latest a run continues (when `continued`;
+// the file is taken out of the full folder for that).
+void expectFullDiskKeepsEverySolutionBefore(const korv::testing::ProcessResult& result, const ProgramRun& full,
+                                            const std::string& label, bool continued) {
+  EXPECT_EQ(result.exitCode, 1) << label << "\n" << result.out << result.err;
+  const std::string printed = Korvella::test::unwrapped(result.out + result.err);
+  EXPECT_TRUE(printed.find("box_restart.h5' of the region 'box' failed") != std::string::npos ||
+              printed.find("box_restart.cgns' of the region 'box' failed") != std::string::npos)
+      << label << "\n" << printed;
+  const std::string path = full.folder() + "/box_restart.cgns";
+  ASSERT_TRUE(fs::exists(path)) << label;
+  std::vector<std::string> solutions;
+  {
+    const planetest::CgnsFile file(path);
+    solutions = file.solutions();
+    ASSERT_FALSE(solutions.empty()) << label;
+    const auto fields = file.fields();
+    for (std::size_t s = 0; s < solutions.size(); ++s) {
+      EXPECT_EQ(solutions[s], named(std::to_string(10.0 * static_cast<double>(s)))) << label;
+      for (const char* field : {"Depth", "VelocityX", "VelocityY", "held_depth", "fully_wet"})
+        EXPECT_EQ(fields.count(solutions[s] + "/" + field) == 1 ? fields.at(solutions[s] + "/" + field).size() : 0u,
+                  40u)
+            << solutions[s] << " " << field << ", " << label;
+    }
+  }
+  if (!continued) return;
+  ProgramRun next(fs::path(full.folder()).filename().string() + "_continued");
+  next.write("box.2dm", boxMesh(10));
+  fs::copy_file(path, next.folder() + "/latest.cgns", fs::copy_options::overwrite_existing);
+  PlaneRegion again = box("type = continue\nfile = latest.cgns\nrestart_solution_time = -1\n");
+  again.timestep += "start_time = -1\n";
+  const korv::testing::ProcessResult resumed = runDesktop(next, again);
+  EXPECT_EQ(resumed.exitCode, 0) << label << "\n" << resumed.out << resumed.err;
+  EXPECT_EQ(planetest::CgnsFile(next.folder() + "/box_restart.cgns").solutions().front(), solutions.back())
+      << label;
+}
+
+// Under a file-size limit (SIGXFSZ ignored: the write fails as on a full disk) at three shares and
+// seven seeded sizes below the smaller of the uninterrupted run's files, and on a file system of
+// ten seeded sizes below what the uninterrupted run needs (where the test may mount one): the
+// results file or the CGNS file fills the disk first, the other one open, and neither's close
+// may take the program down. A run continues from the files of the three shares and of the
+// first small file system.
 TEST(PlaneCgnsRestartProgram, AFullDiskEndsTheRunWithExitOneAndKeepsEverySolutionBefore) {
   PlaneRegion region = box(damBreak);
   region.output = "console_time_step = 1e6\nrestart_time_step = 10\n";
@@ -337,8 +405,13 @@ TEST(PlaneCgnsRestartProgram, AFullDiskEndsTheRunWithExitOneAndKeepsEverySolutio
   ASSERT_EQ(runDesktop(whole, region).exitCode, 0);
   const std::uintmax_t smaller = std::min(fs::file_size(whole.folder() + "/box_restart.h5"),
                                           fs::file_size(whole.folder() + "/box_restart.cgns"));
-  for (const double share : {0.3, 0.6, 0.9}) {
-    const std::uint64_t limit = static_cast<std::uint64_t>(share * static_cast<double>(smaller));
+  std::mt19937_64 random(108);
+  std::vector<std::uint64_t> limits;
+  for (const double share : {0.3, 0.6, 0.9}) limits.push_back(static_cast<std::uint64_t>(share * static_cast<double>(smaller)));
+  std::uniform_int_distribution<std::uint64_t> belowSmaller(4096, smaller - 1);
+  for (int k = 0; k < 7; ++k) limits.push_back(belowSmaller(random));
+  for (std::size_t k = 0; k < limits.size(); ++k) {
+    const std::uint64_t limit = limits[k];
     const std::string label = "under a limit of " + std::to_string(limit) + " bytes";
     ProgramRun full("full" + std::to_string(limit));
     full.write("box.2dm", boxMesh(10));
@@ -350,36 +423,26 @@ TEST(PlaneCgnsRestartProgram, AFullDiskEndsTheRunWithExitOneAndKeepsEverySolutio
     options.fileSizeLimit = limit;
     const korv::testing::ProcessResult result = korv::testing::runProcess(
         std::string(KORV_BIN_DIR) + "/KRv4_desktop", {"-b", "-f", "model.krc"}, full.folder(), options);
-    EXPECT_EQ(result.exitCode, 1) << label << "\n" << result.out << result.err;
-    const std::string printed = Korvella::test::unwrapped(result.out + result.err);
-    EXPECT_TRUE(printed.find("box_restart.h5' of the region 'box' failed") != std::string::npos ||
-                printed.find("box_restart.cgns' of the region 'box' failed") != std::string::npos)
-        << label << "\n" << printed;
-    const std::string path = full.folder() + "/box_restart.cgns";
-    ASSERT_TRUE(fs::exists(path)) << label;
-    std::vector<std::string> solutions;
-    {
-      const planetest::CgnsFile file(path);
-      solutions = file.solutions();
-      ASSERT_FALSE(solutions.empty()) << label;
-      const auto fields = file.fields();
-      for (std::size_t s = 0; s < solutions.size(); ++s) {
-        EXPECT_EQ(solutions[s], named(std::to_string(10.0 * static_cast<double>(s)))) << label;
-        for (const char* field : {"Depth", "VelocityX", "VelocityY", "held_depth", "fully_wet"})
-          EXPECT_EQ(fields.count(solutions[s] + "/" + field) == 1 ? fields.at(solutions[s] + "/" + field).size() : 0u,
-                    40u)
-              << solutions[s] << " " << field << ", " << label;
-      }
+    expectFullDiskKeepsEverySolutionBefore(result, full, label, k < 3);
+  }
+
+  // The whole run's folder at its largest: both files, the CGNS file's twin, the text files.
+  std::uintmax_t needed = 0;
+  for (const auto& entry : fs::directory_iterator(whole.folder()))
+    if (entry.is_regular_file()) needed += entry.file_size();
+  needed += fs::file_size(whole.folder() + "/box_restart.cgns");
+  std::uniform_int_distribution<std::uint64_t> belowNeeded(64 * 1024, needed - 1);
+  for (int k = 0; k < 10; ++k) {
+    const std::uint64_t bytes = belowNeeded(random);
+    const std::string label = "on a file system of " + std::to_string(bytes) + " bytes";
+    ProgramRun full("small" + std::to_string(bytes));
+    const SmallFileSystem fileSystem(full.folder(), bytes);
+    if (!fileSystem.mounted()) {
+      std::cout << "No file system can be mounted here: the runs on a small one are left out.\n";
+      break;
     }
-    ProgramRun continued("continued" + std::to_string(limit));
-    continued.write("box.2dm", boxMesh(10));
-    fs::copy_file(path, continued.folder() + "/latest.cgns");
-    PlaneRegion again = box("type = continue\nfile = latest.cgns\nrestart_solution_time = -1\n");
-    again.timestep += "start_time = -1\n";
-    const korv::testing::ProcessResult resumed = runDesktop(continued, again);
-    EXPECT_EQ(resumed.exitCode, 0) << label << "\n" << resumed.out << resumed.err;
-    EXPECT_EQ(planetest::CgnsFile(continued.folder() + "/box_restart.cgns").solutions().front(), solutions.back())
-        << label;
+    full.write("box.2dm", boxMesh(10));
+    expectFullDiskKeepsEverySolutionBefore(runDesktop(full, region), full, label, k == 0);
   }
 }
 

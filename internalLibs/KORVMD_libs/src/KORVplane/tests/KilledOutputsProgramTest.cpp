@@ -6,7 +6,14 @@
 //     uninterrupted run wrote it; the histories hold their rows up to the last of them; a run
 //     continued from it (from the file of the name it writes itself) ends as the uninterrupted one;
 //   - out of disk: the run ends with exit 1 naming the file, which holds the outputs before, and
-//     a continue from the last ends as the uninterrupted run.
+//     a continue from the last ends as the uninterrupted run;
+//   - continued in the folder of its restart (from the uninterrupted run's files at 60 s and at
+//     its start, and after a first part of 60 s): the results and restart file, the histories and
+//     the balance file end as the uninterrupted run's, every output of the first part kept;
+//   - two runs in one folder: a variant of the model with the same region name, started while
+//     the run writes (held still by SIGSTOP), ends at its start with exit 1 naming the file and
+//     the run, into the same results file or another; the run then ends with the files of a
+//     lone run; a run after a killed one is not blocked.
 #include "BedloadProgramSupport.h"
 #include "PlaneProgramSupport.h"
 #include "ReporterTestSupport.h"
@@ -17,11 +24,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <random>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -126,6 +136,8 @@ void expectContinuedToTheEnd(const ProgramRun& run, const Outputs& whole, const 
   ASSERT_EQ(resumed.exitCode, 0) << what << "\n" << resumed.out << resumed.err;
   const Outputs end = outputsOf(run.folder() + "/" + restartFile);
   EXPECT_TRUE(end.rbegin()->second == whole.rbegin()->second) << what << ": the continued run's end differs";
+  // Continued in the folder of its restart: the outputs before it are kept.
+  EXPECT_TRUE(end == whole) << what << ": the continued file is not the uninterrupted run's";
 }
 
 TEST(PlaneKilledOutputsProgram, AKilledRunKeepsEveryOutputBeforeAndItsHistoriesAndContinues) {
@@ -220,6 +232,140 @@ TEST(PlaneKilledOutputsProgram, ARunOutOfDiskEndsNamingTheFileAndContinuesFromIt
         << what << "\n" << result.err;
     ASSERT_GE(expectWholeOutputsBefore(full, outputs, what), 2u) << what;
     expectContinuedToTheEnd(full, outputs, what);
+  }
+}
+
+// The text of every history file of the run, by name.
+std::map<std::string, std::string> historiesOf(const ProgramRun& run) {
+  std::map<std::string, std::string> texts;
+  for (const std::string& name : historyFiles(run)) texts[name] = korv::testing::readTextFile(run.folder() + "/" + name);
+  return texts;
+}
+
+// Waits (at most 20 s) until the file exists.
+void waitFor(const std::string& path) {
+  for (int wait = 0; wait < 2000 && !fs::exists(path); ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
+// The simulation program in the run's folder with the arguments, its output captured in the
+// folder `capture` of it; whileRunning as for korv::testing::runProcess.
+korv::testing::ProcessResult simulate(const ProgramRun& run, const std::vector<std::string>& arguments,
+                                      const std::string& capture, const std::function<void(int)>& whileRunning = {}) {
+  fs::create_directories(run.folder() + "/" + capture);
+  korv::testing::ProcessOptions options;
+  options.workingFolder = run.folder();
+  options.whileRunning = whileRunning;
+  return korv::testing::runProcess(program, arguments, run.folder() + "/" + capture, options);
+}
+
+TEST(PlaneKilledOutputsProgram, ASecondRunIntoTheFilesOfALiveRunEndsAtItsStartAndLeavesThemToIt) {
+  const ProgramRun lone("lone");
+  planetest::writeChannelSeries(lone);
+  ASSERT_EQ(planetest::runFlume(lone, channel()).exitCode, 0);
+  const Outputs outputs = outputsOf(lone.folder() + "/" + restartFile);
+  // The variant: the same region with other outputs; its runfile beside the run's.
+  const ProgramRun variant("variant");
+  planetest::writeChannelSeries(variant);
+  Flume other = channel();
+  other.restartStep = 7.0;
+  ASSERT_EQ(planetest::runFlume(variant, other).exitCode, 0);
+
+  const ProgramRun shared = inputsOf(lone, "shared");
+  fs::copy_file(variant.folder() + "/run.h5", shared.folder() + "/variant.h5");
+  struct Second {
+    std::string results;  // the variant's results file
+    std::string refused;  // the file its refusal names
+    korv::testing::ProcessResult result;
+  };
+  std::vector<Second> seconds = {{"results.h5", "results.h5", {}}, {"variant.results.h5", "./channel_el_1_th.dat", {}}};
+  int first = 0;
+  const korv::testing::ProcessResult result = simulate(shared, simulation, "first", [&](int child) {
+    first = child;
+    waitFor(shared.folder() + "/" + restartFile);
+    ::kill(child, SIGSTOP);
+    for (Second& second : seconds)
+      second.result = simulate(shared, {"-f", "sim.json", "-r", "variant.h5", "-o", second.results, "-n", "1"},
+                               "second" + std::to_string(&second - seconds.data()));
+    ::kill(child, SIGCONT);
+  });
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  for (const Second& second : seconds) {
+    EXPECT_EQ(second.result.exitCode, 1) << second.results << "\n" << second.result.out << second.result.err;
+    EXPECT_NE(Korvella::test::unwrapped(second.result.err)
+                  .find("The file '" + second.refused + "' is being written by another run (process " +
+                        std::to_string(first) + " (KRv4_KORVMD_omp)"),
+              std::string::npos)
+        << second.results << "\n" << second.result.err;
+  }
+  EXPECT_FALSE(shared.exists("variant.results.h5")) << "the refused run made a results file";
+  EXPECT_TRUE(outputsOf(shared.folder() + "/" + restartFile) == outputs) << "the run's results differ from a lone run's";
+  EXPECT_EQ(historiesOf(shared), historiesOf(lone));
+
+  // A run killed while it writes blocks nobody: the next run in the folder writes a lone run's files.
+  fs::remove(shared.folder() + "/" + restartFile);
+  const korv::testing::ProcessResult killed = simulate(shared, simulation, "killed", [&](int child) {
+    waitFor(shared.folder() + "/" + restartFile);
+    ::kill(child, SIGKILL);
+  });
+  ASSERT_EQ(killed.exitCode, 128 + SIGKILL);
+  const korv::testing::ProcessResult after = simulate(shared, simulation, "after");
+  ASSERT_EQ(after.exitCode, 0) << after.out << after.err;
+  EXPECT_TRUE(outputsOf(shared.folder() + "/" + restartFile) == outputs);
+  EXPECT_EQ(historiesOf(shared), historiesOf(lone));
+}
+
+// The lines of a text file but its last (the balance file's run time).
+std::vector<std::string> linesButTheLast(const ProgramRun& run, const std::string& name) {
+  std::istringstream text(korv::testing::readTextFile(run.folder() + "/" + name));
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(text, line);) lines.push_back(line);
+  if (!lines.empty()) lines.pop_back();
+  return lines;
+}
+
+TEST(PlaneKilledOutputsProgram, ARunContinuedInTheFolderOfItsRestartEndsWithTheFilesOfTheUninterruptedOne) {
+  Flume model = channel();
+  model.output += "SPECIAL_OUTPUT {\n   type = balance\n   balance_values = ( sediment water_volume )\n"
+                  "   output_time_step = 10\n}\n";
+  const ProgramRun whole("whole");
+  planetest::writeChannelSeries(whole);
+  ASSERT_EQ(planetest::runFlume(whole, model).exitCode, 0);
+  const Outputs outputs = outputsOf(whole.folder() + "/" + restartFile);
+  ASSERT_EQ(outputs.size(), 7u);
+  const std::string balance = "channel_balance.dat";
+
+  const struct {
+    const char* what;
+    double firstPart;  // the run time of a first part in the folder; 0: the uninterrupted run's files
+    double restart;
+  } cases[] = {
+      {"continued at 60 s among the uninterrupted run's files", 0.0, 60.0},
+      {"continued at its start among the uninterrupted run's files", 0.0, 0.0},
+      {"continued at 60 s after a first part of 60 s", 60.0, 60.0},
+  };
+  for (const auto& c : cases) {
+    const ProgramRun parts("parts" + std::to_string(&c - cases));
+    if (c.firstPart > 0.0) {
+      planetest::writeChannelSeries(parts);
+      Flume first = model;
+      first.runTime = c.firstPart;
+      ASSERT_EQ(planetest::runFlume(parts, first).exitCode, 0) << c.what;
+    } else {
+      fs::copy(whole.folder(), parts.folder(), fs::copy_options::overwrite_existing | fs::copy_options::recursive);
+    }
+    Flume second = model;
+    const std::string from = "type = continue\nfile = " + restartFile + "\nrestart_solution_time = " +
+                             std::to_string(c.restart) + "\n";
+    second.morphologyInitial = from;
+    planetest::PlaneRegion region = second.region();
+    region.initial = from;
+    region.timestep += "start_time = -1\n";
+    const korv::testing::ProcessResult result = parts.run(planetest::commandFile({region}, 1));
+    ASSERT_EQ(result.exitCode, 0) << c.what << "\n" << result.out << result.err;
+    EXPECT_TRUE(outputsOf(parts.folder() + "/" + restartFile) == outputs) << c.what << ": " << restartFile;
+    EXPECT_EQ(historiesOf(parts), historiesOf(whole)) << c.what;
+    EXPECT_EQ(linesButTheLast(parts, balance), linesButTheLast(whole, balance)) << c.what;
+    EXPECT_FALSE(parts.exists(restartFile + ".bak")) << c.what;
   }
 }
 
