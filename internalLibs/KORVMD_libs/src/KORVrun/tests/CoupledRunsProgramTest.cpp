@@ -574,9 +574,15 @@ TEST_F(LakeOverSoilRuns, ASoilRestartOfVersionOneOrInThePlainLayoutContinuesBesi
     const bool kept = std::string(file) == "warm_soil.sim";
     EXPECT_EQ(Korvella::test::unwrapped(result.out + result.err).find(warning) == std::string::npos, kept)
         << file << "\n" << result.out << result.err;
+    // The folder's results file keeps the first run's outputs before the restart time; the
+    // continued run's follow from that time on.
     const planetest::ProgramRun run(fs::path(folder).filename().string());
-    EXPECT_DOUBLE_EQ(run.timeOf("lake", "Depth", 0), lake.runTime) << file;
-    EXPECT_DOUBLE_EQ(run.timeOf("lake", "Depth", run.outputs("lake", "Depth") - 1), 2.0 * lake.runTime) << file;
+    std::vector<double> times;
+    for (unsigned output = 0; output < run.outputs("lake", "Depth"); ++output) times.push_back(run.timeOf("lake", "Depth", output));
+    ASSERT_FALSE(times.empty()) << file;
+    EXPECT_TRUE(std::is_sorted(times.begin(), times.end())) << file;
+    EXPECT_NE(std::find(times.begin(), times.end(), lake.runTime), times.end()) << file;
+    EXPECT_DOUBLE_EQ(times.back(), 2.0 * lake.runTime) << file;
   }
 }
 
