@@ -61,7 +61,7 @@ struct Counts {
 Counts countsOf(const std::string& console) {
   const std::string text = std::regex_replace(console, std::regex("\\s+"), " ");
   const std::regex line(
-      "strong coupling of the region 'flume': ([0-9]+) time steps in ([0-9]+) passes, ([0-9]+) of them computing a "
+      "strong coupling of the region '[^']*': ([0-9]+) time steps in ([0-9]+) passes, ([0-9]+) of them computing a "
       "step again \\(strong_coupling_iter = ([0-9]+)\\)");
   std::smatch found;
   Counts counts;
@@ -133,6 +133,49 @@ TEST(PlaneStrongCouplingProgram, EveryOtherStepIsComputedFourTimesTheBalancesClo
   EXPECT_GT(differs, 1e-5) << "the bed change enters the hydraulics";
   EXPECT_EQ(coupled[1].bed, coupled[0].bed) << "15 threads as 1";
   EXPECT_EQ(coupled[1].counts.passes, coupled[0].counts.passes);
+}
+
+// A channel of 60 m x 10 m (2 m triangles, 2 mm sand, 10 m3/s at normal depth on 2 per mill)
+// fed at its inlet with 5 l/s of bed load by a series and giving it up at its outlet, for two
+// minutes: what the inlet books, on the console (six digits) and in the balance (nine), is the
+// feed's volume q t, coupled as uncoupled, and the bed keeps what came in and did not go out
+// (the mass error below 1e-9 of the feed).
+TEST(PlaneStrongCouplingProgram, AFedChannelBooksItsFeedOnceAStep) {
+  const double q = 0.005, runTime = 120.0;
+  for (const bool coupled : {false, true}) {
+    Flume model;
+    model.name = "channel";
+    model.nx = 30;
+    model.ny = 5;
+    model.slope = 0.002;
+    model.depth = std::pow(10.0 / (30.0 * 10.0 * std::sqrt(0.002)), 0.6);
+    model.u = 10.0 / 10.0 / model.depth;
+    model.runTime = runTime;
+    model.diameters = "2";
+    model.bedMaterial = planetest::singleClassBed(-1.0);
+    model.boundaries = {"type = hydrograph\nstring_name = west\nfile = inflow.txt\nslope = 2\n",
+                        "type = hqrelation\nstring_name = east\nslope = 2\n"};
+    model.bedloadExtra = planetest::krcBlock("BOUNDARY", "type = sediment_discharge\nstring_name = west\nmixture = sand\n"
+                                                         "file = feed.txt\n") +
+                         planetest::krcBlock("BOUNDARY", "type = IODown\nstring_name = east\nfraction_boundary = 1.0\n");
+    if (coupled) model.morphologyParameter = "strong_coupling = on\nstrong_coupling_iter = 3\n";
+    model.output = "SPECIAL_OUTPUT {\n   type = balance\n   balance_values = ( sediment )\n   output_time_step = 30\n}\n";
+    const ProgramRun run(coupled ? "on" : "off");
+    run.write("inflow.txt", "0 10\n1e6 10\n");
+    run.write("feed.txt", "0 0.005\n1e6 0.005\n");
+    const korv::testing::ProcessResult result = planetest::runFlume(run, model);
+    ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+    EXPECT_EQ(countsOf(result.out).repetitions, coupled ? 3 : -1);
+    EXPECT_NEAR(planetest::lastConsoleValue(result.out, " Qsed_in[1]"), q, 1e-5 * q) << "coupled " << coupled;
+    // time, the initial volumes (2), the totals (6: bed-load inflow, outflow, ...), the present
+    // volumes (2), the absolute and relative mass error
+    const std::vector<double> row = planetest::lastBalanceRow(run, model.name);
+    ASSERT_EQ(row.size(), 13u);
+    EXPECT_EQ(row[0], runTime);
+    EXPECT_NEAR(row[3], -q * runTime, 1e-8 * q * runTime) << "coupled " << coupled;
+    EXPECT_GT(row[4], 0.1 * q * runTime) << "the outlet gives bed load up";
+    EXPECT_LE(std::fabs(row[11]), 1e-9 * q * runTime) << "coupled " << coupled;
+  }
 }
 
 // Where a run continued from the results file of a coupled run stands in the cycle: the kept
