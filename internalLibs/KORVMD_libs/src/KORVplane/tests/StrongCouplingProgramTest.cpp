@@ -1,13 +1,15 @@
 // The morphology's strong coupling through the programs (KRC -> KRv4_converter ->
 // KRv4_KORVMD_setup -> KRv4_KORVMD_omp): a closed flume of 40 m x 4 m whose water (0.5 m deep)
 // starts at 2 m/s over three grain classes in two layers, a source adding 1 l/s of solids over
-// four cells, for a minute, with strong_coupling off and on (strong_coupling_iter 3). Coupled,
-// every other step is computed four times: the region reports its steps and passes, a repeated
-// pass for each of three repetitions of every other step; its bed differs from the uncoupled
-// one. In both the water stays (its volume to 1e-12, though the bed rises: a repetition starts
-// from the step's water), the bed gains what the source adds, q t to 1e-9 (a repetition starts
-// from the step's bed), the balance books it once and its mass error stays below 1e-9 of it;
-// the coupled run gives the same bed and counts on 1 and 15 threads.
+// four cells, for a minute, with strong_coupling off and on (strong_coupling_iter 3), without
+// and with a morphological cycle of 5 steps. Coupled, every other step is computed four times:
+// the region reports its steps and passes, a repeated pass for each of three repetitions of
+// every other step; its bed differs from the uncoupled one. In both the water stays (its volume
+// to 1e-12, though the bed rises: a repetition starts from the step's water), the bed gains what
+// the source adds, q t to 1e-9 (a repetition starts from the step's bed), the balance books it
+// once and its mass error stays below 1e-9 of it; the coupled run gives the same bed and counts
+// on 1 and 15 threads. A channel fed at its inlet books the feed once a step; a continued run
+// goes on in the cycle where the run it continues stood.
 #include "BedloadProgramSupport.h"
 
 #include "TestFolder.h"
@@ -75,9 +77,13 @@ struct Outcome {
   std::vector<double> bed;
 };
 
-Outcome runAndCheckBalances(const ProgramRun& run, const Flume& model, int threads) {
+// The flume run with a morphological cycle of `cycle` steps (none for 0).
+Outcome runAndCheckBalances(const ProgramRun& run, const Flume& model, int threads, int cycle) {
   run.write("source.txt", sourceFile);
-  const korv::testing::ProcessResult result = planetest::runFlume(run, model, threads);
+  run.write(model.name + ".2dm", model.mesh());
+  planetest::PlaneRegion region = model.region();
+  if (cycle > 0) region.timestep += "morph_cycle = constant\ncycle_step = " + std::to_string(cycle) + "\n";
+  const korv::testing::ProcessResult result = run.run(planetest::commandFile({region}, threads));
   EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
   Outcome outcome;
   outcome.counts = countsOf(result.out);
@@ -111,28 +117,32 @@ Outcome runAndCheckBalances(const ProgramRun& run, const Flume& model, int threa
 }
 
 TEST(PlaneStrongCouplingProgram, EveryOtherStepIsComputedFourTimesTheBalancesCloseAndTheThreadsAgree) {
-  const ProgramRun off("off");
-  const Outcome uncoupled = runAndCheckBalances(off, coupledFlume(false), 1);
-  EXPECT_EQ(uncoupled.counts.passes, -1) << "no strong coupling, no report";
+  for (const int cycle : {0, 5}) {
+    SCOPED_TRACE(cycle > 0 ? "with a morphological cycle of 5" : "without a morphological cycle");
+    const std::string name = std::to_string(cycle);
+    const ProgramRun off("off" + name);
+    const Outcome uncoupled = runAndCheckBalances(off, coupledFlume(false), 1, cycle);
+    EXPECT_EQ(uncoupled.counts.passes, -1) << "no strong coupling, no report";
 
-  Outcome coupled[2];
-  for (const int threads : {1, 15}) {
-    const ProgramRun on("on" + std::to_string(threads));
-    Outcome& outcome = coupled[threads == 1 ? 0 : 1];
-    outcome = runAndCheckBalances(on, coupledFlume(true), threads);
-    const Counts& counts = outcome.counts;
-    EXPECT_EQ(counts.repetitions, 3);
-    EXPECT_GT(counts.steps, 50);
-    EXPECT_EQ(counts.repeated, 3 * ((counts.steps + 1) / 2)) << "three repetitions of every other step";
-    EXPECT_EQ(counts.passes, counts.steps + counts.repeated);
+    Outcome coupled[2];
+    for (const int threads : {1, 15}) {
+      const ProgramRun on("on" + name + "_" + std::to_string(threads));
+      Outcome& outcome = coupled[threads == 1 ? 0 : 1];
+      outcome = runAndCheckBalances(on, coupledFlume(true), threads, cycle);
+      const Counts& counts = outcome.counts;
+      EXPECT_EQ(counts.repetitions, 3);
+      EXPECT_GT(counts.steps, 50);
+      EXPECT_EQ(counts.repeated, 3 * ((counts.steps + 1) / 2)) << "three repetitions of every other step";
+      EXPECT_EQ(counts.passes, counts.steps + counts.repeated);
+    }
+    ASSERT_EQ(coupled[0].bed.size(), uncoupled.bed.size());
+    double differs = 0.0;
+    for (std::size_t n = 0; n < uncoupled.bed.size(); ++n)
+      differs = std::max(differs, std::fabs(coupled[0].bed[n] - uncoupled.bed[n]));
+    EXPECT_GT(differs, 1e-5) << "the bed change enters the hydraulics";
+    EXPECT_EQ(coupled[1].bed, coupled[0].bed) << "15 threads as 1";
+    EXPECT_EQ(coupled[1].counts.passes, coupled[0].counts.passes);
   }
-  ASSERT_EQ(coupled[0].bed.size(), uncoupled.bed.size());
-  double differs = 0.0;
-  for (std::size_t n = 0; n < uncoupled.bed.size(); ++n)
-    differs = std::max(differs, std::fabs(coupled[0].bed[n] - uncoupled.bed[n]));
-  EXPECT_GT(differs, 1e-5) << "the bed change enters the hydraulics";
-  EXPECT_EQ(coupled[1].bed, coupled[0].bed) << "15 threads as 1";
-  EXPECT_EQ(coupled[1].counts.passes, coupled[0].counts.passes);
 }
 
 // A channel of 60 m x 10 m (2 m triangles, 2 mm sand, 10 m3/s at normal depth on 2 per mill)
