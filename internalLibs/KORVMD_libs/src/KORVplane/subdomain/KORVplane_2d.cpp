@@ -192,8 +192,8 @@ void KORVplane_2d::failIfBoundariesBrokeDown(Korvella::RegionFailure& failure) {
   });
 }
 
-// One step. counter counts the steps of the call (the strong coupling takes a repeated step
-// back); stop is set when the loop ends after this step.
+// One pass: a step, or a step computed again. counter counts the steps of the call (the strong
+// coupling takes a repeated step back); stop is set when the Domain asks the run to stop.
 void KORVplane_2d::step(int& counter, bool& stop, Korvella::RegionFailure& failure) {
   TimeStep& clock = *timeStep_;
   // A step computed again was perturbed when it was saved.
