@@ -28,6 +28,8 @@
 //   morph_cycle              the hydraulics every fifth step, going on from the water that the
 //                            depth-only steps moved in between
 //   distortion               the bed perturbed at random every 300 s
+//   strong_coupling          every other step computed four times, its hydraulics on the bed
+//                            halfway, going on in its cycle where the restart stood
 //   histories                the histories of the boundaries (with the bed load's booked rates),
 //                            of cells and nodes, every 70 s, and a whole-domain table every 600 s,
 //                            with maxima, minima and integrals over the run
@@ -183,6 +185,10 @@ const Option options[] = {
        "            control_volume_thickness_index = ( 1 )\n            distortion_offset = 0.01\n"
        "            distortion_time_interval = 300\n            distortion_index = ( 1 )\n"
        "            distortion_seed = 7\n"}}},
+    {"strong_coupling",
+     {{"            control_volume_thickness_index = ( 1 )\n",
+       "            control_volume_thickness_index = ( 1 )\n            strong_coupling = on\n"
+       "            strong_coupling_iter = 3\n"}}},
     {"histories",
      {{"            balance_values = ( sediment )\n            output_time_step = 300\n         }\n",
        "            balance_values = ( sediment )\n            output_time_step = 300\n         }\n"

@@ -38,7 +38,7 @@
 //   hydraulics/KPEuler.h  Euler: the explicit update with friction, wet/dry rules, speed limit
 //                         and the negative-depth repair
 //   hydraulics/KPTimeStep.h  TimeStep (hydsynctime: CFL step, morphological cycle, suspension
-//                         sub-steps), StrongCoupling (repeated steps from a saved state)
+//                         sub-steps)
 //   hydraulics/KPInitialConditions.h  InitialDry, InitialIndex: the start state of a run
 //   boundaries/KPBoundary.h  Boundary: the root of the boundaries, their strings and discharge
 //   boundaries/KPPorePressureCoupling.h  BoundaryPorePressureCoupling and the lattice it reads
@@ -158,6 +158,8 @@
 //   subdomain/KORVplane_2d.h  KORVplane_2d: the sub-domain, its set-up from the KORVPLANE_2D
 //                         block and its step loop (on the calling thread), with the moving
 //                         bed and the bed load of a MORPHOLOGY block (KORVplane_2dSediment.cpp)
+//   subdomain/KPStrongCoupling.h  StrongCoupling: a step computed again from the region's
+//                         saved state, its hydraulics on the bed halfway to its last result
 //   subdomain/PlaneKind.h  registerPlaneKind: the Domain's maker of KORVPLANE_2D regions
 //
 // Cells, edges and edge strings are what the controllers see (KORVroot's PlaneMonitor*
@@ -254,6 +256,7 @@
 #include "KORVplane/sediment/KPWaterTableSearch.h"
 #include "KORVplane/sources/KPExternalSource.h"
 #include "KORVplane/subdomain/KORVplane_2d.h"
+#include "KORVplane/subdomain/KPStrongCoupling.h"
 #include "KORVplane/subdomain/PlaneKind.h"
 #include "KORVplane/suspension/KPAdvecDiffCalc.h"
 #include "KORVplane/suspension/KPAdvectionDiffusionFlux.h"

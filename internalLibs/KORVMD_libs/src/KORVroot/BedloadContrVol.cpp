@@ -20,6 +20,20 @@ void BedloadContrVol::setThickness(double hm, double zNew) {
   thickness_ = std::max(hm, 0.0);
 }
 
+void BedloadContrVol::keepState(State& state) const {
+  state.fractions.assign(mixture_.begin(), mixture_.end());
+  state.thickness = thickness_;
+  state.lowerBoundary = lowerBoundary_;
+  state.d90 = d90_;
+}
+
+void BedloadContrVol::takeBackState(const State& state) {
+  mixture_.assign(state.fractions.begin(), state.fractions.end());
+  thickness_ = state.thickness;
+  lowerBoundary_ = state.lowerBoundary;
+  d90_ = state.d90;
+}
+
 void BedloadContrVol::updateD90() {
   KORV_ASSERT(sedParameters_.getNumGrainClasses() > 0, "KORVroot/BedloadContrVol",
               "sedParameters_->getNumGrainClasses() > 0");

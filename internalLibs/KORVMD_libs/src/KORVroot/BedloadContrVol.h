@@ -56,6 +56,17 @@ public:
   // Lower boundary zNew - hm, thickness hm (0 when hm is negative).
   void setThickness(double hm, double zNew);
 
+  // What a bed change alters of the control volume (its mixture, thickness, lower boundary and
+  // d90), taken and given back exactly by a model that computes a step again.
+  struct State {
+    std::vector<double> fractions;
+    double thickness = 0.0;
+    double lowerBoundary = 0.0;
+    double d90 = 0.0;
+  };
+  void keepState(State& state) const;
+  void takeBackState(const State& state);
+
 protected:
   double finestDiameter() const { return sedParameters_.getGrainDiameter(0); }
   double coarsestDiameter() const;

@@ -5,7 +5,6 @@
 #include "KORVcore/ParallelLoop.h"
 #include "KORVcore/RunClock.h"
 #include "KORVcore/Settings.h"
-#include "KORVplane/bedload/KPGridV.h"
 #include "KORVplane/grid/KPGrid.h"
 
 #include "KorvException.h"
@@ -367,61 +366,35 @@ void TimeStep::hydsynctime(const Grid& grid, double hMin, double bound) {
   });
 }
 
-StrongCoupling::StrongCoupling(Grid& grid, GridV* bedloadGrid, TimeStep& timeStep, int repetitions)
-    : grid_(&grid), bedloadGrid_(bedloadGrid), timeStep_(&timeStep), repetitions_(repetitions) {}
-
-void StrongCoupling::beginStep(int& stepCounter, int& stepsSinceGravitationalTransport) {
-  if (savePending_) {
-    savePending_ = false;
-    save();
-    savedGravityCounter_ = stepsSinceGravitationalTransport;
-    ++repetition_;
-  } else if (repetition_ > repetitions_) {
-    repetition_ = 0;
-    savePending_ = true;
-  } else {
-    restore();
-    --stepCounter;
-    stepsSinceGravitationalTransport = savedGravityCounter_;
-    ++repetition_;
-  }
+TimeStep::Kept TimeStep::kept() const {
+  return {timeStep_,     currentTime_,    nextHydraulicTime_, computedStep_,   schemeStep_,
+          suspensionTimeStep_, morphologicalStep_, stepLimit_, depthOnlyStep_, suspensionLimit_,
+          depthOnlyLimit_, controllingLimit_, hydraulics_, depthOnly_, suspension_, bedload_, firstStep_,
+          resynchronise_, computeSuspension_, controllingCell_, controllingEdge_};
 }
 
-void StrongCoupling::save() {
-  cells_.clear();
-  for (std::size_t c = 0; c < grid_->getNumElements(); ++c) {
-    const Element& cell = grid_->getElement(c);
-    const ConsVarSusp* suspended = cell.getSuspendedState();
-    cells_.push_back({cell.consVar_, suspended != nullptr ? std::make_unique<ConsVarSusp>(*suspended) : nullptr,
-                      cell.startState(), cell.getFrictionCoefficient(), cell.getRoughness(), cell.isFullyWet(),
-                      cell.getLowestBedElevation()});
-  }
-  controlVolumes_.clear();
-  if (bedloadGrid_ != nullptr)
-    for (std::size_t j = 0; j < bedloadGrid_->getNumElements(); ++j)
-      controlVolumes_.push_back(bedloadGrid_->getElement(j).consVar_);
-  savedTime_ = timeStep_->currentTime_;
-  savedStep_ = timeStep_->timeStep_;
-}
-
-void StrongCoupling::restore() {
-  for (std::size_t c = 0; c < grid_->getNumElements(); ++c) {
-    Element& cell = grid_->getElement(c);
-    const CellState& saved = cells_.at(c);
-    cell.consVar_ = saved.state;
-    if (saved.suspended != nullptr) *cell.getSuspendedState() = *saved.suspended;
-    cell.setFrictionCoefficient(saved.frictionCoefficient);
-    cell.setRoughness(saved.roughness);
-    cell.setFullyWet(saved.fullyWet);
-    cell.setLowestBedElevation(saved.lowestBedElevation);
-    StartState& s = cell.startState();
-    s = saved.start;
-    s.hOld_ += 0.5 * cell.getBedChangeMorphological();
-    s.wse_ = s.hOld_ + saved.state.zCenter_;
-  }
-  for (std::size_t j = 0; j < controlVolumes_.size(); ++j) bedloadGrid_->getElement(j).consVar_ = controlVolumes_[j];
-  timeStep_->currentTime_ = savedTime_;
-  timeStep_->computedStep_ = timeStep_->timeStep_ = savedStep_;
+void TimeStep::takeBack(const Kept& kept) {
+  timeStep_ = kept.timeStep;
+  currentTime_ = kept.currentTime;
+  nextHydraulicTime_ = kept.nextHydraulicTime;
+  computedStep_ = kept.computedStep;
+  schemeStep_ = kept.schemeStep;
+  suspensionTimeStep_ = kept.suspensionTimeStep;
+  morphologicalStep_ = kept.morphologicalStep;
+  stepLimit_ = kept.stepLimit;
+  depthOnlyStep_ = kept.depthOnlyStep;
+  suspensionLimit_ = kept.suspensionLimit;
+  depthOnlyLimit_ = kept.depthOnlyLimit;
+  controllingLimit_ = kept.controllingLimit;
+  hydraulics_ = kept.hydraulics;
+  depthOnly_ = kept.depthOnly;
+  suspension_ = kept.suspension;
+  bedload_ = kept.bedload;
+  firstStep_ = kept.firstStep;
+  resynchronise_ = kept.resynchronise;
+  computeSuspension_ = kept.computeSuspension;
+  controllingCell_ = kept.controllingCell;
+  controllingEdge_ = kept.controllingEdge;
 }
 
 }  // namespace KorvPlane

@@ -36,13 +36,7 @@
 // was computed on still holds; longer steps leave beds that the flow no longer carries off
 // (a channel fed at its capacity, cycles of 300 to 1000 steps: its outlet's bed 70 to 90 mm
 // above the uncycled run's).
-//
-// StrongCoupling repeats every step a number of times from a saved state of the cells, the
-// bed-load control volumes and the time.
 #pragma once
-
-#include "KORVplane/grid/KPCellState.h"
-#include "KORVplane/bedload/KPElementV.h"
 
 #include "KORVcore/RegionFailure.h"
 
@@ -116,6 +110,19 @@ public:
   // Whether the step being taken is the last of its morphological cycle.
   bool endsCycle() const { return cycles() && resynchronise_; }
 
+  // Everything a step changes of the clock: the time, the steps and what they compute, where a
+  // cycle stands and the last CFL pass's limit; the strong coupling takes it back to repeat a
+  // step (a warning once given stays given).
+  struct Kept {
+    double timeStep, currentTime, nextHydraulicTime, computedStep, schemeStep, suspensionTimeStep,
+        morphologicalStep, stepLimit, depthOnlyStep, suspensionLimit, depthOnlyLimit, controllingLimit;
+    bool hydraulics, depthOnly, suspension, bedload, firstStep, resynchronise, computeSuspension;
+    const Element* controllingCell;
+    const Edge* controllingEdge;
+  };
+  Kept kept() const;
+  void takeBack(const Kept& kept);
+
   double timeStep_;
   double currentTime_ = 0.0;
   double nextHydraulicTime_ = 0.0;
@@ -173,45 +180,6 @@ private:
   bool resynchronise_ = true;
   bool computeSuspension_ = false;
   std::unique_ptr<Korvella::RegionFailure> failure_ = std::make_unique<Korvella::RegionFailure>();
-};
-
-class StrongCoupling {
-public:
-  StrongCoupling(Grid& grid, GridV* bedloadGrid, TimeStep& timeStep, int repetitions);
-
-  // At the start of a step, before the time advances: saves the state (the step is then
-  // computed), restores it and turns stepCounter back to repeat the step, or, after the last
-  // repetition, lets one step pass unsaved.
-  void beginStep(int& stepCounter, int& stepsSinceGravitationalTransport);
-  // Whether the step begun last stays (the last repetition and the step after it), so that
-  // outputs write only what survives.
-  bool resultSurvives() const { return repetition_ == 0 || repetition_ > repetitions_; }
-
-private:
-  struct CellState {
-    ConsVar state;
-    std::unique_ptr<ConsVarSusp> suspended;  // with a suspended load
-    StartState start;
-    double frictionCoefficient;
-    double roughness;
-    bool fullyWet;
-    double lowestBedElevation;
-  };
-
-  void save();
-  void restore();
-
-  Grid* grid_;
-  GridV* bedloadGrid_;  // may be absent
-  TimeStep* timeStep_;
-  int repetition_ = 0;
-  int repetitions_;
-  double savedTime_ = -1.0;
-  double savedStep_ = -1.0;
-  bool savePending_ = true;
-  int savedGravityCounter_ = 1;
-  std::vector<CellState> cells_;
-  std::vector<ConsVarV> controlVolumes_;
 };
 
 }  // namespace KorvPlane

@@ -2,7 +2,22 @@
 
 #include "KorvException.h"
 
+#include <algorithm>
+
 namespace KorvPlane {
+
+SoilDescription& SoilDescription::operator=(const SoilDescription& other) {
+  if (this == &other) return *this;
+  layers_.resize(std::min(layers_.size(), other.layers_.size()));
+  for (std::size_t l = 0; l < layers_.size(); ++l) *layers_[l] = *other.layers_[l];
+  for (std::size_t l = layers_.size(); l < other.layers_.size(); ++l)
+    layers_.push_back(std::make_unique<Korvella::SoilLayer>(*other.layers_[l]));
+  hasArmor_ = other.hasArmor_;
+  tauCriticErosion_ = other.tauCriticErosion_;
+  d90Armoured_ = other.d90Armoured_;
+  zFix_ = other.zFix_;
+  return *this;
+}
 
 Korvella::SoilLayer& SoilDescription::getLayer(std::size_t index) const {
   KORV_ASSERT(index < layers_.size(), "KORVplane/KPSoilDescription", "index < getNumLayers()");

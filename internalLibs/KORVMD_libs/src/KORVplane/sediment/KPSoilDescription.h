@@ -17,6 +17,14 @@ namespace KorvPlane {
 
 class SoilDescription {
 public:
+  SoilDescription() = default;
+  // A copy of the column: its layers copied into the layers at hand, layers made or dropped at
+  // the end where the counts differ (so that a column copied back keeps its layers' places).
+  SoilDescription(const SoilDescription& other) { *this = other; }
+  SoilDescription& operator=(const SoilDescription& other);
+  SoilDescription(SoilDescription&&) = default;
+  SoilDescription& operator=(SoilDescription&&) = default;
+
   std::size_t getNumLayers() const { return layers_.size(); }
   // Layer 0 is the top layer; an index beyond the layers is a failed internal condition.
   Korvella::SoilLayer& getLayer(std::size_t index) const;

@@ -71,6 +71,28 @@ public:
 
   // Where the schedules stand, which the restart files keep.
   VegetationSchedule schedule() const;
+  // All of it, which the strong coupling takes back (with the cells' plants) to compute a step
+  // again.
+  struct Kept {
+    bool growing, waterTableDone, ended, initialized, fromRestart;
+    double nextSwitchTime, nextWaterTableTime;
+    std::size_t switchIndex, waterTableIndex;
+  };
+  Kept kept() const {
+    return {growing_, waterTableDone_, ended_, initialized_, fromRestart_, nextSwitchTime_, nextWaterTableTime_,
+            switchIndex_, waterTableIndex_};
+  }
+  void takeBack(const Kept& kept) {
+    growing_ = kept.growing;
+    waterTableDone_ = kept.waterTableDone;
+    ended_ = kept.ended;
+    initialized_ = kept.initialized;
+    fromRestart_ = kept.fromRestart;
+    nextSwitchTime_ = kept.nextSwitchTime;
+    nextWaterTableTime_ = kept.nextWaterTableTime;
+    switchIndex_ = kept.switchIndex;
+    waterTableIndex_ = kept.waterTableIndex;
+  }
 
   bool isInitialized() const { return initialized_; }
   bool isGrowing() const { return growing_; }

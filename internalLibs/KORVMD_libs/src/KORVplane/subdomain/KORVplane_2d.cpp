@@ -30,6 +30,7 @@
 #include "KORVplane/sediment/KPTransportGravity.h"
 #include "KORVplane/sediment/KPVegetation.h"
 #include "KORVplane/sources/KPExternalSource.h"
+#include "KORVplane/subdomain/KPStrongCoupling.h"
 #include "KORVplane/suspension/KPAdvecDiffCalc.h"
 #include "KORVroot/ResistanceCalc.h"
 #include "KORVrun/Domain.h"
@@ -93,6 +94,14 @@ OutputTime KORVplane_2d::outputTime() const {
 }
 
 void KORVplane_2d::finalize(double runSeconds) {
+  if (strongCoupling_) {
+    const int repeated = strongCoupling_->getRepeatedPasses();
+    Korvella::getMessageReporter().report(
+        3, "KORVplane: strong coupling of the region '" + getSubDomainName() + "': " + std::to_string(passes_ - repeated) +
+               " time steps in " + std::to_string(passes_) + " passes, " + std::to_string(repeated) +
+               " of them computing a step again (strong_coupling_iter = " +
+               std::to_string(strongCoupling_->getRepetitions()) + ").");
+  }
   if (!outputs_) return;
   OutputTime time = outputTime();
   time.runTime = runSeconds;
@@ -144,6 +153,9 @@ Korvella::PlaneMonitorEdgeString* KORVplane_2d::findEdgeString(const std::string
 
 void KORVplane_2d::setStrongCoupling(int repetitions) {
   strongCoupling_ = std::make_unique<StrongCoupling>(*grid_, gridV_.get(), *timeStep_, repetitions);
+  std::vector<StrongCoupling::Part> parts;
+  for (StateHolder& holder : objectStateHolders()) parts.push_back({std::move(holder.kept), std::move(holder.takeUp)});
+  strongCoupling_->keepAlso(vegetation_.get(), std::move(parts));
 }
 
 // A run that goes on after an earlier one's step takes the values that step's end gave its
@@ -182,11 +194,12 @@ void KORVplane_2d::failIfBoundariesBrokeDown(Korvella::RegionFailure& failure) {
   });
 }
 
-// One step. counter counts the steps of the call (the strong coupling takes a repeated step
-// back); stop is set when the loop ends after this step.
+// One pass: a step, or a step computed again. counter counts the steps of the call (the strong
+// coupling takes a repeated step back); stop is set when the Domain asks the run to stop.
 void KORVplane_2d::step(int& counter, bool& stop, Korvella::RegionFailure& failure) {
   TimeStep& clock = *timeStep_;
-  if (distortion_) {
+  // A step computed again was perturbed when it was saved.
+  if (distortion_ && !(strongCoupling_ && strongCoupling_->repeatsNext())) {
     failure.guard([&] { bedDistorted_ = distortion_->distortIfDue(clock.currentTime_, *grid_); });
     if (bedDistorted_) {
       grid_->updateElementBedGeometry(true);
@@ -210,6 +223,7 @@ void KORVplane_2d::step(int& counter, bool& stop, Korvella::RegionFailure& failu
     const Korvella::Domain* domain = getDomain();
     stop = domain != nullptr && domain->isStopRequested();
   });
+  if (strongCoupling_) strongCoupling_->aroundHydraulics(true);
   if (clock.hydraulics_) {
     failure.guard([&] {
       for (auto& boundary : boundaries_) boundary->prepareStep();
@@ -235,6 +249,7 @@ void KORVplane_2d::step(int& counter, bool& stop, Korvella::RegionFailure& failu
     calculus_->updateDepths(clock.timeStep_);
     updateBoundaryDischarges(failure);
   }
+  if (strongCoupling_) strongCoupling_->aroundHydraulics(false);
   const bool cycleEnds = !clock.hydraulics_ && clock.endsCycle();
   if (movingBed_) movingBed_->applyNodeElevations(failure);
   if (sedCalc_) failure.guard([&] { stepSediment(failure); });
@@ -249,7 +264,10 @@ void KORVplane_2d::step(int& counter, bool& stop, Korvella::RegionFailure& failu
     timeToNextOutput_ = clock.boundForOutput(nextOutputTime_);
   });
   clock.hydsynctime(*grid_, minWaterDepth_, timeToNextOutput_);
-  stop = stop || failure.failed() || calculus_->hasFailed() || clock.hasFailed() || (sedCalc_ && sedCalc_->hasFailed()) ||
+}
+
+bool KORVplane_2d::stepFailed(const Korvella::RegionFailure& failure) const {
+  return failure.failed() || calculus_->hasFailed() || timeStep_->hasFailed() || (sedCalc_ && sedCalc_->hasFailed()) ||
          (gravity_ && gravity_->hasFailed()) || (suspendedLoad_ && suspendedLoad_->hasFailed());
 }
 
@@ -258,12 +276,18 @@ void KORVplane_2d::runSteps(int n) {
   const bool toTheEnd = n < 0;
   int counter = 0;
   bool stop = false;
+  bool failed = false;
   double lastProgress = -1e32;
   Korvella::Domain* domain = getDomain();
   Korvella::RegionFailure failure;
   if (firstRun_) prepareFirstStep(failure);
-  while ((counter < n || toTheEnd) && clock.currentTime_ < clock.endTime_ && !stop) {
+  // A call ends on a step that stays: a step the strong coupling computes again is computed to
+  // its last repetition first, also at the end time or a stop, so that what the region leaves
+  // to the Domain, its couplings and its outputs is that step's result.
+  const auto repeating = [&] { return strongCoupling_ && !strongCoupling_->resultSurvives() && !failed; };
+  while (((counter < n || toTheEnd) && clock.currentTime_ < clock.endTime_ && !stop && !failed) || repeating()) {
     step(counter, stop, failure);
+    failed = stepFailed(failure);
     // Pacing and progress by the wall clock.
     failure.guard([&] {
       if (toTheEnd && domain != nullptr) domain->applyRealTimeFactor(clock.currentTime_);

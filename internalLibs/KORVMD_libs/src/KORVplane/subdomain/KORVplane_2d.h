@@ -143,9 +143,10 @@ public:
   TimeStep& getTimeStepControl() const { return *timeStep_; }
   const std::vector<std::unique_ptr<Boundary>>& getBoundaries() const { return boundaries_; }
   const std::vector<std::unique_ptr<ExternalSource>>& getExternalSources() const { return externalSources_; }
-  // Repeats every step from a saved state, `repetitions` times (the morphology's strong
-  // coupling).
+  // The morphology's strong coupling (KPStrongCoupling.h) with `repetitions` repetitions of a
+  // step; none without.
   void setStrongCoupling(int repetitions);
+  const StrongCoupling* getStrongCoupling() const { return strongCoupling_.get(); }
   // The passes of the step loop over all calls (a repeated step counts each time).
   int getPasses() const { return passes_; }
 
@@ -176,6 +177,8 @@ private:
     std::function<void(const std::vector<double>&)> takeUp;
   };
   // ... and the bed-load boundaries by their first string and the sediment balance.
+  std::vector<StateHolder> objectStateHolders() const;
+  // Those and the strong coupling's place in its cycle.
   std::vector<StateHolder> stateHolders() const;
   // The outputs that keep their schedule and what they sum, by PlaneOutputs::keptOutputs.
   std::vector<StateHolder> outputStateHolders() const;
@@ -201,6 +204,8 @@ private:
 
   void prepareFirstStep(Korvella::RegionFailure& failure);
   void step(int& counter, bool& stop, Korvella::RegionFailure& failure);
+  // Whether a pass of the step failed (the failure of its passes kept, or one of its parts').
+  bool stepFailed(const Korvella::RegionFailure& failure) const;
   // After a hydraulic or depth-only update: every boundary sums its edges' mass fluxes.
   void updateBoundaryDischarges(Korvella::RegionFailure& failure);
   // A boundary whose edge flux reached its velocity cap in the step ends the run, saying why.

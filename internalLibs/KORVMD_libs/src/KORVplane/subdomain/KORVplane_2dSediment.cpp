@@ -1,6 +1,6 @@
 // The bed of a plane sub-domain: the moving bed of GEOMETRY > MOVABLE_BED, the bed load of a
 // MORPHOLOGY block (bed-load grid, sediment input, bed-load calculus and the time step's
-// bed-load steps), its suspended load and the sediment part of every step.
+// bed-load steps), its suspended load, its strong coupling and the sediment part of every step.
 #include "KORVcore/BoundarySerie.h"
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/MessageReporter.h"
@@ -141,6 +141,10 @@ void KORVplane_2d::setupMorphology(KORVparse::IRkorvplane& block) {
     clock.cycleSerie_ = steppedSeries_->add(
         std::make_unique<Korvella::BoundarySerie>(steps.cycle_step_series_, false, clock.endTime_));
   }
+
+  if (const KORVparse::IRmorphparam2d* parameter = morphology->morphparam_ptr;
+      parameter != nullptr && parameter->strong_coupling == "on")
+    setStrongCoupling(parameter->strong_coupling_iter);
 }
 
 void KORVplane_2d::failIfSuspensionBrokeDown(Korvella::RegionFailure& failure) const {

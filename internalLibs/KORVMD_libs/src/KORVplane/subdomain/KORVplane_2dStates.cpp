@@ -11,13 +11,14 @@
 #include "KORVplane/sediment/KPSedCalc.h"
 #include "KORVplane/sediment/KPSedimentBoundary.h"
 #include "KORVplane/subdomain/KORVplane_2d.h"
+#include "KORVplane/subdomain/KPStrongCoupling.h"
 #include "KorvException.h"
 
 #include <set>
 
 namespace KorvPlane {
 
-std::vector<KORVplane_2d::StateHolder> KORVplane_2d::stateHolders() const {
+std::vector<KORVplane_2d::StateHolder> KORVplane_2d::objectStateHolders() const {
   std::vector<StateHolder> holders;
   std::set<std::string> names;
   // A second object of a name (two structures on one string) takes its place after it.
@@ -50,6 +51,14 @@ std::vector<KORVplane_2d::StateHolder> KORVplane_2d::stateHolders() const {
     holders.push_back({unique("sediment balance"), [held] { return held->keptState(); },
                        [held](const std::vector<double>& state) { held->takeUpState(state); }});
   }
+  return holders;
+}
+
+std::vector<KORVplane_2d::StateHolder> KORVplane_2d::stateHolders() const {
+  std::vector<StateHolder> holders = objectStateHolders();
+  if (StrongCoupling* held = strongCoupling_.get())
+    holders.push_back({"strong coupling", [held] { return held->keptState(); },
+                       [held](const std::vector<double>& state) { held->takeUpState(state); }});
   return holders;
 }
 

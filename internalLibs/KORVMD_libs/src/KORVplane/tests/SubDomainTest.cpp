@@ -5,6 +5,7 @@
 #include "KORVplane/boundaries/KPBoundary.h"
 #include "KORVplane/grid/KPGrid.h"
 #include "KORVplane/hydraulics/KPTimeStep.h"
+#include "KORVplane/subdomain/KPStrongCoupling.h"
 #include "KORVplane/subdomain/KORVplane_2d.h"
 #include "KORVrun/Domain.h"
 #include "KORVcore/Settings.h"
@@ -91,19 +92,33 @@ TEST(PlaneSubDomain, AFailedStepNamesTheRegionAndTheTimeItWasToReach) {
                                        "0\\.[0-9]+ s\\."));
 }
 
-TEST(PlaneSubDomain, StrongCouplingMakesFivePassesForThreeSteps) {
+// With 2 repetitions a call of three steps makes seven passes (save, restore, restore, reset,
+// save, restore, restore): a call ends on a step that stays, not on one computed again. Calls of
+// one step make one pass and three by turns. Without a bed change a repeated step computes the
+// same result.
+TEST(PlaneSubDomain, StrongCouplingRepeatsEveryOtherStepAndACallEndsOnAStepThatStays) {
   const auto bed = [](double x, double) { return 0.1 * x; };
   PlaneRun plain(basin("plain", bed, 0.8, 100.0));
   PlaneRun coupled(basin("coupled", bed, 0.8, 100.0));
-  // Past the first step, whose bound the time step keeps apart from the saved state.
   plain.plane->runSteps(1);
   coupled.plane->runSteps(1);
   coupled.plane->setStrongCoupling(2);
   plain.plane->runSteps(3);
   coupled.plane->runSteps(3);
-  EXPECT_EQ(coupled.plane->getPasses(), 1 + 5) << "save, restore, restore, reset, save";
+  EXPECT_EQ(coupled.plane->getPasses(), 1 + 7) << "save, restore, restore, reset, save, restore, restore";
   EXPECT_EQ(coupled.plane->getCurrentRunTime(), plain.plane->getCurrentRunTime());
   EXPECT_EQ(coupled.state(), plain.state()) << "a repeated step computes the same result";
+  std::vector<int> passes;
+  for (int call = 0; call < 4; ++call) {
+    const int before = coupled.plane->getPasses();
+    plain.plane->runSteps(1);
+    coupled.plane->runSteps(1);
+    passes.push_back(coupled.plane->getPasses() - before);
+  }
+  EXPECT_EQ(passes, (std::vector<int>{1, 3, 1, 3}));
+  EXPECT_EQ(coupled.plane->getCurrentRunTime(), plain.plane->getCurrentRunTime());
+  EXPECT_EQ(coupled.state(), plain.state());
+  EXPECT_EQ(coupled.plane->getStrongCoupling()->getRepeatedPasses(), 4 * 2);
 }
 
 TEST(PlaneSubDomain, ALakeAtRestStaysAtRestAtOneAndFifteenThreads) {

@@ -5,6 +5,7 @@
 #include "FailureReport.h"
 #include "KORVcore/BoundarySerie.h"
 #include "KORVplane/hydraulics/KPTimeStep.h"
+#include "KORVplane/subdomain/KPStrongCoupling.h"
 #include "PlaneTestSupport.h"
 #include "ReporterTestSupport.h"
 
