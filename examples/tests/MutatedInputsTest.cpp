@@ -91,6 +91,17 @@ std::string reach(const std::string& name) {
 
 ProcessResult setup(const std::string& folder) { return run(folder, "KRv4_setup", {"river_reach.json"}); }
 
+// The change of a text of a file of the reach's folder.
+std::function<void(const std::string& folder)> replacing(const std::string& file, const std::string& from,
+                                                         const std::string& to) {
+  return [=](const std::string& folder) { replaceInFile(folder + "/" + file, from, to); };
+}
+
+// The example's hydrograph (20 to 180 m3/s) written in l/s.
+void hydrographInLitresPerSecond(const std::string& folder) {
+  std::ofstream(folder + "/inflow_hydrograph.txt") << "0 20000\n300 20000\n1500 180000\n3000 20000\n7200 20000\n";
+}
+
 ProcessResult simulate(const std::string& folder) {
   return run(folder, "KRv4_simulation", {"simulation.json", "setup.h5", "-b", "omp", "-n", "2"});
 }
@@ -186,6 +197,11 @@ TEST(MutatedInputs, SimulationRefusesDamagedModelsAndStopsOnANonFiniteState) {
       {"no_run_time",
        [](const std::string& f) { replaceInFile(f + "/simulation.json", R"("start":0)", R"("start":600)"); },
        simulate, "The simulation has no time to run: SIMULATION/TIME/start is 600 s, SIMULATION/TIME/end 600 s.",
+       "results.h5"},
+      // A start after 0 continues a stored run: without its results file there is nothing to go on from.
+      {"continued_without_results", replacing("simulation.json", R"("start":0)", R"("start":300)"), simulate,
+       "SIMULATION/TIME/start is 300 s: a run that starts after 0 s continues a stored run from its output at that "
+       "time in the results file <results.h5>, which does not exist (looked for at <",
        "results.h5"},
       {"state_overflows", model("InSeries/NumValue", 1, 1e300), simulate, "no longer a finite number at t = ", "",
        true},
@@ -298,17 +314,38 @@ TEST(MutatedInputs, NewUsersMistakesAreSaidWhereTheyAreSeen) {
        [&](const std::string& f) { replaceInFile(f + "/" + command, R"("gravity": 9.81)", R"("gravity": 9810)"); }, 1,
        "SETUP/KORVHPC/PHYSICAL_PROPERTIES/gravity = 9810 m/s2: the gravity lies far outside the values a model can be "
        "run with (0.1 to 1000 m/s2"},
-      {"courant_above_the_stable_one", [](const std::string&) {}, 0,
+      // A node string's upstream side turned: the rating curve lets nothing out, the reach fills.
+      {"outflow_turned_the_wrong_way",
+       replacing(command, R"({ "name": "downstream", "upstream_direction": "left" })",
+                 R"({ "name": "downstream", "upstream_direction": "right" })"),
+       1,
+       "its outflow through node string <downstream> points into the mesh, so no water would leave: the boundary "
+       "would act as a wall, the water rising behind it. SETUP/KORVHPC/KORVPLANE_2D/GEOMETRY/STRINGDEF[1]/"
+       "upstream_direction is \"right\": please set it to \"left\", the side of the mesh."},
+      // The multi-domain model's rule: a viscosity no model can be run with is refused.
+      {"viscosity_of_honey",
+       replacing(command, R"("fluid_density": 1000,)", R"("fluid_density": 1000, "fluid_viscosity": 0.5,)"), 1,
+       "SETUP/KORVHPC/KORVPLANE_2D/HYDRAULICS/PARAMETER/fluid_viscosity = 0.5 m2/s: the kinematic viscosity lies far "
+       "outside the values a model can be run with"},
+      // Sound models, only unusual or most likely meant otherwise: warned once, not refused.
+      {"courant_above_the_stable_one", replacing(command, R"("CFL": 0.5)", R"("CFL": 0.9)"), 0,
        " -> WARNING: SETUP/KORVHPC/KORVPLANE_2D/HYDRAULICS/PARAMETER/CFL is 0.9: the time step is taken at the "
        "Courant number 0.5"},
-      // Sound models, only unusual: warned, not refused.
-      {"viscosity_of_honey",
-       [&](const std::string& f) {
-         replaceInFile(f + "/" + command, R"("fluid_density": 1000,)", R"("fluid_density": 1000, "fluid_viscosity": 0.5,)");
-       },
+      {"viscosity_uncommon",
+       replacing(command, R"("fluid_density": 1000,)", R"("fluid_density": 1000, "fluid_viscosity": 0.005,)"), 0,
+       " -> WARNING: SETUP/KORVHPC/KORVPLANE_2D/HYDRAULICS/PARAMETER/fluid_viscosity = 0.005 m2/s: the kinematic "
+       "viscosity lies outside its common values (1e-08 to 0.001 m2/s"},
+      {"two_regions_on_one_material",
+       replacing(command, R"({ "name": "floodplain", "index": [2] })", R"({ "name": "floodplain", "index": [1, 2] })"),
        0,
-       " -> WARNING: SETUP/KORVHPC/KORVPLANE_2D/HYDRAULICS/PARAMETER/fluid_viscosity = 0.5 m2/s: the kinematic "
-       "viscosity lies far outside"},
+       " -> WARNING: MatID 1 has already been assigned to a region: region 'channel' holds it, and "
+       "SETUP/KORVHPC/KORVPLANE_2D/GEOMETRY/REGIONDEF[1]/index puts it into region 'floodplain' too."},
+      // The hydrograph in l/s: far beyond what the rating curve passes (its run, below).
+      {"inflow_in_litres_per_second", [](const std::string& f) { hydrographInLitresPerSecond(f); }, 0,
+       " -> WARNING: the inflows reach 180000 m3/s (SETUP/KORVHPC/KORVPLANE_2D/HYDRAULICS/BOUNDARY/STANDARD[0]/"
+       "discharge_file <inflow_hydrograph.txt>: 180000 m3/s), 345 times the 521.06 m3/s that the rating curves of "
+       "the outflows pass at their highest levels"},
+      {"sound_example", [](const std::string&) {}, 0, ""},
       {"reservoir_150_m_deep",
        [&](const std::string& f) { replaceInFile(f + "/" + command, R"("h": 0.68)", R"("h": 150)"); }, 0,
        " -> WARNING: SETUP/KORVHPC/KORVPLANE_2D/HYDRAULICS/INITIAL/regions/0/h = 150: the initial depth 150 m lies more "
@@ -324,6 +361,13 @@ TEST(MutatedInputs, NewUsersMistakesAreSaidWhereTheyAreSeen) {
     const std::string& stream = row.exitCode == 0 ? result.out : result.err;
     const std::string last = stream.substr(stream.size() > 600 ? stream.size() - 600 : 0);
     EXPECT_NE((row.exitCode == 0 ? stream : last).find(row.message), std::string::npos) << row.name << ": " << stream;
+    if (row.exitCode != 0) continue;
+    // A sound model is silent, a warning said once.
+    if (*row.message == '\0') {
+      EXPECT_EQ(stream.find("WARNING"), std::string::npos) << row.name << ": " << stream;
+    } else {
+      EXPECT_EQ(stream.find(row.message), stream.rfind(row.message)) << row.name << ": said twice";
+    }
   }
 }
 
@@ -363,7 +407,9 @@ TEST(MutatedInputs, SedimentValuesBeyondWhatRiversHaveAreRefusedBeforeTheRun) {
     const bool refused = *row.message != '\0';
     EXPECT_EQ(result.exitCode, refused ? 1 : 0) << row.name << "\n" << result.err;
     EXPECT_EQ(fs::exists(folder + "/setup.h5"), !refused) << row.name;
-    if (refused) EXPECT_NE(result.err.find(row.message), std::string::npos) << row.name << ": " << result.err;
+    if (refused) {
+      EXPECT_NE(result.err.find(row.message), std::string::npos) << row.name << ": " << result.err;
+    }
   }
 }
 
@@ -375,6 +421,12 @@ TEST(MutatedInputs, AnOutputIntervalLongerThanTheRunStillWritesTheEnd) {
   replaceInFile(folder + "/simulation.json", R"("out":60)", R"("out":6000)");
   const ProcessResult result = simulate(folder);
   ASSERT_EQ(result.exitCode, 0) << result.err;
+  // Most often out and end swapped: said before the run.
+  EXPECT_NE(result.out.find(" -> WARNING: SIMULATION/TIME/out is 6000 s, longer than the run from "
+                            "SIMULATION/TIME/start 0 s to end 600 s: the results hold only its start and its end. Are "
+                            "out and end swapped (out 600 s, end 6000 s)?"),
+            std::string::npos)
+      << result.out;
   const h5io::File h5 = h5io::openFile(folder + "/results.h5", h5io::ReadOnly);
   EXPECT_EQ(h5io::readAttribute(h5, "/RESULTS/CellsAll/HydState/0000001", "t"), 600.0);
   EXPECT_FALSE(h5io::exists(h5, "/RESULTS/CellsAll/HydState/0000002"));
@@ -390,6 +442,88 @@ TEST(MutatedInputs, ARatingCurveStartingBelowTheBedRuns) {
   ASSERT_EQ(result.exitCode, 0) << result.out.substr(result.out.size() > 3000 ? result.out.size() - 3000 : 0)
                                 << result.err;
   EXPECT_EQ(result.out.find("MASS BALANCE PROBLEM"), std::string::npos);
+}
+
+// The hydrograph in l/s runs (the setup warned): the reach fills far above its banks until the
+// water stands more than 100 m above its highest bed, where the run ends as broken down, naming
+// the cell, with the outputs before it readable.
+TEST(MutatedInputs, AnInflowInLitresPerSecondEndsItsRunAsBrokenDown) {
+  const std::string folder = reach("litres_per_second");
+  hydrographInLitresPerSecond(folder);
+  ASSERT_EQ(setup(folder).exitCode, 0);
+  const ProcessResult result = simulate(folder);
+  EXPECT_EQ(result.exitCode, 1) << result.err;
+  const std::regex place("The water stands at [0-9.e+]+ m in element [0-9]+ at \\([-0-9.e+]+, [-0-9.e+]+\\) at t = "
+                         "[0-9.e+]+ s after [0-9]+ steps, [0-9.e+]+ m above the highest bed of the mesh \\(404\\.067 m\\) "
+                         "and more than 100 m above the highest water of the start \\(404\\.067 m\\): the flow broke "
+                         "down");
+  EXPECT_TRUE(std::regex_search(result.err, place)) << result.err;
+  EXPECT_NE(result.err.find("a discharge in l/s instead of m3/s?"), std::string::npos);
+  EXPECT_TRUE(h5io::exists(h5io::openFile(folder + "/results.h5", h5io::ReadOnly), "/RESULTS/CellsAll/HydState/0000001"));
+}
+
+// A spill into the reach: a 10-minute release of tracer 1 at 0.001 m3/m3 through the inflow's
+// node string, carried out downstream. Refused where the release would be lost or the
+// concentrations are no volume fractions; warned, and run, where the tracers start within the
+// release; silent and run when sound.
+TEST(MutatedInputs, TracerMistakesAreSaidBeforeTheRun) {
+  const std::string command = "river_reach.json", spill = "spill.txt";
+  const auto withSpill = [&](const std::string& folder) {
+    replaceInFile(folder + "/" + command, R"("LAGRANGIAN": {)", R"("TRACERS": {
+          "PARAMETER": { "tracers_start": 0, "num_tracers": 1 },
+          "INITIAL": { "type": "region_defined", "regions": [ { "region_name": "channel", "tracers": [0] } ] },
+          "BOUNDARY": { "STANDARD": [
+            { "name": "spill", "string_name": "upstream", "type": "concentration_in", "tracer1_file": "spill.txt" },
+            { "name": "tracer_out", "string_name": "downstream", "type": "zero_gradient_out" } ] }
+        },
+        "LAGRANGIAN": {)");
+    std::ofstream(folder + "/" + spill) << "0 0\n60 0\n61 0.001\n660 0.001\n661 0\n";
+  };
+  const struct {
+    const char* name;
+    const char* file;  // changed from, to
+    const char* from;
+    const char* to;
+    int exitCode;
+    const char* message;  // in the error stream (exit 1) or in the output (exit 0); "": no warning
+  } rows[] = {
+      {"sound_spill", "", "", "", 0, ""},
+      {"start_after_the_release", command.c_str(), R"("tracers_start": 0)", R"("tracers_start": 900)", 1,
+       "SETUP/KORVHPC/KORVPLANE_2D/TRACERS/PARAMETER/tracers_start = 900 s lies after the whole release "
+       "(SETUP/KORVHPC/KORVPLANE_2D/TRACERS/BOUNDARY/STANDARD[0]/tracer1_file <spill.txt> releases tracer 1 from 60 s "
+       "to 661 s): the tracers are computed from their start on, so none of it would enter the model."},
+      {"start_within_the_release", command.c_str(), R"("tracers_start": 0)", R"("tracers_start": 300)", 0,
+       " -> WARNING: SETUP/KORVHPC/KORVPLANE_2D/TRACERS/PARAMETER/tracers_start = 300 s lies within a release: "
+       "SETUP/KORVHPC/KORVPLANE_2D/TRACERS/BOUNDARY/STANDARD[0]/tracer1_file <spill.txt> releases tracer 1 from 60 s "
+       "to 661 s, and what enters before 300 s carries no tracer"},
+      {"release_in_milligrams_per_litre", spill.c_str(), "0.001\n660 0.001", "1000\n660 1000", 1,
+       "SETUP/KORVHPC/KORVPLANE_2D/TRACERS/BOUNDARY/STANDARD[0]/tracer1_file <spill.txt> at 61 s = 1000: a tracer "
+       "concentration is a volume fraction [m3/m3], from 0 to 1. Is it given in mg/l (1000 mg/l are 0.001 m3/m3"},
+      {"negative_initial_concentration", command.c_str(), R"("tracers": [0])", R"("tracers": [-0.01])", 1,
+       "SETUP/KORVHPC/KORVPLANE_2D/TRACERS/INITIAL/regions[0]/tracers, tracer 1 = -0.01: a tracer concentration "
+       "cannot be negative. The model clips it to 0 in its first step"},
+  };
+  for (const auto& row : rows) {
+    const std::string folder = reach(row.name);
+    withSpill(folder);
+    if (*row.file != '\0') replaceInFile(folder + "/" + row.file, row.from, row.to);
+    const ProcessResult result = setup(folder);
+    EXPECT_EQ(result.exitCode, row.exitCode) << row.name << "\n" << result.err;
+    if (row.exitCode != 0) {
+      EXPECT_NE(result.err.find(row.message), std::string::npos) << row.name << ": " << result.err;
+      EXPECT_FALSE(fs::exists(folder + "/setup.h5")) << row.name;
+      continue;
+    }
+    if (*row.message == '\0') {
+      EXPECT_EQ(result.out.find("WARNING"), std::string::npos) << row.name << ": " << result.out;
+    } else {
+      EXPECT_NE(result.out.find(row.message), std::string::npos) << row.name << ": " << result.out;
+      EXPECT_EQ(result.out.find(row.message), result.out.rfind(row.message)) << row.name << ": said twice";
+    }
+    // The run goes on.
+    const ProcessResult run = simulate(folder);
+    EXPECT_EQ(run.exitCode, 0) << row.name << "\n" << run.err;
+  }
 }
 
 }  // namespace

@@ -160,9 +160,17 @@ private:
   std::string resultsFailure(const std::string& action) const;
   void writeOutputs(double t, h5io::File& results);
   void checkFiniteState(double t) const;
+  // The highest bed and the highest water of the start, which checkWaterLevels measures from.
+  void noteStartLevels();
+  // Water standing far above both (runawayRise in RealArrays.cpp) ends the run naming the cell:
+  // the flow broke down (an inflow far beyond what the outflows pass, an outflow that lets
+  // nothing out), and the water would only go on rising.
+  void checkWaterLevels(double t) const;
   // Where the inner edges' step limit is smallest: "element <n> at (x, y) limits the step to ..."
   // (empty without inner edges).
   std::string stepLimitPlace() const;
+  // "element <n> at (x, y)" (without coordinates when the cells' centres are not loaded).
+  std::string cellPlace(int cell) const;
   void writeOutput(double t, model::DataID id, std::int32_t index, h5io::File& results);
 
   // Time loop (TimeLoop.cpp).
@@ -215,6 +223,7 @@ private:
   parloop::Dat* outflowFactors_ = nullptr;
   parloop::Dat* hydCellBalances_ = nullptr;
 
+  double highestBed_ = 0.0, highestStartWater_ = 0.0;
   bool progress_ = false;
   std::int32_t progressSteps = 100;
   std::vector<model::DataID> resultDataIds;

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
+#include <limits>
 #include <sstream>
 #include <type_traits>
 
@@ -28,6 +29,10 @@ namespace {
 std::string workingTypeName(const std::string& catalogueType) {
   return catalogueType == "double" ? workingPrecision().realTypeName : catalogueType;
 }
+
+// Water this far above both the highest bed of the mesh and the highest water of the start has
+// no source in a river model: a lake that deep would have been there at the start.
+constexpr double runawayRise = 100.0;
 
 }  // namespace
 
@@ -189,13 +194,55 @@ std::string KORVcommon::stepLimitPlace() const {
   const Real h = state[3 * cell] - bottom[cell];
   const Real speed = h > 0 ? std::hypot(state[3 * cell + 1], state[3 * cell + 2]) / h : Real(0);
   std::ostringstream text;
+  text << cellPlace(cell) << " limits the step to " << smallest << " s at CFL 1 (depth " << h << " m, speed "
+       << speed << " m/s)";
+  return text.str();
+}
+
+std::string KORVcommon::cellPlace(int cell) const {
+  std::ostringstream text;
   text << "element " << cell;
   if (parloop::Dat* centres = dat(model::DataID::Coordnts_CellsAll)) {
     const Real* xy = centres->hostAs<Real>() + centres->dim() * cell;
     text << " at (" << xy[0] << ", " << xy[1] << ")";
   }
-  text << " limits the step to " << smallest << " s at CFL 1 (depth " << h << " m, speed " << speed << " m/s)";
   return text.str();
+}
+
+void KORVcommon::noteStartLevels() {
+  parloop::Dat* states = dat(model::DataID::HydState_CellsAll);
+  parloop::Dat* bottoms = dat(model::DataID::BottomEl);
+  if (!states || !bottoms) return;
+  const Real* state = states->hostAs<Real>();
+  const Real* bottom = bottoms->hostAs<Real>();
+  highestBed_ = -std::numeric_limits<double>::infinity();
+  highestStartWater_ = highestBed_;
+  for (int c = 0; c < states->set().size(); ++c) {
+    highestBed_ = std::max(highestBed_, static_cast<double>(bottom[c]));
+    highestStartWater_ = std::max(highestStartWater_, static_cast<double>(state[3 * c]));
+  }
+}
+
+void KORVcommon::checkWaterLevels(double t) const {
+  parloop::Dat* states = dat(model::DataID::HydState_CellsAll);
+  if (!states || !dat(model::DataID::BottomEl)) return;
+  const double bound = std::max(highestBed_, highestStartWater_) + runawayRise;
+  const Real* state = states->hostAs<Real>();
+  int highest = -1;
+  for (int c = 0; c < states->set().size(); ++c) {
+    if (state[3 * c] > bound && (highest < 0 || state[3 * c] > state[3 * highest])) highest = c;
+  }
+  if (highest < 0) return;
+  const double level = state[3 * highest];
+  std::ostringstream message;
+  message << "The water stands at " << level << " m in " << cellPlace(highest) << " at t = " << t << " s after "
+          << stepCounter << " steps, " << level - highestBed_ << " m above the highest bed of the mesh ("
+          << highestBed_ << " m) and more than " << runawayRise << " m above the highest water of the start ("
+          << highestStartWater_ << " m): the flow broke down, and the water would only go on rising. Most likely "
+          << "an inflow is far beyond what the outflows let out (a discharge in l/s instead of m3/s?), or an "
+             "outflow lets nothing out (its node string's upstream_direction turned to the wrong side). The run is "
+             "stopped; the results file holds the outputs before this time.";
+  korv::fail(message.str());
 }
 
 void KORVcommon::writeOutput(double t, model::DataID id, std::int32_t index, h5io::File& results) {

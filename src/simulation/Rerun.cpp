@@ -13,6 +13,7 @@
 #include "h5io/Temporaries.h"
 #include "model/ModelContracts.h"
 
+#include <filesystem>
 #include <iostream>
 #include <sstream>
 #include <utility>
@@ -38,6 +39,14 @@ void KORVcommon::prepareRerun(const std::string& outputOption, double startTime)
   if (logLevel_ >= 2) {
     std::cout << " -> opening the existing solution file <" << outputFileName_ << "> to setup the RE-RUN simulation"
               << std::endl;
+  }
+  if (!std::filesystem::exists(outputFileName_)) {
+    std::ostringstream text;
+    text << "SIMULATION/TIME/start is " << startTime << " s: a run that starts after 0 s continues a stored run "
+         << "from its output at that time in the results file <" << outputFileName_ << ">, which does not exist "
+         << "(looked for at <" << std::filesystem::absolute(outputFileName_).string() << ">). For a new run set "
+         << "SIMULATION/TIME/start to 0; to continue a run, give its results file (option -o) or run in its folder.";
+    korv::fail(text.str());
   }
   std::vector<std::string> names;
   std::vector<std::string> notKept;

@@ -168,6 +168,7 @@ void KORVcommon::copyResultParameters(h5io::File& results) {
 
 void KORVcommon::writeOutputs(double t, h5io::File& results) {
   checkFiniteState(t);
+  checkWaterLevels(t);
   if (logLevel_ >= 0) std::cout << " -> writing output at t = " << t << "s." << std::endl;
   for (model::DataID id : resultDataIds) writeOutput(t, id, outputIndex, results);
   writeLoopState(t, results);

@@ -49,6 +49,13 @@ void KORVcommon::checkTimeSettings() const {
     korv::fail("The simulation has no time to run: SIMULATION/TIME/start is " + formatted(start) +
                " s, SIMULATION/TIME/end " + formatted(end) + " s. Please set an end after the start.");
   }
+  // Sound (the results hold the start and the end), but most often the two values swapped.
+  const double out = reader->getDouble("SIMULATION/TIME/out", 0.0);
+  if (out > end - start) {
+    std::cout << " -> WARNING: SIMULATION/TIME/out is " << out << " s, longer than the run from SIMULATION/TIME/start "
+              << start << " s to end " << end << " s: the results hold only its start and its end. Are out "
+              << "and end swapped (out " << end << " s, end " << out << " s)?" << std::endl;
+  }
 }
 
 void KORVcommon::setupKernelPlans(double startTime) {
@@ -99,6 +106,7 @@ void KORVcommon::run() {
   continueParticleCounters();
   initialTimeStep = reader->getDouble("SIMULATION/TIMESTEP/init", 0.02);
   double lastOutputTime = -precision.large;
+  noteStartLevels();
 
   {
     h5io::File results = openResultsFile();
@@ -126,6 +134,7 @@ void KORVcommon::run() {
 
   // Steps in a row below the minimum step before the run is given up.
   const int maxStepsBelowMinimum = 1000;
+  const std::int32_t waterCheckSteps = 1000;
   int stepsBelowMinimum = 0;
   korv::InterruptionGuard guard;
   std::cout << " -> simulation started!" << std::endl;
@@ -138,7 +147,8 @@ void KORVcommon::run() {
     }
     // A broken step would otherwise run forever or fill the results with garbage.
     if (!(std::isfinite(timeStep) && timeStep > 0.0) || currentTime + timeStep == currentTime) {
-      checkFiniteState(currentTime);  // the usual cause, named where it is
+      checkFiniteState(currentTime);  // the usual causes, named where they are
+      checkWaterLevels(currentTime);
       korv::fail("the time step at t = " + formatted(currentTime) + " s after " + std::to_string(stepCounter) +
                  " steps is not a positive finite step that advances the time (dt = " + formatted(timeStep) + ")");
     }
@@ -150,6 +160,7 @@ void KORVcommon::run() {
       // A short dip (a wetting front) passes; a step that stays below the minimum only crawls.
       if (++stepsBelowMinimum > maxStepsBelowMinimum) {
         checkFiniteState(currentTime);
+        checkWaterLevels(currentTime);
         const std::string place = stepLimitPlace();
         korv::fail("the time step stays below the minimum of " + formatted(minimumStep) +
                    " s (SIMULATION/TIMESTEP/minimum): " + std::to_string(stepsBelowMinimum) +
@@ -167,6 +178,9 @@ void KORVcommon::run() {
     timeStep = precision.large;
     particleTimeStep = precision.large;
     stepCounter += 1;
+    // Between outputs too: rising water shortens the step, so a long output interval would let
+    // a broken-down run crawl on for hours.
+    if (stepCounter % waterCheckSteps == 0) checkWaterLevels(currentTime);
     if (outputPlan.isDue(currentTime, timeStep)) {
       h5io::File results = openResultsFile();
       writeOutputs(currentTime, results);

@@ -22,6 +22,7 @@
 //   "continue"            TmpState of "INITIAL/file" at "INITIAL/time"
 #include "CellFields.h"
 #include "CellRestart.h"
+#include "TracerInputs.h"
 
 #include "IContent.h"
 #include "KORVcommon/setup/parser/DataReader.h"
@@ -136,8 +137,10 @@ void assignScalarState(api::IContent* content, api::ICommandFileReader* reader, 
   storeRows(content, state);
 }
 
+// The tracers' inputs are judged with their state, once (TracerInputs.h).
 void assignTracerState(api::IContent* const& content, api::ICommandFileReader* const& reader, bool& valid,
                        const bool& write) {
+  if (!write) checkTracerInputs(reader, valid);
   const std::int32_t tracers = reader->getInt(tracersPath + "PARAMETER/num_tracers", 1);
   assignScalarState(content, reader, valid, write,
                     {tracerInitialPath, "tracers", tracers, "tracer", "num_tracers is " + std::to_string(tracers),

@@ -26,12 +26,28 @@ const std::map<std::int32_t, DataParser::Family> classificationModules = {
     {104, DataParser::Temperature},
 };
 
+// What to set for a node string whose upstream side is the wrong one: "<path>[i]/upstream_direction
+// is "right": please set it to "left", <side>."
+std::string turnUpstreamDirection(api::ICommandFileReader* reader, const std::string& string, const char* side) {
+  const std::string definitions = "SETUP/KORVHPC/KORVPLANE_2D/GEOMETRY/STRINGDEF";
+  for (std::int32_t i = 0; i < reader->getArraySize(definitions); ++i) {
+    if (reader->getString(definitions, i, "name", std::string()) != string) continue;
+    const std::string direction = reader->getString(definitions, i, "upstream_direction", std::string());
+    return reader->indexedPath(definitions, i, "upstream_direction") + " is \"" + direction +
+           "\": please set it to \"" + (direction == "left" ? "right" : "left") + "\", " + side + ".";
+  }
+  return std::string("Please set the string's \"upstream_direction\" in STRINGDEF to ") + side + ".";
+}
+
 // A hydraulic boundary of the domain (not an internal or linked one) that cannot work: its node
-// string leaves the outline of the mesh, or its inflow leaves the mesh (the string's upstream side,
-// sign +1 on a boundary edge, is the mesh itself, so that no water would enter). Said on the error
-// stream, naming the boundary and the string; false then.
-bool boundaryStringFits(const std::string& boundary, const std::string& string, std::int32_t type,
-                        const std::vector<std::int32_t>& topologyClasses, const std::vector<std::int32_t>& signs) {
+// string leaves the outline of the mesh, or the upstream side of the string (sign +1 on a
+// boundary edge: the mesh itself) makes its water flow the wrong way. An inflow needs the
+// outside upstream, or no water would enter; an outflow whose law takes the direction (a weir, a
+// rating curve) needs the mesh upstream, or it lets nothing out and acts as a wall. Said on the
+// error stream, naming the boundary, the string and its direction; false then.
+bool boundaryStringFits(api::ICommandFileReader* reader, const std::string& boundary, const std::string& string,
+                        std::int32_t type, const std::vector<std::int32_t>& topologyClasses,
+                        const std::vector<std::int32_t>& signs) {
   namespace hyd = model::hydraulics;
   if (type < 100 || type >= 200) return true;
   for (std::int32_t topologyClass : topologyClasses) {
@@ -43,11 +59,21 @@ bool boundaryStringFits(const std::string& boundary, const std::string& string, 
     return false;
   }
   const bool inflow = type == hyd::UniformIn || type == hyd::FroudeIn;
-  if (inflow && std::any_of(signs.begin(), signs.end(), [](std::int32_t sign) { return sign > 0; })) {
+  const bool directedOutflow = type == hyd::WeirOutConstant || type == hyd::WeirOutDynamic || type == hyd::HqRelationOut;
+  const auto anyOf = [&](std::int32_t wrongSign) {
+    return std::any_of(signs.begin(), signs.end(), [&](std::int32_t sign) { return sign == wrongSign; });
+  };
+  if (inflow && anyOf(1)) {
     std::cerr << " -> boundary " << boundary << ": its inflow through node string <" << string
-              << "> points out of the mesh, so no water would enter. Please set the string's "
-                 "\"upstream_direction\" in STRINGDEF to the other side (the side outside the mesh)."
-              << std::endl;
+              << "> points out of the mesh, so no water would enter. "
+              << turnUpstreamDirection(reader, string, "the side outside the mesh") << std::endl;
+    return false;
+  }
+  if (directedOutflow && anyOf(-1)) {
+    std::cerr << " -> boundary " << boundary << ": its outflow through node string <" << string
+              << "> points into the mesh, so no water would leave: the boundary would act as a wall, the water "
+                 "rising behind it. "
+              << turnUpstreamDirection(reader, string, "the side of the mesh") << std::endl;
     return false;
   }
   return true;
@@ -96,7 +122,8 @@ void classifyBoundaryEdges(ProcessContent content, ProcessReader reader, bool& v
         classes.push_back(topology->getInteger(static_cast<std::uint32_t>(edges->getInteger(row, column))));
         orientations.push_back(signs->getInteger(row, column));
       }
-      if (!boundaryStringFits(names->getString(i), parser.getString("string_name", ""), type, classes, orientations)) {
+      if (!boundaryStringFits(reader, names->getString(i), parser.getString("string_name", ""), type, classes,
+                              orientations)) {
         valid = false;
         return;
       }

@@ -174,10 +174,10 @@ std::int32_t keywordCode(const ParameterContentRow& row, api::ICommandFileReader
   return 0;
 }
 
-// The physical constants: far outside their plausible range no run can be made. The viscosity
-// feeds only the sediment, particle and turbulence formulas, whose results it spoils without
-// stopping the run: warned.
-void judgeConstant(const ParameterContentRow& row, double value, bool& valid) {
+// The physical constants, by the rule both setups share (text/PlausibleValues.h): far outside
+// their plausible range no run can be made, refused; outside their common values warned, once
+// (in the writing pass).
+void judgeConstant(const ParameterContentRow& row, double value, bool& valid, bool write) {
   using korv::text::PhysicalConstant;
   const std::map<model::ParameterID, PhysicalConstant> constants = {
       {P::Gravity, PhysicalConstant::gravity},
@@ -185,16 +185,17 @@ void judgeConstant(const ParameterContentRow& row, double value, bool& valid) {
       {P::FluidDensity, PhysicalConstant::density}};
   const auto constant = constants.find(row.parameter);
   if (constant == constants.end()) return;
-  const auto fault = korv::text::implausibleConstant(constant->second, value, row.path);
-  if (!fault) return;
-  if (row.parameter == P::FluidViscosity) {
-    std::cout << " -> WARNING: " << *fault
-              << " It feeds the critical Shields values, the settling velocities, the particles and the turbulence."
-              << std::endl;
+  if (const auto fault = korv::text::implausibleConstant(constant->second, value, row.path)) {
+    std::cerr << " -> " << *fault << std::endl;
+    valid = false;
     return;
   }
-  std::cerr << " -> " << *fault << std::endl;
-  valid = false;
+  if (!write || !korv::text::isUncommon(constant->second, value)) return;
+  const korv::text::ConstantRange& range = korv::text::rangeOf(constant->second);
+  std::cout << " -> WARNING: " << row.path << " = " << value << " " << range.unit << ": the " << range.name
+            << " lies outside its common values (" << range.commonLowest << " to " << range.commonHighest << " "
+            << range.unit << "; water on Earth: " << range.usual << " " << range.unit << "). Is the value meant?"
+            << std::endl;
 }
 
 // The sediment's density and the bed load's factor and coefficient: beyond what rivers have, the
@@ -274,7 +275,7 @@ void readParameter(api::IContent* const& content, api::ICommandFileReader* const
       fillSlots(slots, listAt(reader, row.secondPath), 2, 1, row.secondPath, valid);
       break;
   }
-  judgeConstant(row, slots[0], valid);
+  judgeConstant(row, slots[0], valid, write);
   refuseImplausibleSediment(row, slots[0], reader, valid);
   const auto module = moduleStartBlocks.find(content->getID());
   if (module != moduleStartBlocks.end() && !exists(reader, module->second)) slots[0] = notConfigured;

@@ -32,6 +32,7 @@ void regionNames(ProcessContent content, ProcessReader reader, bool& valid, cons
   const MeshKP& mesh = meshOf(content);
   const std::vector<double> validIds(mesh.materials.begin(), mesh.materials.end());
   std::vector<double> assigned;
+  std::vector<std::string> assignedTo;  // the region that took each of them first
   std::vector<std::string> regions;
   const std::int32_t count = reader->getArraySize(regionDefinitions);
   for (std::int32_t u = 0; u < count; ++u) {
@@ -45,12 +46,18 @@ void regionNames(ProcessContent content, ProcessReader reader, bool& valid, cons
         report << "MatID <" << x << "> in region '" << name << "' not valid";
         korv::fail(report.str());
       }
-      if (contains(assigned, x)) {
-        std::cout << " -> WARNING: MatID " << x
-                  << " has already been assigned to a region. The previous assignment will be overwritten."
+      const auto earlier = std::find(assigned.begin(), assigned.end(), x);
+      if (earlier != assigned.end()) {
+        // Both regions keep the cells; a value given by region is that of the later entry.
+        std::cout << " -> WARNING: MatID " << x << " has already been assigned to a region: region '"
+                  << assignedTo[static_cast<std::size_t>(earlier - assigned.begin())] << "' holds it, and "
+                  << reader->indexedPath(regionDefinitions, u, "index") << " puts it into region '" << name
+                  << "' too. Its cells belong to both; where a block gives values by region (FRICTION, "
+                     "INITIAL, ...), the entry given later holds for them. Is an index of one of the two typed wrong?"
                   << std::endl;
       } else {
         assigned.push_back(x);
+        assignedTo.push_back(name);
       }
     }
     if (!indexFound) continue;

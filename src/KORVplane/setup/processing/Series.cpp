@@ -17,10 +17,13 @@
 #include "text/RatingCurve.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iostream>
 #include <limits>
 #include <map>
 #include <optional>
+#include <sstream>
+#include <utility>
 
 namespace setup {
 
@@ -107,6 +110,53 @@ void checkRatingCurves(api::ICommandFileReader* reader, const std::string& path,
   }
 }
 
+// The inflows of a domain whose every outflow is a rating curve (the capacity of the other
+// outflows the setup cannot tell) may reach at most this many times the curves' highest
+// discharges together before it warns: beyond, the water rises far above the curves and the
+// banks, as when a discharge is given in l/s.
+constexpr double inflowBeyondRatingCurves = 10.0;
+
+// The largest value of a series file (the second of each pair), with the key it has there.
+std::pair<double, double> largestValueOf(const std::string& file) {
+  const std::vector<double> pairs = readSeriesFile(file);
+  std::pair<double, double> largest = {-std::numeric_limits<double>::infinity(), 0.0};
+  for (std::size_t k = 0; k + 1 < pairs.size(); k += 2) {
+    if (pairs[k + 1] > largest.first) largest = {pairs[k + 1], pairs[k]};
+  }
+  return largest;
+}
+
+void warnInflowBeyondRatingCurves(api::ICommandFileReader* reader) {
+  const std::string path = "SETUP/KORVHPC/KORVPLANE_2D/HYDRAULICS/BOUNDARY/STANDARD";
+  double inflow = 0.0, outflow = 0.0;
+  std::ostringstream inflows, outflows;
+  for (std::int32_t i = 0; i < reader->getArraySize(path); ++i) {
+    const std::string type = reader->getString(path, i, "type", std::string());
+    if (type == "uniform_in" || type == "froude_in") {
+      const std::string file = reader->getString(path, i, "discharge_file", std::string());
+      const double peak = file.empty() ? reader->getDouble(path, i, "discharge", 0.0) : largestValueOf(file).first;
+      inflows << (inflows.tellp() > 0 ? ", " : "")
+              << (file.empty() ? reader->indexedPath(path, i, "discharge")
+                               : reader->indexedPath(path, i, "discharge_file") + " <" + file + ">")
+              << ": " << peak << " m3/s";
+      inflow += peak;
+    } else if (type == "hqrelation_out") {
+      const std::string file = reader->getString(path, i, "hqrelation_file", std::string());
+      const auto [discharge, level] = largestValueOf(file);
+      outflows << (outflows.tellp() > 0 ? ", " : "") << reader->indexedPath(path, i, "hqrelation_file") << " <" << file
+               << ">: " << discharge << " m3/s at " << level << " m";
+      outflow += discharge;
+    } else {
+      return;
+    }
+  }
+  if (!(outflow > 0.0 && inflow > inflowBeyondRatingCurves * outflow)) return;
+  std::cout << " -> WARNING: the inflows reach " << inflow << " m3/s (" << inflows.str() << "), " << std::round(inflow / outflow)
+            << " times the " << outflow << " m3/s that the rating curves of the outflows pass at their highest levels ("
+            << outflows.str() << "): the water would rise far above the curves and the banks. Is a discharge given "
+            << "in l/s (" << inflow / 1000.0 << " m3/s)?" << std::endl;
+}
+
 void seriesFiles(ProcessContent content, ProcessReader reader, bool& valid, const bool& write) {
   if (!write) return;
   const std::map<std::string, double> lowestBeds = lowestBedOfStrings(content);
@@ -116,6 +166,7 @@ void seriesFiles(ProcessContent content, ProcessReader reader, bool& valid, cons
       checkRatingCurves(reader, module.boundaryPath + kind, lowestBeds, valid);
   }
   if (!valid) return;
+  warnInflowBeyondRatingCurves(reader);
   std::vector<std::string> files;
   for (const ModuleVocabulary& module : moduleVocabulary()) {
     if (module.boundaryPath.empty()) continue;

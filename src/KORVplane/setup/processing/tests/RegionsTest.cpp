@@ -23,7 +23,10 @@ TEST(Regions, CellsInTwoRegionsListBothAndCountForBothAreas) {
   const ProcessedGraph graph = processGraph(command);
   const std::string output = ::testing::internal::GetCapturedStdout();
   ASSERT_TRUE(graph.valid);
-  EXPECT_NE(output.find(" -> WARNING: MatID 2 has already been assigned to a region."), std::string::npos);
+  EXPECT_NE(output.find(" -> WARNING: MatID 2 has already been assigned to a region: region 'main' holds it, and "
+                        "SETUP/KORVHPC/KORVPLANE_2D/GEOMETRY/REGIONDEF[1]/index puts it into region 'bank' too."),
+            std::string::npos)
+      << output;
   EXPECT_EQ(graph.content(166)->getStrings(), (std::vector<std::string>{"main", "bank"}));
   EXPECT_EQ(graph.content(165)->getInteger(), 2);
   api::IContent* rows = graph.content(49);
