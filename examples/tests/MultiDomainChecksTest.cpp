@@ -945,7 +945,8 @@ TEST_F(MultiDomainChecks, EveryNewUserMistakeIsRefusedOrWarnedBeforeTheRun) {
         "cells of cell_size = 2.5 m. Is cell_size written in cm (0.025 m)?"}},
       {"soil_initial_saturation_in_per_cent", "pond_over_soil", pond, in(pond, "value = 0.3 ", "value = 20 "), false,
        {"Block-Warning in Block INITIAL", "value = 20: the initial saturation of type 'theta' is the effective "
-        "saturation of the pores, from 0 (theta_r, dry) to 1 (theta_s, saturated)", "Is it written in per cent (0.2)?"}},
+        "saturation of the pores, from 0 (theta_r, dry) to 1 (theta_s, saturated)",
+        "Is it written in per cent (0.2)?"}},
       {"soil_porosity_in_per_cent", "pond_over_soil", pond,
        in(pond, "      PARAMETER {\n      }\n", "      PARAMETER {\n         theta_s = 35\n      }\n"), false,
        {"Block-Warning in Block PARAMETER", "theta_s = 35: a water content is a fraction of the soil's volume, from 0 "

@@ -5,8 +5,9 @@ Every INITIAL block of the 2D planes' HYDRAULICS, MORPHOLOGY, SUSPENDED_LOAD and
 blocks becomes "type = continue" from the plane's results and restart file
 ("<folder>/<region>_restart.h5") at the given time; a VEGETATION INITIAL keeps its material
 indices as indexGrow. The MORPHOLOGY INITIAL of a plane without BEDLOAD and SUSPENDED_LOAD
-stays as it is: its bed does not move, and its restart file holds none. The HYDRAULICS INITIAL block of every river chain becomes "type =
-continue" from its restart file of that time ("<folder>/<region>_restart_<whole seconds>.dat").
+stays as it is: its bed does not move, and its restart file holds none. The HYDRAULICS INITIAL
+block of every river chain becomes "type = continue" from its restart file of that time
+("<folder>/<region>_restart_<whole seconds>.dat").
 A river chain whose earlier run left a sediment restart (a moving bed) continues its MORPHOLOGY
 INITIAL from the one of the given time and takes the topography restart of that time as its
 GEOMETRY file: "<folder>/<region>_sedrestart.dat" and "<folder>/<region>_topo_restart.krg" hold

@@ -114,8 +114,8 @@ void IRkorvSub::warnOfHeadsInCentimetres(const IRbndrSub& boundary, const std::s
   addWarning(label + ": its series file '" + boundary.file + "' gives " +
              (pressure ? "a pressure head of " : "a water level above the lattice's bottom of ") +
              KORVtools::toString(value) + " m (at t = " + KORVtools::toString((*farthest)[0]) +
-             " s), more than ten times the height of the lattice, " + KORVtools::toString(height) + " m (no_cells_k = " +
-             std::to_string(geom_ptr->no_cells_k) + " of cell_size = " + KORVtools::toString(geom_ptr->cell_size) +
+             " s), more than ten times the height of the lattice, " + KORVtools::toString(height) +
+             " m (no_cells_k = " + std::to_string(geom_ptr->no_cells_k) + " of cell_size = " + KORVtools::toString(geom_ptr->cell_size) +
              " m). It is given in m; is it written in cm (" + KORVtools::toString(value / 100.0) + " m)?");
 }
 
