@@ -516,6 +516,8 @@ const char* const newWarnings[] = {
     "draws its discharge out of the chain", "stands at the upstream end",          "the discharge of the backwater curve",
     "reads only the first two",            "after every time step",                "critical Shields parameter of river beds",
     "is thicker than the soil",            "times the transport capacity of the first", "Your defined viscosity",
+    "is the effective saturation of the", "a water content is a fraction",     "the van Genuchten alpha of soils",
+    "the face north is the top",          "more than ten times the height of the lattice",
 };
 
 // A new user's mistakes in the examples: each row is refused by the converter (exit 1, no
@@ -586,6 +588,12 @@ TEST_F(MultiDomainChecks, EveryNewUserMistakeIsRefusedOrWarnedBeforeTheRun) {
   };
   const std::string planeOutlet =
       "            type = hqrelation\n            string_name = downstream\n            slope = 1.0\n";
+  // The pond's seepage face at the soil's bottom as a drain at a pressure head.
+  const auto soilDrain = [=](const std::string& head) {
+    return both(in(pond, "         type = seepage\n         face = south\n",
+                   "         type = pressure\n         face = south\n         file = drain.txt\n"),
+                write("drain.txt", "0 " + head + "\n540 " + head + "\n"));
+  };
   const Row rows[] = {
       // The examples as they are.
       {"sound_polder", "river_beside_polder", polder, none, false, {}},
@@ -928,6 +936,56 @@ TEST_F(MultiDomainChecks, EveryNewUserMistakeIsRefusedOrWarnedBeforeTheRun) {
        {"Block-Warning in Block BOUNDARY", "factor = 70: the bed-load BOUNDARY 'dam' (transport_capacity, upstream) "
         "feeds 70 times the transport capacity of the first cross section", "the run stops with 'Sediment level "
         "exceeds the lower dike level'", "is it written in per cent (0.7)?"}},
+      // Soils and the subsurface of the pond over soil: values in per cent or per cm, a boundary
+      // on the top the plane's depths take, a restart at every step, a plane over soil without
+      // the MORPHOLOGY it needs. A lattice above the bed ran to its end with -100 in every output.
+      {"soil_cells_in_centimetres", "pond_over_soil", pond, in(pond, "cell_size = 0.025", "cell_size = 2.5"), true,
+       {"Block-Error in Block KORVSUB", "The lattice of the KORVSUB region 'soil' lies above the bed of the cells of "
+        "the plane 'pond' over it (1.6 to 1.6 m): its lowest soil nodes (k = 1) stand at 2.4875 m",
+        "no node is left to compute (every output would show -100). The lattice is 162.5 m high: no_cells_k = 65 "
+        "cells of cell_size = 2.5 m. Is cell_size written in cm (0.025 m)?"}},
+      {"soil_initial_saturation_in_per_cent", "pond_over_soil", pond, in(pond, "value = 0.3 ", "value = 20 "), false,
+       {"Block-Warning in Block INITIAL", "value = 20: the initial saturation of type 'theta' is the effective "
+        "saturation of the pores, from 0 (theta_r, dry) to 1 (theta_s, saturated)",
+        "Is it written in per cent (0.2)?"}},
+      {"soil_porosity_in_per_cent", "pond_over_soil", pond,
+       in(pond, "      PARAMETER {\n      }\n", "      PARAMETER {\n         theta_s = 35\n      }\n"), false,
+       {"Block-Warning in Block PARAMETER", "theta_s = 35: a water content is a fraction of the soil's volume, from 0 "
+        "to 1", "The lattice divides kf by theta_s - theta_r = 35. Is it written in per cent (0.35)?"}},
+      {"soil_alpha_per_centimetre", "pond_over_soil", pond, in(pond, "alpha = 3.6", "alpha = 0.036"), false,
+       {"Block-Warning in Block RETENTION_MODEL", "alpha = 0.036 1/m: the van Genuchten alpha of soils lies about 0.5 "
+        "1/m (clay) to 15 1/m (sand)", "alpha is given per metre; is it written per cm (3.6 1/m)?"}},
+      {"soil_drain_on_the_top_face", "pond_over_soil", pond, in(pond, "face = south", "face = north"), false,
+       {"Block-Warning in Block KORVSUB", "BOUNDARY 'undefined' (type 'seepage', face 'north'): the face north is the "
+        "top of the lattice (its highest z; south is the bottom), where the BOUNDARY 'depths' (type "
+        "'coupling_korvplane') lays the depths of the plane 'pond' on the soil", "Is face = south meant, the bottom?"}},
+      {"soil_drain_head_in_centimetres", "pond_over_soil", pond, soilDrain("-50"), false,
+       {"Block-Warning in Block KORVSUB", "BOUNDARY 'undefined' (type 'pressure', face 'south'): its series file "
+        "'drain.txt' gives a pressure head of -50 m (at t = 0 s), more than ten times the height of the lattice, "
+        "1.625 m", "It is given in m; is it written in cm (-0.5 m)?"}},
+      {"soil_drain_head_in_metres", "pond_over_soil", pond, soilDrain("-0.5"), false, {}},
+      {"soil_restart_at_every_step", "pond_over_soil", pond,
+       in(pond, "restart_time_step = 60     //", "restart_time_step = 0     //"), false,
+       {"Block-Warning in Block OUTPUT", "restart_time_step = 0 s: the region writes its lattice to its restart file "
+        "after every time step"}},
+      {"pond_over_soil_without_morphology", "pond_over_soil", pond,
+       [](const std::string& folder) {
+         std::string text = readTextFile(folder + "/pond_over_soil.krc");
+         const std::size_t from = text.find("      MORPHOLOGY {"), to = text.find("   }\n   KORVSUB");
+         ASSERT_LT(from, to);
+         std::ofstream(folder + "/pond_over_soil.krc", std::ios::trunc) << text.erase(from, to - from);
+       },
+       true,
+       {"Block-Error in Block KORVSUB", "The plane 'pond' lies over the subsurface region 'soil' but has no MORPHOLOGY "
+        "block, which a plane over a subsurface region needs: its sediment parameters take the soil's retention "
+        "curve."}},
+      {"bed_load_over_soil_without_apparent_cohesion", "pond_over_soil", pond,
+       in(pond, "         INITIAL {\n            type = initial_mesh",
+          "         BEDLOAD {\n            FORMULA {\n               bedload_formula = mpm\n            }\n"
+          "         }\n         INITIAL {\n            type = initial_mesh"),
+       true,
+       {"The MORPHOLOGY of the plane 'pond' over the subsurface region 'soil' moves its bed (BEDLOAD) but has no "
+        "APPARENT_COHESION block"}},
   };
   for (const Row& row : rows) {
     const std::string folder = rowFolder(row.example, row.name);

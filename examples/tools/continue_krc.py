@@ -4,8 +4,10 @@
 Every INITIAL block of the 2D planes' HYDRAULICS, MORPHOLOGY, SUSPENDED_LOAD and VEGETATION
 blocks becomes "type = continue" from the plane's results and restart file
 ("<folder>/<region>_restart.h5") at the given time; a VEGETATION INITIAL keeps its material
-indices as indexGrow. The HYDRAULICS INITIAL block of every river chain becomes "type =
-continue" from its restart file of that time ("<folder>/<region>_restart_<whole seconds>.dat").
+indices as indexGrow. The MORPHOLOGY INITIAL of a plane without BEDLOAD and SUSPENDED_LOAD
+stays as it is: its bed does not move, and its restart file holds none. The HYDRAULICS INITIAL
+block of every river chain becomes "type = continue" from its restart file of that time
+("<folder>/<region>_restart_<whole seconds>.dat").
 A river chain whose earlier run left a sediment restart (a moving bed) continues its MORPHOLOGY
 INITIAL from the one of the given time and takes the topography restart of that time as its
 GEOMETRY file: "<folder>/<region>_sedrestart.dat" and "<folder>/<region>_topo_restart.krg" hold
@@ -92,6 +94,22 @@ def moving_bed(folder, name):
     return any(os.path.isfile(folder + "/" + name + suffix) for suffix in BED_RESTARTS["sediment"])
 
 
+def plane_bed_moves(lines, k):
+    """Whether the plane region opened on line k carries its bed (BEDLOAD or SUSPENDED_LOAD)."""
+    depth = 0
+    for line in lines[k:]:
+        name = opening(line)
+        if name in ("BEDLOAD", "SUSPENDED_LOAD"):
+            return True
+        if name:
+            depth += 1
+        elif closing(line):
+            depth -= 1
+            if depth == 0:
+                break
+    return False
+
+
 def restart_time(path, kind):
     """The time a sediment restart (its line "time <t>" after "end") or a topography restart (its
     first line "// topology at <t> s") holds; None when it holds none."""
@@ -160,7 +178,8 @@ def continued_block(lines, region, parent, name, folder, time, written):
 
 def continued(stack, bed_moves):
     """The region kind when an INITIAL block opened under stack continues, else None."""
-    if stack and stack[-1] in PLANE_CONTINUED and "KORVPLANE_2D" in stack:
+    if stack and stack[-1] in PLANE_CONTINUED and "KORVPLANE_2D" in stack and \
+            (stack[-1] != "MORPHOLOGY" or bed_moves):
         return "KORVPLANE_2D"
     if stack and (stack[-1] == "HYDRAULICS" or stack[-1] == "MORPHOLOGY" and bed_moves) and \
             "KORVCHAIN_1D" in stack:
@@ -213,7 +232,8 @@ def main():
                 stack.append(name)
                 if name in REGIONS:
                     region = names[k]
-                    bed_moves = moving_bed(folder, region)
+                    plane = name == "KORVPLANE_2D"
+                    bed_moves = plane_bed_moves(lines, k) if plane else moving_bed(folder, region)
             elif closing(line) and stack:
                 stack.pop()
             out.append(line)

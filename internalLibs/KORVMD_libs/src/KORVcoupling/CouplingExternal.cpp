@@ -4,6 +4,7 @@
 #include "KORVcore/MessageReporter.h"
 #include "KorvException.h"
 #include "KORVparse/couplings/IRcoupling.h"
+#include "KORVparse/subsurface/LatticeGeometry.h"
 
 #include <cmath>
 #include <sstream>
@@ -119,13 +120,8 @@ CouplingExternalSubsurface::CouplingExternalSubsurface(const CouplingExternal& c
               "depthsCoupling->getRetentionCurve() != nullptr");
   auto* plane = dynamic_cast<RetentionCurveUser*>(&regionOf(1));
   if (plane == nullptr || !plane->useRetentionCurve(*curve))
-    reportCouplingError(
-        block_, "The plane '" + regionOf(1).getSubDomainName() +
-                    "' lies over the subsurface region '" + regionOf(0).getSubDomainName() +
-                    "' but has no MORPHOLOGY block, which a plane over a subsurface region "
-                    "needs: its sediment parameters take the soil's retention curve. Please add "
-                    "a MORPHOLOGY block (with APPARENT_COHESION) to the KORVPLANE_2D region '" +
-                    regionOf(1).getSubDomainName() + "'.");
+    reportCouplingError(block_, KORVparse::planeWithoutMorphologyText(regionOf(1).getSubDomainName(),
+                                                                      regionOf(0).getSubDomainName()));
 }
 
 void CouplingExternalSubsurface::exchange(int) {

@@ -137,6 +137,7 @@ void KORVsub::runSteps(int n) {
   const auto due = [&] { return n < 0 ? endTime_ >= currentTime_ : endTime_ > currentTime_; };
   for (int done = 0; (done < n || n < 0) && due() && !stop; ++done) {
     depthBoundaries_.update(model_->getBoundary());
+    if (!nodesChecked_) requireNodesToCompute(), nodesChecked_ = true;
     try {
       model_->step(currentTime_);
     } catch (const KorvException& fault) {
@@ -153,6 +154,19 @@ void KORVsub::runSteps(int n) {
     advanceClock();
     if (n < 0 && domain != nullptr) domain->applyRealTimeFactor(currentTime_);
   }
+}
+
+void KORVsub::requireNodesToCompute() const {
+  const Lattice3DQ15& lattice = model_->getLattice();
+  for (unsigned i = 1; i < lattice.getCells(0); ++i)
+    for (unsigned j = 1; j < lattice.getCells(1); ++j)
+      for (unsigned k = 1; k < lattice.getCells(2); ++k)
+        if (lattice.isComputed(i, j, k)) return;
+  korv::fail("The KORVSUB region '" + getSubDomainName() + "' has no soil node to compute at t = " +
+             KORVtools::toString(currentTime_) +
+             " s: every node of its lattice lies on its outer shell, in an inactive ZONE, outside the plane's mesh or "
+             "above the plane's bed, and its outputs would hold only -100. Please check its GEOMETRY (cell_size, "
+             "ref_coordinates, no_cells_*) and ZONEs.");
 }
 
 void KORVsub::finalize(double) {

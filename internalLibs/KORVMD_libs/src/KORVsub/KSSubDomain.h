@@ -69,6 +69,9 @@ public:
 
 private:
   void createOutputs(const KORVparse::IRkorvSub& block, double startTime);
+  // A lattice without a node to compute at its first step ends the run as broken down: no node
+  // can wake again without an active neighbour, and every output would hold only -100.
+  void requireNodesToCompute() const;
   // Beside a plane: an external coupling advances the region in the Domain's global steps.
   bool followsRun() const { return getDomain() != nullptr && !getCouplings().empty(); }
   // The clock after one more step: the start plus the steps taken, not a sum of steps, on the
@@ -85,6 +88,7 @@ private:
   double clockStart_ = 0.0;        // the time the steps count from
   std::uint64_t stepsTaken_ = 0;   // since clockStart_
   double initialTime_ = 0.0;
+  bool nodesChecked_ = false;
   Korvella::ProgressCallbacks progress_;
 };
 

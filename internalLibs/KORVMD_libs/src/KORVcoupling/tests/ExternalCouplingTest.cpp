@@ -204,8 +204,10 @@ TEST_F(ExternalCouplings, ASubsurfaceUnderAPlaneTakesItsDepthsAndGivesItsPorePre
   EXPECT_NE(errorsOf(bareBlock).find("The plane 'bare' lies over the subsurface region 'soil' but "
                                      "has no MORPHOLOGY block, which a plane over a subsurface "
                                      "region needs: its sediment parameters take the soil's "
-                                     "retention curve. Please add a MORPHOLOGY block (with "
-                                     "APPARENT_COHESION) to the KORVPLANE_2D region 'bare'."),
+                                     "retention curve. Please add a MORPHOLOGY block (its "
+                                     "PARAMETER, BEDMATERIAL and INITIAL; APPARENT_COHESION as "
+                                     "well where the plane moves its bed) to the KORVPLANE_2D "
+                                     "region 'bare'."),
             std::string::npos);
   json missing = block;
   missing["SUBSURFACE"]["external_interface"] = "none";

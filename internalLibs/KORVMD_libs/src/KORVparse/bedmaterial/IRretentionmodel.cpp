@@ -87,6 +87,14 @@ int IRretentionmodel::validate() {
         KORVtools::toString(hs) + "'. Please correct the input.");
     ++errors;
   }
+  // 1 / alpha is the suction at which the soil begins to drain: some decimetres in a sand,
+  // some metres in a clay. alpha per cm is a hundred times smaller.
+  if (errors == 0 && alpha < 0.1)
+    addWarning("alpha = " + KORVtools::toString(alpha) +
+               " 1/m: the van Genuchten alpha of soils lies about 0.5 1/m (clay) to 15 1/m (sand), the inverse of "
+               "the suction at which the soil begins to drain, here " + KORVtools::toString(1.0 / alpha) +
+               " m. alpha is given per metre; is it written per cm (" + KORVtools::toString(alpha * 100.0) +
+               " 1/m)?");
   return errors;
 }
 

@@ -143,8 +143,9 @@ void IRbndrSub::defineTags() {
                         "<li><b>coupling_korvplane</b>: couples with a KorvPlane sub-domain and "
                         "uses its water depths as hydrostatic boundaries. An 'external' COUPLING "
                         "whose SUBSURFACE block names this boundary as external_interface joins "
-                        "them; the plane needs a MORPHOLOGY block (with APPARENT_COHESION), whose "
-                        "sediment parameters take the soil's retention curve, and the lattice "
+                        "them; the plane needs a MORPHOLOGY block, whose sediment parameters take "
+                        "the soil's retention curve (with APPARENT_COHESION where the plane "
+                        "moves its bed), and the lattice "
                         "must lie under cells of the plane of the boundary's material_index</li>"
                         "</ul>",
                         "", defaults::boundaryType, this, &type, allKinds, Presence::Mandatory));

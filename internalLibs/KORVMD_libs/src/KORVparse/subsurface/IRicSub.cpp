@@ -1,5 +1,6 @@
 #include "KORVparse/subsurface/IRicSub.h"
 
+#include "KORVparse/subsurface/SoilFractions.h"
 #include "KORVparse/tags/InputTagFile.h"
 #include "KORVparse/tags/TagMakers.h"
 
@@ -66,7 +67,17 @@ std::string IRicSub::getExample() const {
 
 int IRicSub::validate() {
   const int errors = InputBlock::validate();
-  if (errors != 0 || type != "continue") return errors;
+  if (errors != 0) return errors;
+  // An effective saturation: 0 at theta_r, 1 at theta_s; the lattice takes more as soil under
+  // a positive pressure head.
+  if (type == "theta" && (value < 0.0 || value > 1.0))
+    addWarning("value = " + KORVtools::toString(value) +
+               ": the initial saturation of type 'theta' is the effective saturation of the pores, from 0 "
+               "(theta_r, dry) to 1 (theta_s, saturated); " +
+               (value < 0.0 ? "below 0 the soil would hold less than no water." : "above 1 it starts as soil under a "
+                                                                                   "positive pressure head.") +
+               perCentHint(value));
+  if (type != "continue") return errors;
   const std::string path = Korvella::resolvePath(file, "");
   if (std::ifstream(path).is_open()) return 0;
   addError("Restart file '" + path +

@@ -18,6 +18,8 @@
 
 namespace KORVparse {
 
+class IRkorvplane;
+
 class IRkorvSub : public LinkedBlock {
 public:
   explicit IRkorvSub(InputBlock* logicalParent);
@@ -45,11 +47,17 @@ public:
 
 private:
   void linkSubBlocks();
-  // Every lattice BOUNDARY's ranges inside the lattice; the errors.
+  // Every lattice BOUNDARY's ranges inside the lattice (the errors); one on the top face of a
+  // lattice whose top a plane's depths take is warned about.
   int checkBoundariesOnTheLattice();
+  // A pressure or hydrostatic BOUNDARY whose series reaches more than ten times the lattice's
+  // height: a warning.
+  void warnOfHeadsInCentimetres(const IRbndrSub& boundary, const std::string& label);
   // A "coupling_korvplane" BOUNDARY against the plane of its external coupling: a lattice beside
-  // the plane's cells (an error), its top more than a cell below their bed (a warning).
+  // the plane's cells or wholly above their bed, a plane without the MORPHOLOGY it needs (errors),
+  // the lattice's top more than a cell below their bed (a warning).
   int checkAgainstThePlaneAbove();
+  int checkPlaneMorphology(const IRkorvplane& plane);
 };
 
 }  // namespace KORVparse

@@ -8,6 +8,7 @@
 #include "KORVparse/couplings/IRcouplingsub.h"
 #include "KORVparse/plane/IRgeom2d.h"
 #include "KORVparse/plane/IRkorvplane.h"
+#include "KORVparse/plane/IRmorph2d.h"
 #include "KORVparse/subsurface/IRbndrSub.h"
 #include "KORVparse/subsurface/IRgeomSub.h"
 #include "KORVparse/subsurface/LatticeGeometry.h"
@@ -65,11 +66,21 @@ const IRkorvplane* planeOf(const IRkorvSub& region, const IRbndrSub& boundary) {
 int IRkorvSub::checkBoundariesOnTheLattice() {
   const IRgeomSub& geometry = *geom_ptr;
   const long cells[3] = {geometry.no_cells_i, geometry.no_cells_j, geometry.no_cells_k};
+  const IRbndrSub* surface = nullptr;  // the boundary that lays a plane's depths on the top
+  for (const IRbndrSub* boundary : bndr_ptrV)
+    if (surface == nullptr && boundary->kind_code == IRbndrSub::CouplingKorvplane && planeOf(*this, *boundary))
+      surface = boundary;
   int errors = 0;
   for (const IRbndrSub* boundary : bndr_ptrV) {
     if (boundary->kind_code == IRbndrSub::CouplingKorvplane) continue;
     const std::string label =
         "BOUNDARY '" + boundary->name + "' (type '" + boundary->type + "', face '" + boundary->face + "')";
+    warnOfHeadsInCentimetres(*boundary, label);
+    if (surface != nullptr && boundary->face_letter == 'n')
+      addWarning(label + ": the face north is the top of the lattice (its highest z; south is the bottom), where the "
+                 "BOUNDARY '" + surface->name + "' (type 'coupling_korvplane') lays the depths of the plane '" +
+                 planeOf(*this, *surface)->regionName +
+                 "' on the soil at every exchange, over this boundary. Is face = south meant, the bottom?");
     const FaceAxes axes = faceAxes(boundary->face_letter);
     const std::pair<const char*, int> tags[] = {{"from_to1", axes.first}, {"from_to2", axes.second}};
     const std::vector<double>* ranges[] = {&boundary->from_to1, &boundary->from_to2};
@@ -89,6 +100,25 @@ int IRkorvSub::checkBoundariesOnTheLattice() {
   return errors;
 }
 
+// Pressure heads and water levels in m: one in cm reaches a hundred times as far, far beyond
+// the soil column it acts on.
+void IRkorvSub::warnOfHeadsInCentimetres(const IRbndrSub& boundary, const std::string& label) {
+  if (boundary.kind_code != IRbndrSub::Pressure && boundary.kind_code != IRbndrSub::Hydrostatic) return;
+  const double height = geom_ptr->no_cells_k * geom_ptr->cell_size;
+  const std::vector<double>* farthest = nullptr;
+  for (const std::vector<double>& row : boundary.series)
+    if (row.size() >= 2 && (farthest == nullptr || std::abs(row[1]) > std::abs((*farthest)[1]))) farthest = &row;
+  if (farthest == nullptr || !(std::abs((*farthest)[1]) > 10.0 * height)) return;
+  const double value = (*farthest)[1];
+  const bool pressure = boundary.kind_code == IRbndrSub::Pressure;
+  addWarning(label + ": its series file '" + boundary.file + "' gives " +
+             (pressure ? "a pressure head of " : "a water level above the lattice's bottom of ") +
+             KORVtools::toString(value) + " m (at t = " + KORVtools::toString((*farthest)[0]) +
+             " s), more than ten times the height of the lattice, " + KORVtools::toString(height) +
+             " m (no_cells_k = " + std::to_string(geom_ptr->no_cells_k) + " of cell_size = " + KORVtools::toString(geom_ptr->cell_size) +
+             " m). It is given in m; is it written in cm (" + KORVtools::toString(value / 100.0) + " m)?");
+}
+
 int IRkorvSub::checkAgainstThePlaneAbove() {
   const IRgeomSub& geometry = *geom_ptr;
   int errors = 0;
@@ -105,22 +135,23 @@ int IRkorvSub::checkAgainstThePlaneAbove() {
       return box[0] > box[1] || lattice[1] < box[0] || box[1] < lattice[0] || lattice[3] < box[2] ||
              box[3] < lattice[2];
     };
-    double lowestBed = 1e300;  // of the cells over the lattice
+    double lowestBed = 1e300, highestBed = -1e300;  // of the cells over the lattice
     for (const korv::text::CellCard& cell : mesh->cells()) {
       present.insert(cell.material);
       if (wanted.count(cell.material) == 0) continue;
       std::array<double, 4> box{1e300, -1e300, 1e300, -1e300};
-      double lowest = 1e300;
+      double lowest = 1e300, highest = -1e300;
       for (std::size_t k = 0; k < cell.corners; ++k) {
         const korv::text::NodeCard* node = mesh->node(cell.nodes[k]);
         if (node == nullptr) continue;
         box = {std::min(box[0], node->x), std::max(box[1], node->x), std::min(box[2], node->y),
                std::max(box[3], node->y)};
         lowest = std::min(lowest, node->z);
+        highest = std::max(highest, node->z);
       }
       cells = {std::min(cells[0], box[0]), std::max(cells[1], box[1]), std::min(cells[2], box[2]),
                std::max(cells[3], box[3])};
-      if (!apart(box)) lowestBed = std::min(lowestBed, lowest);
+      if (!apart(box)) lowestBed = std::min(lowestBed, lowest), highestBed = std::max(highestBed, highest);
     }
     const std::string label = "BOUNDARY '" + boundary->name + "' (type 'coupling_korvplane')";
     if (apart(cells)) {
@@ -129,8 +160,29 @@ int IRkorvSub::checkAgainstThePlaneAbove() {
       ++errors;
       continue;
     }
-    const double top = geometry.ref_coordinates[2] + geometry.no_cells_k * geometry.cell_size;
-    if (lowestBed < 1e300 && top < lowestBed - geometry.cell_size)
+    errors += checkPlaneMorphology(*plane);
+    if (lowestBed == 1e300) continue;
+    const double h = geometry.cell_size, bottom = geometry.ref_coordinates[2];
+    const double top = bottom + geometry.no_cells_k * h;
+    // The coupling switches off every node that lies, lowered by z_reduction cells, above the
+    // bed: the lowest soil layer (k = 1) above the highest bed leaves no node to compute.
+    if (bottom + (1.0 - boundary->z_reduction) * h > highestBed) {
+      const double centimetres = h / 100.0;
+      const bool reaches = bottom + (1.0 - boundary->z_reduction) * centimetres <= highestBed &&
+                           bottom + geometry.no_cells_k * centimetres >= lowestBed - centimetres;
+      addError("The lattice of the KORVSUB region '" + regionName + "' lies above the bed of the cells of the plane '" +
+               plane->regionName + "' over it (" + KORVtools::toString(lowestBed) + " to " +
+               KORVtools::toString(highestBed) + " m): its lowest soil nodes (k = 1) stand at " +
+               KORVtools::toString(bottom + h) + " m, and the " + label +
+               " switches off every node above the plane's bed, so that no node is left to compute (every output "
+               "would show -100). The lattice is " + KORVtools::toString(top - bottom) + " m high: no_cells_k = " +
+               std::to_string(geometry.no_cells_k) + " cells of cell_size = " + KORVtools::toString(h) + " m. " +
+               (reaches ? "Is cell_size written in cm (" + KORVtools::toString(centimetres) + " m)?"
+                        : std::string("Are the GEOMETRY's ref_coordinates meant to lie below the bed?")));
+      ++errors;
+      continue;
+    }
+    if (top < lowestBed - geometry.cell_size)
       addWarning("The top of the lattice of the KORVSUB region '" + regionName + "' lies at " +
                  KORVtools::toString(top) + " m, " + KORVtools::toString(lowestBed - top) +
                  " m below the lowest bed of the cells of the plane '" + plane->regionName + "' over it, " +
@@ -140,6 +192,28 @@ int IRkorvSub::checkAgainstThePlaneAbove() {
                  "ref_coordinates or no_cells_k meant to reach the bed?");
   }
   return errors;
+}
+
+// The pore pressures that the plane takes from the soil go through its sediment parameters, which
+// only a MORPHOLOGY block makes; a bed that moves over soil needs the apparent cohesion too.
+int IRkorvSub::checkPlaneMorphology(const IRkorvplane& plane) {
+  const IRmorph2d* morphology = plane.morph_ptr;
+  if (morphology == nullptr) {
+    addError(planeWithoutMorphologyText(plane.regionName, regionName));
+    return 1;
+  }
+  if (morphology->apparentcohesion_ptr != nullptr) return 0;
+  std::string moving;
+  const std::pair<const char*, bool> blocks[] = {{"BEDLOAD", morphology->bedload_ptr != nullptr},
+                                                 {"SUSPENDED_LOAD", morphology->susp_load_ptr != nullptr},
+                                                 {"GRAVITATIONAL_TRANSPORT", morphology->gravity_ptr != nullptr}};
+  for (const auto& [block, given] : blocks)
+    if (given) moving += (moving.empty() ? "" : ", ") + std::string(block);
+  if (moving.empty()) return 0;
+  addError("The MORPHOLOGY of the plane '" + plane.regionName + "' over the subsurface region '" + regionName +
+           "' moves its bed (" + moving + ") but has no APPARENT_COHESION block, which says how the soil's "
+           "suction holds the bed's grains. Please add APPARENT_COHESION { } (its defaults) to its MORPHOLOGY.");
+  return 1;
 }
 
 }  // namespace KORVparse

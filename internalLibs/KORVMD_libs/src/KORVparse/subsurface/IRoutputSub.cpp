@@ -2,6 +2,7 @@
 
 #include "KORVparse/subsurface/IRkorvSub.h"
 #include "KORVparse/tags/TagMakers.h"
+#include "KORVparse/top/OutputIntervals.h"
 
 #include "KORVcore/KorvTools.h"
 
@@ -33,6 +34,14 @@ void IRoutputSub::resetMembers() {
   output_time_step = KORVtools::toDouble(outputTimeStep);
   console_time_step = KORVtools::toDouble(consoleTimeStep);
   restart_time_step = KORVtools::toDouble(restartTimeStep);
+}
+
+int IRoutputSub::validate() {
+  const int errors = InputBlock::validate();
+  if (errors != 0) return errors;
+  if (const auto warning = restartAtEveryStep(restart_time_step, "its lattice to its restart file"))
+    addWarning(*warning);
+  return 0;
 }
 
 std::string IRoutputSub::getShortDescription() const {

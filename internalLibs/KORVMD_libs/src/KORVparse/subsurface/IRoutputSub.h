@@ -21,6 +21,8 @@ public:
   std::string getShortDescription() const override;
   std::string getLongDescription() const override;
   std::string getExample() const override;
+  // A restart_time_step of 0 is warned (OutputIntervals.h).
+  int validate() override;
   std::unique_ptr<InputBlock> createActual(InputBlock* actualParent) override;
   void defineTags() override;
 

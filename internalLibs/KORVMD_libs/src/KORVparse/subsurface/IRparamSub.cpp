@@ -1,9 +1,12 @@
 #include "KORVparse/subsurface/IRparamSub.h"
 
+#include "KORVparse/subsurface/SoilFractions.h"
 #include "KORVparse/tags/TagMakers.h"
 
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/StaticDefaults.h"
+
+#include <utility>
 
 namespace KORVparse {
 
@@ -58,14 +61,25 @@ std::string IRparamSub::getExample() const {
          "}\n";
 }
 
-// Every conductivity is divided by theta_s - theta_r before it goes onto the lattice.
+// Every conductivity is divided by theta_s - theta_r before it goes onto the lattice: a water
+// content in per cent lets the soil drain a hundred times slower than meant.
 int IRparamSub::validate() {
   const int errors = InputBlock::validate();
-  if (errors != 0 || theta_s > theta_r) return errors;
-  addError("The maximum water content 'theta_s' (" + KORVtools::toString(theta_s) +
-           ") must be larger than the residual water content 'theta_r' (" +
-           KORVtools::toString(theta_r) + "). Please correct the input.");
-  return 1;
+  if (errors != 0) return errors;
+  if (!(theta_s > theta_r)) {
+    addError("The maximum water content 'theta_s' (" + KORVtools::toString(theta_s) +
+             ") must be larger than the residual water content 'theta_r' (" +
+             KORVtools::toString(theta_r) + "). Please correct the input.");
+    return 1;
+  }
+  const std::pair<const char*, double> contents[] = {{"theta_s", theta_s}, {"theta_r", theta_r}};
+  for (const auto& [tag, content] : contents)
+    if (content < 0.0 || content > 1.0)
+      addWarning(std::string(tag) + " = " + KORVtools::toString(content) +
+                 ": a water content is a fraction of the soil's volume, from 0 to 1 (theta_s, the porosity, "
+                 "about 0.3 to 0.5 for sands and loams). The lattice divides kf by theta_s - theta_r = " +
+                 KORVtools::toString(theta_s - theta_r) + "." + perCentHint(content));
+  return 0;
 }
 
 std::unique_ptr<InputBlock> IRparamSub::createActual(InputBlock* actualParent) {

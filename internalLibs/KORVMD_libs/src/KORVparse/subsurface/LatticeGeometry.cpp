@@ -68,4 +68,11 @@ std::string noCoupledColumnText(const std::string& label, const std::string& reg
          ". Please place the lattice under the plane (GEOMETRY ref_coordinates) or correct material_index.";
 }
 
+std::string planeWithoutMorphologyText(const std::string& plane, const std::string& region) {
+  return "The plane '" + plane + "' lies over the subsurface region '" + region +
+         "' but has no MORPHOLOGY block, which a plane over a subsurface region needs: its sediment parameters take "
+         "the soil's retention curve. Please add a MORPHOLOGY block (its PARAMETER, BEDMATERIAL and INITIAL; "
+         "APPARENT_COHESION as well where the plane moves its bed) to the KORVPLANE_2D region '" + plane + "'.";
+}
+
 }  // namespace KORVparse

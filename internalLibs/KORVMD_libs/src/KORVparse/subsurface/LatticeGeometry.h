@@ -5,7 +5,9 @@
 //   south: x and y), each turned into a node index along its axis, and both ranges must lie
 //   within the lattice's nodes 0 to its cell count there;
 // - the plan of the lattice beside that of a plane's cells, when a boundary that takes the
-//   plane's water depths couples no column of it.
+//   plane's water depths couples no column of it;
+// - a plane over the lattice without the MORPHOLOGY block whose sediment parameters take the
+//   soil's retention curve.
 #pragma once
 
 #include <array>
@@ -44,5 +46,8 @@ std::string cellsOfMaterialsText(const std::set<int>& wanted, const std::array<d
 // The error of a boundary (its label) of the region that couples no column of its lattice.
 std::string noCoupledColumnText(const std::string& label, const std::string& region,
                                 const std::array<double, 4>& lattice, const std::string& cells);
+
+// The error of the plane over the region that has no MORPHOLOGY block.
+std::string planeWithoutMorphologyText(const std::string& plane, const std::string& region);
 
 }  // namespace KORVparse

@@ -309,46 +309,79 @@ TEST_F(SubsurfaceBlocks, FaultyTextsReportTheirMessages) {
   }
 }
 
-// A lattice under a plane, coupled by an external coupling: one beside the plane's cells is
-// refused, one whose top lies more than a cell below their bed warned about.
+// A lattice under a plane, coupled by an external coupling: one beside the plane's cells or
+// wholly above their bed is refused, one whose top lies more than a cell below their bed warned
+// about; the plane needs a MORPHOLOGY (its sediment parameters take the soil's retention curve),
+// with APPARENT_COHESION where its bed moves.
 TEST_F(SubsurfaceBlocks, ALatticeThatTakesAPlanesDepthsMeetsItsCells) {
   test::writeFile("delta.2dm", test::uncutPlaneMesh);  // 3 m x 1 m, its bed at 9.9 to 10 m
-  const std::string plane = test::edited(test::minimalPlaneRegion("pond", "delta.2dm"), "         INITIAL {",
-                                         "         BOUNDARY {\n name = pores\n type = pore_pressures_coupling\n"
-                                         "         }\n         INITIAL {");
+  const std::string resting =
+      "      MORPHOLOGY {\n PARAMETER {\n }\n BEDMATERIAL {\n GRAIN_CLASS {\n diameters = ( 1.0 )\n }\n"
+      " MIXTURE {\n name = sand\n volume_fraction = ( 100 )\n }\n SOIL_DEF {\n name = bed\n LAYER {\n"
+      " mixture = sand\n bottom_elevation = -1.0\n }\n }\n SOIL_ASSIGNMENT {\n index = ( 1 2 )\n"
+      " soil = ( bed bed )\n }\n }\n         INITIAL {\n type = initial_mesh\n }\n      }\n";
+  const std::string moving = test::edited(resting, "         INITIAL {",
+                                          " BEDLOAD {\n PARAMETER {\n }\n FORMULA {\n bedload_formula = mpm\n }\n"
+                                          " }\n         INITIAL {"),
+                    none;
+  const auto planeWith = [](const std::string& morphology) {
+    const std::string plane = test::edited(test::minimalPlaneRegion("pond", "delta.2dm"), "         INITIAL {",
+                                           "         BOUNDARY {\n name = pores\n type = pore_pressures_coupling\n"
+                                           "         }\n         INITIAL {");
+    return test::edited(plane, "      TIMESTEP {", morphology + "      TIMESTEP {");
+  };
   const std::string coupling =
       "   COUPLINGS {\n      COUPLING {\n type = external\n korvella_subdomain = pond\n"
       " external_subdomain = soil\n SUBSURFACE {\n external_interface = depths\n korvella_interface = pores\n"
       " }\n }\n   }\n";
   // 1 m x 0.5 m, 1 m deep, under the middle of the mesh.
-  const auto soilAt = [&](const std::string& reference) {
+  const auto soilAt = [&](const std::string& reference, const std::string& morphology) {
     std::string region = test::subsurfaceRegion("soil");
     region = test::edited(region, "ref_coordinates = ( 0.0 0.0 0.0 )", "ref_coordinates = ( " + reference + " )");
     region = test::edited(region, "no_cells_j = 4", "no_cells_j = 2");
     region = test::edited(region, seepage, "type = coupling_korvplane\n         name = depths");
-    return "PROJECT {\n}\nDOMAIN {\n" + plane + region + coupling + "}\n";
+    return "PROJECT {\n}\nDOMAIN {\n" + planeWith(morphology) + region + coupling + "}\n";
   };
   struct Case {
     const char* what;
     std::string reference;
+    const std::string& morphology;
     Messages errors, warnings;
   };
   const Case cases[] = {
-      {"its top at the bed", "0.5 0.25 9.0", {}, {}},
-      {"beside the plane", "10.5 0.25 9.0",
+      {"its top at the bed", "0.5 0.25 9.0", resting, {}, {}},
+      {"wholly above the bed", "0.5 0.25 10.0", resting,
+       {"The lattice of the KORVSUB region 'soil' lies above the bed of the cells of the plane 'pond' over it (9.9 "
+        "to 10 m): its lowest soil nodes (k = 1) stand at 10.25 m, and the BOUNDARY 'depths' (type "
+        "'coupling_korvplane') switches off every node above the plane's bed, so that no node is left to compute "
+        "(every output would show -100). The lattice is 1 m high: no_cells_k = 4 cells of cell_size = 0.25 m. Are "
+        "the GEOMETRY's ref_coordinates meant to lie below the bed?"},
+       {}},
+      {"a plane without MORPHOLOGY", "0.5 0.25 9.0", none,
+       {"The plane 'pond' lies over the subsurface region 'soil' but has no MORPHOLOGY block, which a plane over a "
+        "subsurface region needs: its sediment parameters take the soil's retention curve. Please add a MORPHOLOGY "
+        "block (its PARAMETER, BEDMATERIAL and INITIAL; APPARENT_COHESION as well where the plane moves its bed) to "
+        "the KORVPLANE_2D region 'pond'."},
+       {}},
+      {"a bed load without APPARENT_COHESION", "0.5 0.25 9.0", moving,
+       {"The MORPHOLOGY of the plane 'pond' over the subsurface region 'soil' moves its bed (BEDLOAD) but has no "
+        "APPARENT_COHESION block, which says how the soil's suction holds the bed's grains. Please add "
+        "APPARENT_COHESION { } (its defaults) to its MORPHOLOGY."},
+       {}},
+      {"beside the plane", "10.5 0.25 9.0", resting,
        {"BOUNDARY 'depths' (type 'coupling_korvplane') of the KORVSUB region 'soil' couples no column of its "
         "lattice: the lattice covers x 10.5 to 11.5 m, y 0.25 to 0.75 m, the cells of material_index ( 1 ) of the "
         "plane 'pond' cover x 0 to 2 m, y 0 to 1 m (its cells have the material indices ( 1 2 )). Please place the "
         "lattice under the plane (GEOMETRY ref_coordinates) or correct material_index."},
        {}},
-      {"its top half a metre below the bed", "0.5 0.25 8.4", {},
+      {"its top half a metre below the bed", "0.5 0.25 8.4", resting, {},
        {"The top of the lattice of the KORVSUB region 'soil' lies at 9.4 m, 0.5 m below the lowest bed of the cells "
         "of the plane 'pond' over it, 9.9 m: more than a cell (0.25 m). The BOUNDARY 'depths' (type "
         "'coupling_korvplane') lays the plane's depths on the soil's top as if the bed lay there. Are the "
         "GEOMETRY's ref_coordinates or no_cells_k meant to reach the bed?"}},
   };
   for (const Case& c : cases) {
-    IRkorvSub& soil = parsed(soilAt(c.reference));
+    IRkorvSub& soil = parsed(soilAt(c.reference, c.morphology));
     root_.validate();
     EXPECT_EQ(soil.getErrors(), c.errors) << c.what;
     EXPECT_EQ(soil.getWarnings(), c.warnings) << c.what;

@@ -607,7 +607,8 @@ TEST_F(LakeOverSoilRuns, ASoilThatTheLakeCannotFeedIsRefusedNamingWhatIsWrong) {
       {"morphology", [](LakeOverSoil& lake) { lake.morphology = false; },
        "The plane 'lake' lies over the subsurface region 'soil' but has no MORPHOLOGY block, which a plane over a "
        "subsurface region needs: its sediment parameters take the soil's retention curve. Please add a MORPHOLOGY "
-       "block (with APPARENT_COHESION) to the KORVPLANE_2D region 'lake'."},
+       "block (its PARAMETER, BEDMATERIAL and INITIAL; APPARENT_COHESION as well where the plane moves its bed) to "
+       "the KORVPLANE_2D region 'lake'."},
   };
   for (const Case& c : cases) {
     useFolder(c.what);

@@ -845,6 +845,16 @@ TEST_F(SubsurfaceProgram, FaultyInputEndsTheRunNamingWhatIsWrong) {
        },
        "The x-value at 2 (10) is larger (or equal) to the subsequent one (10). Please check your series file! "
        "(BOUNDARY 'south' (type 'pressure', face 'south'), series file 'repeated.txt')"},
+      // A lattice whose every soil node lies in an inactive zone computes nothing: its outputs
+      // would hold only -100.
+      {"no soil node",
+       [](Region& r) {
+         r.zones = "ZONE {\nname = closed\ntype = block\ninactive = yes\nymin = -1\nymax = 2\n"
+                   "x_values = ( -1 2 2 -1 -1 )\nz_values = ( -1 -1 2 2 -1 )\n}\n";
+       },
+       "The KORVSUB region 'soil' has no soil node to compute at t = 0 s: every node of its lattice lies on its outer "
+       "shell, in an inactive ZONE, outside the plane's mesh or above the plane's bed, and its outputs would hold only "
+       "-100."},
       // A mixed run whose top dries under a suction of 3 m, its cs_factor just enough for its
       // wet start: the state diverges and the run stops at that step.
       {"state no longer finite",
