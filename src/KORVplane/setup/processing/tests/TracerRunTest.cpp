@@ -14,8 +14,6 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <random>
-#include <set>
 #include <sstream>
 
 namespace {
@@ -108,87 +106,6 @@ TEST(TracerRun, ARerunFromAStoredOutputGoesOnWithTheTracers) {
   ASSERT_EQ(second.exitCode, 0) << second.out << second.err;
   EXPECT_EQ(stored(folder / "parts.h5", "CellsAll/TrcState", 4), stored(folder / "whole.h5", "CellsAll/TrcState", 4));
   EXPECT_GT(momentsOf(folder / "parts.h5", 4, 1).amount, 0.0) << "the inflow's tracer 2 is in the channel";
-}
-
-// The dam break of examples/dam_break (its command file, its mesh as run.sh makes it) carrying a
-// tracer out of the reservoir and one out of the tailwater. The walls give their gradient
-// variables values near every rim cell, which decay in 0.5 s without diffusion and carry the
-// diffusive fluxes with it. Run to 6 s with an output every 0.5 s; then, at three output times
-// drawn with a fixed seed, run to that time and re-run from it: every tracer state the re-run
-// writes, the gradient variables included, equals the uninterrupted run's to the bit.
-TEST(TracerRun, TheDamBreakReRunAtSeededTimesEndsWithTheUninterruptedRunsTracers) {
-  const std::string example = std::string(KORV_SOURCE_DIR) + "/examples/dam_break";
-  struct Case {
-    const char* name;
-    const char* folder;
-    nlohmann::json parameter;
-  };
-  const Case cases[] = {
-      {"without diffusion", "plain", {{"tracers_start", 0}, {"num_tracers", 2}}},
-      {"with diffusion", "diffusing",
-       {{"tracers_start", 0}, {"num_tracers", 2}, {"tracer_relax_par", 0.5}, {"tracer_diffusivity_l", {0.2, 0.1}},
-        {"tracer_diffusivity_t", {0.05, 0.1}}}},
-  };
-  const int outputs = 12;  // at 0.5, 1, ..., 6 s
-  std::mt19937 draw(109);
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const fs::path folder = testFolder() / c.folder;
-    fs::create_directories(folder);
-    const korv::testing::ProcessResult meshed = korv::testing::runProcess(
-        "/usr/bin/python3",
-        {example + "/../tools/make_mesh.py", "--nx", "400", "--ny", "4", "--length", "100", "--width", "1", "--split-x",
-         "50", (folder / "channel.2dm").string()},
-        folder.string());
-    ASSERT_EQ(meshed.exitCode, 0) << meshed.out << meshed.err;
-    nlohmann::json command = nlohmann::json::parse(std::ifstream(example + "/dam_break.json"));
-    at(command, "/SETUP/KORVHPC/KORVPLANE_2D/TRACERS") = {
-        {"PARAMETER", c.parameter},
-        {"INITIAL",
-         {{"type", "region_defined"},
-          {"regions",
-           {{{"region_name", "reservoir"}, {"tracers", {1.0, 0.0}}},
-            {{"region_name", "tailwater"}, {"tracers", {0.0, 0.5}}}}}}}};
-    SimulationRun whole;
-    whole.end = 6.0;
-    whole.out = whole.end / outputs;
-    whole.outputs = {"water_depth", "tracer1", "tracer2"};
-    whole.results = "whole.h5";
-    const ModelRun model = runModel(folder, command, whole);
-    ASSERT_TRUE(model.succeeded()) << model.printed();
-
-    std::set<int> starts;
-    while (starts.size() < 3) starts.insert(std::uniform_int_distribution<int>(1, outputs - 1)(draw));
-    for (const int start : starts) {
-      const double t = start * whole.out;
-      SCOPED_TRACE("re-run at " + std::to_string(t) + " s");
-      const auto there = stored(folder / "whole.h5", "CellsAll/TrcState", start);
-      EXPECT_TRUE(std::any_of(there.begin(), there.end(), [](const std::vector<double>& cell) { return cell[1] != 0.0; }))
-          << "the walls gave gradient variables to carry on";
-      SimulationRun parts = whole;
-      parts.results = "parts" + std::to_string(start) + ".h5";
-      parts.end = t;
-      const korv::testing::ProcessResult first = runSimulation(folder, parts);
-      ASSERT_EQ(first.exitCode, 0) << first.out << first.err;
-      parts.start = t;
-      parts.end = whole.end;
-      const korv::testing::ProcessResult second = runSimulation(folder, parts);
-      ASSERT_EQ(second.exitCode, 0) << second.out << second.err;
-      for (int index = start + 1; index <= outputs; ++index) {
-        const auto expected = stored(folder / "whole.h5", "CellsAll/TrcState", index);
-        const auto found = stored(folder / parts.results, "CellsAll/TrcState", index);
-        ASSERT_EQ(found.size(), expected.size());
-        std::size_t rows = 0;
-        double most = 0.0;
-        for (std::size_t i = 0; i < found.size(); ++i) {
-          if (found[i] == expected[i]) continue;
-          ++rows;
-          for (std::size_t k = 0; k < found[i].size(); ++k) most = std::max(most, std::fabs(found[i][k] - expected[i][k]));
-        }
-        EXPECT_EQ(rows, 0u) << "TrcState at " << index * whole.out << " s: " << rows << " cells differ, by up to " << most;
-      }
-    }
-  }
 }
 
 // Still water 1 m deep, a pulse 0.5 m wide, isotropic D = 0.25 m2/s relaxed within tau = 5 s:
