@@ -65,6 +65,10 @@ void KORVcommon::declareData(bool restart) {
   });
 }
 
+bool KORVcommon::restoredFromResults(model::DataID id) const {
+  return std::find(restoredDataIds.begin(), restoredDataIds.end(), id) != restoredDataIds.end();
+}
+
 parloop::Dat* KORVcommon::declareDerivedData(api::IData& data) {
   const std::string type = data.getDataType();
   if (type != "int" && type != "double") return nullptr;

@@ -12,7 +12,6 @@
 #include "h5io/Temporaries.h"
 #include "model/ModelContracts.h"
 
-#include <algorithm>
 #include <iostream>
 #include <sstream>
 #include <utility>
@@ -96,10 +95,6 @@ void KORVcommon::prepareRerun(const std::string& outputOption, double startTime)
               << ">, so what depends on it does not go on as in the earlier run" << std::endl;
   }
   std::cout << " -> Re-run properly set at " << startTime << " [s]" << std::endl;
-}
-
-bool KORVcommon::restoredFromResults(model::DataID id) const {
-  return std::find(restoredDataIds.begin(), restoredDataIds.end(), id) != restoredDataIds.end();
 }
 
 void KORVcommon::checkRerunMesh(const h5io::File& results) const {
