@@ -30,9 +30,11 @@
 //   distortion               the bed perturbed at random every 300 s
 //   strong_coupling          every other step computed four times, its hydraulics on the bed
 //                            halfway, going on in its cycle where the restart stood
-//   histories                the histories of the boundaries (with the bed load's booked rates),
-//                            of cells and nodes, every 70 s, and a whole-domain table every 600 s,
-//                            with maxima, minima and integrals over the run
+//   histories                the histories of the boundaries (with the bed load's booked rates and
+//                            the discharges, which a step computes: a continue meets its restart
+//                            time before its first step), of cells and nodes, every 70 s (the
+//                            restart times fall between their rows), and a whole-domain table every
+//                            600 s, with maxima, minima and integrals over the run
 //
 // The desktop program's runs (KRv4_desktop -b, which also writes the CGNS restart file) of each
 // option but the one with a subsurface region, continued at 1200 s from the CGNS restart file on
@@ -193,7 +195,8 @@ const Option options[] = {
      {{"            balance_values = ( sediment )\n            output_time_step = 300\n         }\n",
        "            balance_values = ( sediment )\n            output_time_step = 300\n         }\n"
        "         SPECIAL_OUTPUT {\n            type = boundary_history\n"
-       "            boundary_values = ( Q Qsed max[Qsed] integrate[Qsed] )\n            history_one_file = yes\n"
+       "            boundary_values = ( Q Qsed max[Qsed] integrate[Qsed] integrate[Q] )\n"
+       "            history_one_file = yes\n"
        "            output_time_step = 70\n         }\n"
        "         SPECIAL_OUTPUT {\n            type = element_history\n            element_ids = ( 5 150 )\n"
        "            element_values = ( depth tau max[tau] min[depth] integrate[depth] )\n"

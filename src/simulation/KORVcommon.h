@@ -97,6 +97,9 @@ public:
   int getLogLevel() const { return logLevel_; }
   // The kernels that will run: planned in the runfile and launchable, in ascending identifier.
   std::vector<model::KernelID> activeKernelIds() const;
+  // Whether a re-run took the array from its results file: its state goes on from there, and
+  // the once-run initialisations leave it as the earlier run left it.
+  bool restoredFromResults(model::DataID id) const;
 
   // Read after initialize: what is written at every output time and once at the end.
   const std::vector<model::DataID>& getResultDataIds() const { return resultDataIds; }

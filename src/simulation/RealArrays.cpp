@@ -48,7 +48,7 @@ void KORVcommon::declareData(bool restart) {
   withFileContext(initializingFailed, [&] {
     for (model::DataID id : model_->getDataIds()) {
       api::IData& data = *model_->getData(id);
-      if (restart && std::find(restoredDataIds.begin(), restoredDataIds.end(), id) != restoredDataIds.end()) continue;
+      if (restart && restoredFromResults(id)) continue;
       parloop::Dat* handle = nullptr;
       if (data.isDerived()) {
         handle = declareDerivedData(data);
@@ -68,6 +68,10 @@ void KORVcommon::declareData(bool restart) {
       datHandles[id] = handle;
     }
   });
+}
+
+bool KORVcommon::restoredFromResults(model::DataID id) const {
+  return std::find(restoredDataIds.begin(), restoredDataIds.end(), id) != restoredDataIds.end();
 }
 
 parloop::Dat* KORVcommon::declareDerivedData(api::IData& data) {

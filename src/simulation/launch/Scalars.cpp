@@ -30,8 +30,14 @@ namespace simulation::launch {
 
 namespace {
 
+// A re-run goes on from the states its results file kept: a family whose state it restored keeps
+// its gradient variables and its amounts in dry cells as the earlier run left them (its tensors,
+// never kept, start at 0 either way and are computed again before they are read).
 void launchInitCellSclFeatures(KORVdomain& domain) {
-  const kernels::ScalarFlags on = configuredScalarFamilies();
+  kernels::ScalarFlags on = configuredScalarFamilies();
+  if (domain.restoredFromResults(DataID::SusState)) on.suspended = 0;
+  if (domain.restoredFromResults(DataID::TrbState)) on.turbulence = on.kEpsilon = 0;
+  if (domain.restoredFromResults(DataID::TrcState)) on.tracers = 0;
   parloop::parLoop(loopName(domain, KernelID::InitCellSclFeatures, "kernel_SCALARS_InitializeCellFeatures"),
                    domain.set(SetID::CellsAll), body<kernels::kernel_SCALARS_InitializeCellFeatures<Real>>,
                    argGbl(&on.suspended, 1, Access::Read),

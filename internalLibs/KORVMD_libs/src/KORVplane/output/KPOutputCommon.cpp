@@ -83,6 +83,10 @@ void OutputCommon::initialize(const OutputTime& time) {
 }
 
 void OutputCommon::updateTrackData(double t) {
+  // The values of the last accumulation's time were taken then. A run continued from a restart
+  // meets that time again before its first step, where a value that a step computes (the
+  // discharge over a boundary) is not yet that of the step that ended there.
+  if (!firstTrack_ && t == lastTime_) return;
   const std::size_t items = getNumItems();
   for (std::size_t vv = 0; vv < trackValueIdx_.size(); ++vv) {
     const std::size_t value = trackValueIdx_[vv];

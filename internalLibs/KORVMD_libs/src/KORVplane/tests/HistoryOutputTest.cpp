@@ -130,8 +130,10 @@ TEST_F(PlaneHistory, AccumulatorsSeeEveryStepAndCoverTheWholeRun) {
 
 // The run of the test above stopped after its record at 10 s, its state kept, and continued by a
 // new output that takes it up: its file holds the record at 20 s alone (the first one at 10 s
-// was written by the run it continues), its table the whole run's 5, 3 and 85. A state of
-// another value list does not fit: that output starts anew, its first record at the start.
+// was written by the run it continues), its table the whole run's 5, 3 and 85. What the
+// continued output meets at 10 s before its first step (here 1, as a boundary's discharge that
+// only a step computes) is not taken: 10 s was taken by the run it continues. A state of another
+// value list does not fit: that output starts anew, its first record at the start.
 TEST_F(PlaneHistory, AContinuedHistoryGoesOnWithItsScheduleAndAccumulators) {
   const std::vector<std::string> values = {"depth", "max[depth]", "min[depth]", "integrate[depth]"};
   auto first = history(values, false, {1});
@@ -147,6 +149,7 @@ TEST_F(PlaneHistory, AContinuedHistoryGoesOnWithItsScheduleAndAccumulators) {
   auto continued = history(values, false, {1});
   continued->initialize({10.0, 0.0, 100.0, 0.0});
   ASSERT_TRUE(continued->takeUpState(kept));
+  setCell(1, 1.0, 0.0, 0.0);
   continued->writeIfDue({10.0, 10.0, 100.0, 0.0});
   setCell(1, 4.0, 0.0, 0.0);
   continued->writeIfDue({20.0, 10.0, 100.0, 0.0});

@@ -1,0 +1,152 @@
+// Re-runs of the 2D model with transported scalars: the dam break of examples/dam_break (its
+// command file, its mesh as its run.sh makes it) carrying, one model at a time, two tracers
+// without and with diffusion, a suspended sand over a movable bed, and k and epsilon with a
+// tracer that their eddy viscosity diffuses. The walls give every family's gradient variables
+// values near the rim cells, which a step carries on to the next. Each model is run to 6 s with
+// an output every 0.5 s; then, at two output times drawn with a fixed seed, run to that time and
+// re-run from its results file there: every state the re-run writes equals the uninterrupted
+// run's to the bit, the gradient variables and the amounts in dry cells included.
+#include "BoundaryTestSupport.h"
+#include "TransportRunSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <random>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using namespace boundarytest;
+using namespace transporttest;
+
+const std::string example = std::string(KORV_SOURCE_DIR) + "/examples/dam_break";
+const std::string plane = "/SETUP/KORVHPC/KORVPLANE_2D";
+
+// A tracer out of the reservoir, one out of the tailwater.
+nlohmann::json damBreakTracers(const nlohmann::json& parameter) {
+  return {{"PARAMETER", parameter},
+          {"INITIAL",
+           {{"type", "region_defined"},
+            {"regions",
+             {{{"region_name", "reservoir"}, {"tracers", {1.0, 0.0}}},
+              {{"region_name", "tailwater"}, {"tracers", {0.0, 0.5}}}}}}}};
+}
+
+// Fine sand of 0.05 mm in suspension at 2.65 kg/m3 over a bed of it.
+const char* const suspendedSand = R"({
+  "PARAMETER": {"morphodynamic_start": 0, "sediment_porosity": 0.4, "sediment_density": 2650,
+                "morphodynamic_solver": "Upwind",
+                "ACTIVE_LAYER": {"active_layer_type": "constant", "active_layer_thickness": 0.1}},
+  "INITIAL": {"type": "mesh"},
+  "BEDLOAD": {"FORMULA": {"type": "MPM", "factor": 1}},
+  "BEDMATERIAL": {
+    "GRAIN_CLASS": {"diameters": [5e-5]},
+    "MIXTURE": [{"name": "sand", "volume_fraction": [100.0]}],
+    "SOILDEF": [{"name": "alluvium", "LAYER": [{"z_rel": -999, "mixture_name": "sand"}]}],
+    "SOIL_ASSIGNMENT": {"default_soil": "alluvium"}
+  },
+  "SUSLOAD": {"PARAMETER": {}, "SETTLING_VELOCITY": {"closure_model": "van_rijn"},
+              "DEPOSITION_RATE": {"closure_model": "xu"},
+              "INITIAL": {"type": "uniform", "concentration": [2.65]}}
+})";
+
+// The cells whose rows differ and the largest difference.
+std::pair<std::size_t, double> differences(const std::vector<std::vector<double>>& found,
+                                           const std::vector<std::vector<double>>& expected) {
+  std::size_t rows = 0;
+  double most = 0.0;
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    if (found[i] == expected[i]) continue;
+    ++rows;
+    for (std::size_t k = 0; k < found[i].size(); ++k) most = std::max(most, std::fabs(found[i][k] - expected[i][k]));
+  }
+  return {rows, most};
+}
+
+TEST(TransportRerun, TheDamBreakReRunAtSeededTimesEndsWithTheUninterruptedRunsStates) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, nlohmann::json>> blocks;  // pointer below the plane -> block
+    std::vector<std::string> states;  // the first: its gradient variable (column 1) near the walls
+  };
+  const Case cases[] = {
+      {"tracers", {{"/TRACERS", damBreakTracers({{"tracers_start", 0}, {"num_tracers", 2}})}}, {"CellsAll/TrcState"}},
+      {"diffusing_tracers",
+       {{"/TRACERS", damBreakTracers({{"tracers_start", 0},
+                                      {"num_tracers", 2},
+                                      {"tracer_relax_par", 0.5},
+                                      {"tracer_diffusivity_l", {0.2, 0.1}},
+                                      {"tracer_diffusivity_t", {0.05, 0.1}}})}},
+       {"CellsAll/TrcState"}},
+      {"suspended_load", {{"/MORPHOLOGY", nlohmann::json::parse(suspendedSand)}},
+       {"CellsAll/SusState", "CellsAll/BottomEl"}},
+      {"k_epsilon",
+       {{"/HYDRAULICS/TURBULENCE",
+         {{"PARAMETER", {{"turbulence_start", 0}}},
+          {"REYNOLDS_STRESS", {{"closure_model", "k_epsilon"}}},
+          {"INITIAL", {{"type", "uniform"}, {"k_eps", {0.01, 1e-4}}}}}},
+        {"/TRACERS",
+         damBreakTracers({{"tracers_start", 0}, {"num_tracers", 2}, {"tracer_turb_coef_l", {1.0, 1.0}},
+                          {"tracer_turb_coef_t", {1.0, 1.0}}})}},
+       {"CellsAll/TrbState", "CellsAll/ReyState", "CellsAll/TrcState"}},
+  };
+  const int outputs = 12;  // every 0.5 s up to 6 s
+  std::mt19937 draw(109);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path folder = testFolder() / c.name;
+    fs::create_directories(folder);
+    const korv::testing::ProcessResult meshed = korv::testing::runProcess(
+        "/usr/bin/python3",
+        {example + "/../tools/make_mesh.py", "--nx", "400", "--ny", "4", "--length", "100", "--width", "1", "--split-x",
+         "50", (folder / "channel.2dm").string()},
+        folder.string());
+    ASSERT_EQ(meshed.exitCode, 0) << meshed.out << meshed.err;
+    nlohmann::json command = nlohmann::json::parse(std::ifstream(example + "/dam_break.json"));
+    for (const auto& [pointer, block] : c.blocks) at(command, plane + pointer) = block;
+    SimulationRun whole;
+    whole.end = 6.0;
+    whole.out = whole.end / outputs;
+    whole.outputs = {"water_depth"};
+    whole.results = "whole.h5";
+    const ModelRun model = runModel(folder, command, whole);
+    ASSERT_TRUE(model.succeeded()) << model.printed();
+
+    std::set<int> starts;
+    while (starts.size() < 2) starts.insert(std::uniform_int_distribution<int>(1, outputs - 1)(draw));
+    for (const int start : starts) {
+      const double t = start * whole.out;
+      SCOPED_TRACE("re-run at " + std::to_string(t) + " s");
+      const auto there = stored(folder / "whole.h5", c.states.front(), start);
+      EXPECT_TRUE(std::any_of(there.begin(), there.end(), [](const std::vector<double>& cell) { return cell[1] != 0.0; }))
+          << "the walls gave gradient variables to carry on";
+      SimulationRun parts = whole;
+      parts.results = "parts" + std::to_string(start) + ".h5";
+      parts.end = t;
+      const korv::testing::ProcessResult first = runSimulation(folder, parts);
+      ASSERT_EQ(first.exitCode, 0) << first.out << first.err;
+      parts.start = t;
+      parts.end = whole.end;
+      const korv::testing::ProcessResult second = runSimulation(folder, parts);
+      ASSERT_EQ(second.exitCode, 0) << second.out << second.err;
+      EXPECT_EQ(second.out.find("warning"), std::string::npos) << second.out;
+      for (const std::string& state : c.states)
+        for (int index = start + 1; index <= outputs; ++index) {
+          const auto expected = stored(folder / "whole.h5", state, index);
+          const auto found = stored(folder / parts.results, state, index);
+          ASSERT_EQ(found.size(), expected.size()) << state;
+          const auto [rows, most] = differences(found, expected);
+          EXPECT_EQ(rows, 0u) << state << " at " << index * whole.out << " s: " << rows << " cells differ, by up to "
+                              << most;
+        }
+    }
+  }
+}
+
+}  // namespace
