@@ -32,6 +32,7 @@ namespace korv {
 class ContentDigest {
 public:
   ContentDigest& addBytes(const void* bytes, std::size_t size) {
+    if (size == 0) return *this;  // bytes may then be null, which memcpy must not be given
     const auto* in = static_cast<const unsigned char*>(bytes);
     count_ += size;
     if (pending_ > 0) {
