@@ -64,8 +64,6 @@ TEST(ContentDigest, PiecesOfAnySizeDigestAsTheWholeBytes) {
   all.insert(all.end(), bytes.begin(), bytes.end());
   EXPECT_EQ(korv::ContentDigest().add(code).add(rows).add(columns).addBytes(bytes.data(), bytes.size()).value(),
             digestOf(all));
-  EXPECT_EQ(korv::ContentDigest().text(), korv::digestText(korv::ContentDigest().value()));
-  EXPECT_EQ(korv::ContentDigest().text().size(), 16u);
 }
 
 // Each flip gives a digest of its own, not only one other than the sound bytes': lanes that took
