@@ -29,6 +29,13 @@ namespace korv {
 // root, a line "geometry_digest <text>" of a text restart, a descriptor of a CGNS base.
 inline constexpr const char* geometryDigestKey = "geometry_digest";
 
+// A digest's value as sixteen lower-case hexadecimal digits, as the restarts store it.
+inline std::string digestText(std::uint64_t value) {
+  char digits[17];
+  std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(value));
+  return digits;
+}
+
 class GeometryDigest {
 public:
   GeometryDigest& addBytes(const void* bytes, std::size_t size) {
@@ -63,12 +70,7 @@ public:
 
   std::uint64_t value() const { return state_; }
 
-  // Sixteen lower-case hexadecimal digits, as the restarts store it.
-  std::string text() const {
-    char digits[17];
-    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(state_));
-    return digits;
-  }
+  std::string text() const { return digestText(state_); }
 
 private:
   static constexpr std::uint64_t prime = 1099511628211ULL;

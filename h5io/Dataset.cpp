@@ -100,7 +100,7 @@ void storeDigest(hid_t dataset, const std::string& path, bool digested, std::int
 
 struct DatasetHandle::RowDigest {
   bool active = false;
-  korv::GeometryDigest digest;
+  korv::ContentDigest digest;
   std::uint64_t nextRow = 0;
 };
 
@@ -214,7 +214,7 @@ void Dataset::readElements(T* buffer, std::uint64_t capacity) const {
   }
   if (!digest) return;
   // The digest is of the bytes as written: a read converted into another type reads them again.
-  korv::GeometryDigest computed = detail::valuesDigest(code, dims);
+  korv::ContentDigest computed = detail::valuesDigest(code, dims);
   if (code == static_cast<std::int32_t>(dataTypeOf<T>())) {
     computed.addBytes(buffer, count * sizeof(T));
   } else {

@@ -13,8 +13,8 @@
 //   h5io::ArrayVariant table = set.read();
 //
 // A dataset written Checksummed is stored in chunks with HDF5's Fletcher-32 checksum, and carries
-// the attribute "digest": the FNV-1a digest (GeometryDigest.h) of its element type's code, its two
-// dimensions and its values' bytes as written, in 16 hexadecimal digits. A read of the whole
+// the attribute "digest": the content digest (ContentDigest.h) of its element type's code, its
+// two dimensions and its values' bytes as written, in 16 hexadecimal digits. A read of the whole
 // table checks both, so that damaged data (also a chunk zeroed with its checksum, which
 // Fletcher-32 takes for sound) fails with ChecksumMismatch instead of handing back wrong values.
 // One written Plain is contiguous, as every file of the programs was before, and carries no

@@ -5,7 +5,7 @@
 #include "h5io/File.h"
 #include "h5io/Handle.h"
 
-#include "GeometryDigest.h"
+#include "ContentDigest.h"
 
 #include <cstdint>
 #include <optional>
@@ -60,9 +60,9 @@ std::string unsoundNumberType(hid_t type);
 std::int32_t digestCode(hid_t type);
 // The digest of a table of that type and shape, started; its values' bytes (as stored, row after
 // row) are added to it.
-korv::GeometryDigest valuesDigest(std::int32_t code, const Dimensions& dimensions);
+korv::ContentDigest valuesDigest(std::int32_t code, const Dimensions& dimensions);
 // Stores the digest on the dataset, or drops the one it has; false on failure.
-bool putDigest(hid_t dataset, const korv::GeometryDigest& digest);
+bool putDigest(hid_t dataset, const korv::ContentDigest& digest);
 bool dropDigest(hid_t dataset);
 // The digest the dataset carries; none without one. ChecksumMismatch (path) when it does not read
 // as one (its attribute is damaged).

@@ -96,8 +96,8 @@ std::int32_t digestCode(hid_t type) {
   return -1;
 }
 
-korv::GeometryDigest valuesDigest(std::int32_t code, const Dimensions& dimensions) {
-  korv::GeometryDigest digest;
+korv::ContentDigest valuesDigest(std::int32_t code, const Dimensions& dimensions) {
+  korv::ContentDigest digest;
   digest.add(code).add(dimensions.at(0)).add(dimensions.at(1));
   return digest;
 }
@@ -117,7 +117,7 @@ Handle digestType() {
 
 }  // namespace
 
-bool putDigest(hid_t dataset, const korv::GeometryDigest& digest) {
+bool putDigest(hid_t dataset, const korv::ContentDigest& digest) {
   const Handle type = digestType();
   const std::string text = digest.text();
   return type.valid() && text.size() == digestLength &&

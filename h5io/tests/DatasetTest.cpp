@@ -15,6 +15,8 @@
 #include <functional>
 #include <iterator>
 #include <numeric>
+#include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -260,6 +262,60 @@ TEST(H5ioTableWrite, ChecksummedTableReadsBackAndRefusesAFlippedBit) {
   EXPECT_EQ(rows, values) << "the flip lies in the other dataset";
   h5io::openDataset(file, "/RESULTS/plain").readInto(plain);
   EXPECT_NE(plain[1], marked + 1.0);
+}
+
+// The text of a dataset's digest attribute (16 characters, no terminator); empty without one.
+std::string digestAttribute(const h5io::File& file, const std::string& path) {
+  const hid_t set = H5Dopen2(file.id(), path.c_str(), H5P_DEFAULT);
+  std::string text;
+  if (set >= 0 && H5Aexists(set, "digest") > 0) {
+    const hid_t attribute = H5Aopen(set, "digest", H5P_DEFAULT);
+    const hid_t type = H5Aget_type(attribute);
+    text.assign(H5Tget_size(type), '\0');
+    if (H5Aread(attribute, type, text.data()) < 0) text.clear();
+    H5Tclose(type);
+    H5Aclose(attribute);
+  }
+  if (set >= 0) H5Dclose(set);
+  return text;
+}
+
+// A checksummed table written in slabs of rows of odd sizes, whose bytes end inside the digest's
+// words and stripes, carries the digest of the same table written at once, and reads back.
+TEST(H5ioTableWrite, ChecksummedSlabsOfOddSizesCarryTheDigestOfTheWholeWrite) {
+  std::vector<double> coordinates(1000 * 3);
+  std::iota(coordinates.begin(), coordinates.end(), -0.5);
+  std::vector<std::int32_t> topology(2501);
+  std::iota(topology.begin(), topology.end(), -7);
+  std::vector<float> depths(999 * 5);
+  std::iota(depths.begin(), depths.end(), 0.25f);
+  const h5io::File file = h5io::openFile(h5io::test::freshPath("odd_slabs.h5"), h5io::Truncate);
+  // Writes the table at once and in slabs of the row counts given (cycling), then compares.
+  const auto compare = [&](const char* name, const auto& values, std::uint64_t columns,
+                           const std::vector<std::uint64_t>& slabRows) {
+    SCOPED_TRACE(name);
+    using T = typename std::decay_t<decltype(values)>::value_type;
+    const std::uint64_t rows = values.size() / columns;
+    const std::string whole = std::string("/whole/") + name, slabs = std::string("/slabs/") + name;
+    h5io::write(file, whole, values.data(), {rows, columns}, h5io::Storage::Checksummed);
+    const h5io::DatasetHandle set = h5io::createOrOpenDataset<T>(file, slabs, {rows, columns}, h5io::Storage::Checksummed);
+    std::uint64_t first = 0;
+    for (std::size_t slab = 0; first < rows; ++slab) {
+      const std::uint64_t count = std::min(slabRows[slab % slabRows.size()], rows - first);
+      set.writeRows(first, values.data() + first * columns, count);
+      first += count;
+    }
+    const std::string digest = digestAttribute(file, whole);
+    EXPECT_EQ(digest.size(), 16u);
+    EXPECT_EQ(digestAttribute(file, slabs), digest);
+    std::vector<T> back(values.size());
+    h5io::openDataset(file, slabs).readInto(back.data(), back.size());
+    EXPECT_TRUE(back == values);
+  };
+  compare("coordinates", coordinates, 3, {1, 7, 13, 250});
+  compare("topology", topology, 1, {3, 1, 999});
+  compare("depths", depths, 5, {11, 2});
+  compare("one_slab", depths, 5, {999});
 }
 
 // A checksummed table carries the digest of its type, shape and bytes: a chunk zeroed whole with
