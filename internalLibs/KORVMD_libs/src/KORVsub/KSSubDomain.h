@@ -34,6 +34,8 @@ class IRkorvSub;
 
 namespace KORVsub {
 
+class OutputCut;
+
 class KORVsub : public Korvella::SubDomain {
 public:
   KORVsub(Korvella::Domain* owner, Korvella::ProgressCallbacks progress);
@@ -68,7 +70,8 @@ public:
   const DepthBoundaries& getDepthBoundaries() const { return depthBoundaries_; }
 
 private:
-  void createOutputs(const KORVparse::IRkorvSub& block, double startTime);
+  // The outputs; the cut outputs are returned to be initialized once the run's start is known.
+  std::vector<OutputCut*> createOutputs(const KORVparse::IRkorvSub& block, double startTime);
   // Beside a plane: an external coupling advances the region in the Domain's global steps.
   bool followsRun() const { return getDomain() != nullptr && !getCouplings().empty(); }
   // The clock after one more step: the start plus the steps taken, not a sum of steps, on the
