@@ -3,7 +3,9 @@
 #include "KORVplane/grid/KPGrid.h"
 #include "KorvException.h"
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iomanip>
 #include <sstream>
@@ -79,6 +81,8 @@ void OutputAVS::initialize(const OutputTime& time) {
   // The count differs from run to run; the mesh and the first block (which has no time line)
   // stand before the first record.
   const std::string own = mesh.str();
+  const std::string head = countLine(planned) + own;
+  meshBytes_ = head.size() + static_cast<std::uintmax_t>(std::count(head.begin(), head.end(), '\n'));  // CR LF
   bool firstBlockKept = false;
   if (time.continuedFrom)
     continued_ = Korvella::ContinuedFile::keep(
@@ -103,6 +107,7 @@ void OutputAVS::initialize(const OutputTime& time) {
 bool OutputAVS::takeUpState(const std::vector<double>& state) {
   if (state.size() != 1) return false;
   nextOutputTime_ = state[0];
+  scheduleTakenUp_ = true;
   return true;
 }
 
@@ -110,11 +115,17 @@ void OutputAVS::writeIfDue(const OutputTime& time) {
   if (!takeDue(time.time)) return;
   if (continued_) {
     // A block of the restart's time or later goes; the first block, which has no time line,
-    // stays (a movie starting anew at the start of the one it continues doubles it).
+    // goes for a movie that starts anew with no later block kept (it continues from the start).
     const std::size_t before = continued_->records();
     continued_->beforeRecord(time.time);
     stepCounter_ -= static_cast<int>(before - continued_->records());
     continued_.reset();
+    if (!scheduleTakenUp_ && stepCounter_ == 2) {
+      std::error_code failed;
+      std::filesystem::resize_file(name_, meshBytes_, failed);
+      if (failed) korv::fail("Writing the file '" + name_ + "' failed: " + failed.message());
+      stepCounter_ = 1;
+    }
   }
   if (stepCounter_ > 1) file_ << "step" << stepCounter_ << '\t' << time.time << " \n";
   ++stepCounter_;

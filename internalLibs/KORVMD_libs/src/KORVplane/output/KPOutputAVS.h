@@ -15,13 +15,16 @@
 // mesh: the blocks up to the restart's time stay (the first, which has no time line, always), the
 // count is written anew for them, and the run numbers its blocks on from there. The restarts keep
 // the output's schedule, so a continued movie takes its frames at the times of the uninterrupted
-// one.
+// one. A movie that starts anew (continued from the start state, whose restart keeps no
+// output's schedule) writes its blocks of the restart's time and later anew, the first too when
+// no later one is kept.
 #pragma once
 
 #include "KORVcore/ContinuedFile.h"
 #include "KORVcore/CrLfFile.h"
 #include "KORVplane/output/KPOutput2.h"
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -50,6 +53,8 @@ private:
   std::string name_;
   int stepCounter_ = 1;  // the number of the next block
   std::optional<Korvella::ContinuedFile> continued_;  // until the first block
+  std::uintmax_t meshBytes_ = 0;  // of the count line and the mesh in the file
+  bool scheduleTakenUp_ = false;
 };
 
 }  // namespace KorvPlane

@@ -3,6 +3,8 @@
 #include "KORVplane/grid/KPGrid.h"
 #include "KorvException.h"
 
+#include <algorithm>
+#include <fstream>
 #include <iomanip>
 #include <sstream>
 
@@ -17,6 +19,25 @@ const char* const vectorFiller = "0.000 \t 0.000 \t 0.000 \t";
 const char* const closing = "ENDDS\n";
 const char* const closingBytes = "ENDDS\r\n";
 constexpr std::size_t closingSize = 7;
+
+// Whether the file at path holds the lines of the text, but for what follows each line's last
+// tab.
+bool sameButLastFields(const std::string& path, const std::string& text) {
+  std::ifstream file(path, std::ios::binary);
+  std::istringstream own(text);
+  std::string held, line;
+  const auto cut = [](std::string& s) {
+    if (!s.empty() && s.back() == '\r') s.pop_back();
+    s.erase(std::min(s.size(), s.rfind('\t')));
+  };
+  while (std::getline(own, line)) {
+    if (!std::getline(file, held)) return false;
+    cut(held);
+    cut(line);
+    if (held != line) return false;
+  }
+  return file && !std::getline(file, held);
+}
 
 Korvella::CrLfFile& scientific(Korvella::CrLfFile& file, int digits) {
   file << std::scientific << std::setprecision(digits);
@@ -66,15 +87,19 @@ std::unique_ptr<Korvella::CrLfFile> OutputSMS2::openDataSet(const std::string& n
 
 void OutputSMS2::writeGeometry() const {
   const std::string name = prefix_ + "_element_geometry.2dm";
-  Korvella::CrLfFile file;
-  if (!file.open(name)) korv::fail("Could not open file '" + name + "' for writing");
-  file << "MESH2D\n";
-  scientific(file, 12);
+  std::ostringstream text;
+  text << "MESH2D\n" << std::scientific << std::setprecision(12);
   for (std::size_t e = 0; e < grid_->getNumElements(); ++e) {
     const Element& element = grid_->getElement(e);
     const Korvella::Node& centre = element.getCenter();
-    file << "ND\t" << element.getExternIdx() << '\t' << centre.x << '\t' << centre.y << '\t' << centre.z << '\n';
+    text << "ND\t" << element.getExternIdx() << '\t' << centre.x << '\t' << centre.y << '\t' << centre.z << '\n';
   }
+  // A continued run keeps the centres of the run it continues (at the bed of its start) when
+  // they are those of this mesh.
+  if (continuedFrom_ && sameButLastFields(name, text.str())) return;
+  Korvella::CrLfFile file;
+  if (!file.open(name)) korv::fail("Could not open file '" + name + "' for writing");
+  file << text.str();
   file.close();
   if (!file) korv::fail("Writing the file '" + name + "' failed.");
 }
