@@ -207,7 +207,7 @@ std::map<std::string, std::string> outputsIn(const std::string& at) {
 // it. A bed fed with three classes (its restarts of the bed too, continued after a first part)
 // does the same with its sediment volume, mixtures, transport diagram and the profile with its
 // soils' fractions (its restarts, tables and topography restarts name the folder and the bed
-// the continued run read). The binary cross section, which is due only past its times, holds
+// the continued run read); a weir steered by a controller with the controller's file. The binary cross section, which is due only past its times, holds
 // one zone more after a first part: the end state of that part, which it wrote at 200 s.
 TEST_F(ChainProgram, ARunContinuedInTheFolderOfItsRestartEndsWithTheFilesOfTheUninterruptedOne) {
   const json hydraulicOutputs = {
@@ -226,38 +226,57 @@ TEST_F(ChainProgram, ARunContinuedInTheFolderOfItsRestartEndsWithTheFilesOfTheUn
                            {{"type", "mixtures"}, {"output_time_step", 100.0}},
                            {{"type", "transport_diagram"}, {"output_time_step", 100.0}},
                            {{"type", "matlab"}, {"output_time_step", 100.0}}};
+  // A PID that steers the weir's crest by the level upstream, its rows every 50 s.
+  const json controller = {{"name", "c"},
+                           {"type", "PID"},
+                           {"output", "yes"},
+                           {"output_time_step", 50},
+                           {"MONITORED_VARIABLE",
+                            {{{"name", "wl"},
+                              {"type", "wse"},
+                              {"position", "river.C1"},
+                              {"coefficients", {{{"tag", "crest"}, {"list", {-0.5, -0.01, -1.0}}}}}}}},
+                           {"MANIPULATED_VARIABLE", {{{"name", "crest"}, {"position", "river.crest"}, {"start_value", 1.5}}}}};
+  enum class Kind { channel, bed, controlled };
   const struct {
     const char* what;
-    bool bed;
+    Kind kind;
     std::vector<const char*> files;  // among those the run writes; with the bed the files compared
   } models[] = {
-      {"a channel at uniform flow", false,
+      {"a channel at uniform flow", Kind::channel,
        {"river_out.dat", "river_restart_200.dat", "MPCS05QHistory.dat", "MPCS05QMax.dat", "MPCS05QInteg.dat",
         "MPv_all.dat", "river_WaterVolume.dat", "riverMat.dat", "riverMatFlux.dat", "river_tec.dat",
         "rivertecFlux.dat", "riverTecBin.plt", "riverCS05_tec.dat", "riverCS05tecBin.plt"}},
-      {"a bed fed with three classes", true,
+      {"a bed fed with three classes", Kind::bed,
        {"river_out.dat", "river_SedimentVolume.dat", "riverSed.txt", "riverTransportDiagramm.txt", "riverMat.dat",
         "river_sedrestart.dat"}},
+      {"a weir steered by a controller", Kind::controlled, {"river_out.dat", "controller_c.txt"}},
   };
   for (const auto& m : models) {
+    const bool bed = m.kind == Kind::bed;
     // The region of the model, continued from the restarts of 200 s (in the folder `at`) when
     // `continued`.
     const auto model = [&](const std::string& at, double runTime, bool continued) {
-      RiverSpec river = m.bed ? test::fedThreeClassChannel(at) : steadyChannel(at);
+      RiverSpec river = bed ? test::fedThreeClassChannel(at)
+                        : m.kind == Kind::controlled ? test::weirRiver(at, 1.7, json::object())
+                                                     : steadyChannel(at);
       river.runTime = runTime;
       river.outputTimeStep = 100.0;
       if (continued) river.initial = {{"type", "continue"}, {"file", at + "/river_restart_200.dat"}};
       json region = river.region(at);
       region["OUTPUT"]["restart_time_step"] = 200.0;
-      region["OUTPUT"]["SPECIAL_OUTPUT"] = m.bed ? bedOutputs : hydraulicOutputs;
+      region["OUTPUT"]["SPECIAL_OUTPUT"] =
+          bed ? bedOutputs : m.kind == Kind::controlled ? json{{{"type", "delta_v_water"}, {"output_time_step", 50.0}}} : hydraulicOutputs;
       if (continued) {
         region["TIMESTEP"]["start_time"] = -1.0;
-        if (m.bed) {
+        if (bed) {
           region["GEOMETRY"]["file"] = at + "/river_topo_restart.krg";
           region["MORPHOLOGY"]["INITIAL"] = {{"type", "continue"}, {"file", at + "/river_sedrestart.dat"}};
         }
       }
-      return json{{"KORVCHAIN_1D", {region}}};
+      json domain = {{"KORVCHAIN_1D", {region}}};
+      if (m.kind == Kind::controlled) domain["CONTROLLER"] = {controller};
+      return domain;
     };
     const auto runIn = [](const std::string& at, const json& regions) {
       std::ofstream(at + "/sim.json") << R"({"SIMULATION": {}})";
@@ -276,7 +295,7 @@ TEST_F(ChainProgram, ARunContinuedInTheFolderOfItsRestartEndsWithTheFilesOfTheUn
 
     // A bed's restart of 200 s is gone among the uninterrupted run's files: it is continued after
     // a first part only.
-    for (const bool firstPart : m.bed ? std::vector<bool>{true} : std::vector<bool>{true, false}) {
+    for (const bool firstPart : bed ? std::vector<bool>{true} : std::vector<bool>{true, false}) {
       const std::string what =
           std::string(m.what) + (firstPart ? ", after a first part of 200 s" : ", among the uninterrupted run's files");
       const std::string parts = folder + "/" + std::to_string(&m - models) + (firstPart ? "parts" : "among");
@@ -293,12 +312,12 @@ TEST_F(ChainProgram, ARunContinuedInTheFolderOfItsRestartEndsWithTheFilesOfTheUn
       EXPECT_EQ(left.size(), expected.size()) << what;
       const std::string section = "riverCS05tecBin.plt";
       for (const auto& [name, text] : expected) {
-        if (m.bed && std::find(m.files.begin(), m.files.end(), name) == m.files.end()) continue;
+        if (bed && std::find(m.files.begin(), m.files.end(), name) == m.files.end()) continue;
         ASSERT_EQ(left.count(name), 1u) << what << ": " << name;
         if (firstPart && name == section) continue;
         EXPECT_TRUE(left.at(name) == text) << what << ": " << name << " differs from the uninterrupted run's";
       }
-      if (m.bed || !firstPart) continue;
+      if (m.kind != Kind::channel || !firstPart) continue;
       std::vector<tecio::ReadZone> zones = tecio::readTecplotFile(parts + "/" + section).zones;
       const auto end = std::find_if(zones.begin(), zones.end(), [](const tecio::ReadZone& z) { return z.title == "200"; });
       ASSERT_NE(end, zones.end()) << what;
