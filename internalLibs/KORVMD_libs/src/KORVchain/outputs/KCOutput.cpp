@@ -114,14 +114,4 @@ bool Output::restartIfDue() {
   return true;
 }
 
-void Output::open(Korvella::OutputTextFile& file, const std::string& path) {
-  if (!file.open(path)) Korvella::getMessageReporter().report(1, notCreated(path));
-}
-
-void Output::openOrWarn(Korvella::OutputTextFile& file, const std::string& path) {
-  if (!file.open(path))
-    Korvella::getMessageReporter().report(
-        2, "Output file '" + path + "' could not be created; its lines are lost.");
-}
-
 }  // namespace KorvChain

@@ -114,10 +114,6 @@ protected:
   std::size_t keptRecords() const { return continued_.empty() ? 0 : continued_.back().records(); }
   // The error of a file the run cannot do without that cannot be created.
   static std::string notCreated(const std::string& path);
-  // Opens the file for writing; an error (level 1) naming it when that fails.
-  static void open(Korvella::OutputTextFile& file, const std::string& path);
-  // Opens the file for writing; a warning naming it when that fails.
-  static void openOrWarn(Korvella::OutputTextFile& file, const std::string& path);
 
   double nextOutputTime_;
   double interval_;
