@@ -2,6 +2,7 @@
 // tecend writes the header of all zones followed by their data, copied from the scratch file.
 #include "TecioCalls.h"
 
+#include "TecplotFileReader.h"
 #include "TecplotLayout.h"
 
 #include <algorithm>
@@ -97,8 +98,9 @@ std::vector<std::string> splitNames(const char* text) {
   return names;
 }
 
+// keepEarlier: the file of the name stays as it is (its zones go on in the new one) until tecend.
 Int open(const char* title, const char* variables, const char* fileName,
-         const char* scratchDir, Int fileType, const Int* isDouble) {
+         const char* scratchDir, Int fileType, const Int* isDouble, bool keepEarlier = false) {
   if (title == nullptr || variables == nullptr || fileName == nullptr || isDouble == nullptr)
     return -1;
   auto file = std::make_unique<OpenFile>();
@@ -115,7 +117,8 @@ Int open(const char* title, const char* variables, const char* fileName,
   file->scratch.open(file->scratchPath,
                      std::ios::in | std::ios::out | std::ios::binary | std::ios::trunc);
   // The file itself must be creatable now, not only at the end of the run.
-  const bool creatable = static_cast<bool>(std::ofstream(file->path, std::ios::binary));
+  const bool creatable = static_cast<bool>(
+      std::ofstream(file->path, std::ios::binary | (keepEarlier ? std::ios::app : std::ios::trunc)));
   if (!file->scratch || !creatable) {
     currentNumber = 0;
     return -1;
@@ -123,6 +126,91 @@ Int open(const char* title, const char* variables, const char* fileName,
   openFiles()[number] = std::move(file);
   currentNumber = number;
   return 0;
+}
+
+// The bytes of a value as the file stores it.
+void appendValue(std::vector<char>& bytes, double value, bool isDouble) {
+  if (isDouble) {
+    const char* p = reinterpret_cast<const char*>(&value);
+    bytes.insert(bytes.end(), p, p + sizeof value);
+  } else {
+    const float single = static_cast<float>(value);
+    const char* p = reinterpret_cast<const char*>(&single);
+    bytes.insert(bytes.end(), p, p + sizeof single);
+  }
+}
+
+bool appendToScratch(OpenFile& file, const char* bytes, std::size_t count) {
+  file.scratch.write(bytes, static_cast<std::streamsize>(count));
+  if (!file.scratch) return false;
+  file.scratchSize += static_cast<std::streamoff>(count);
+  return true;
+}
+
+// A zone of an earlier file, complete, into the current file.
+bool takeZone(OpenFile& file, const ReadZone& read) {
+  Zone z;
+  z.title = read.title;
+  z.type = read.type;
+  z.iMax = read.iMax;
+  z.jMax = read.jMax;
+  z.kMax = read.kMax;
+  z.solutionTime = read.solutionTime;
+  z.strand = read.strand > 0 ? read.strand : 0;
+  z.parent = read.parent >= 0 ? read.parent + 1 : 0;
+  const std::size_t n = file.names.size();
+  z.nodal.assign(n, 1);
+  z.shareFrom.assign(n, 0);
+  z.passive.assign(n, 0);
+  z.offset.assign(n, -1);
+  z.minimum = read.minimum;
+  z.maximum = read.maximum;
+  for (std::size_t v = 0; v < n; ++v) {
+    z.nodal[v] = read.nodal[v] ? 1 : 0;
+    z.shareFrom[v] = read.sharedFrom[v] + 1;
+    z.passive[v] = read.passive[v];
+  }
+  z.shareConnectivityFrom = read.connectivitySharedFrom + 1;
+  std::vector<char> bytes;
+  for (std::size_t v = 0; v < n; ++v) {
+    if (!z.stores(v)) continue;
+    z.offset[v] = file.scratchSize;
+    bytes.clear();
+    for (const double value : read.values[v]) appendValue(bytes, value, file.isDouble);
+    if (!appendToScratch(file, bytes.data(), bytes.size())) return false;
+  }
+  if (z.needsConnectivity()) {
+    z.connectivityOffset = file.scratchSize;
+    if (!appendToScratch(file, reinterpret_cast<const char*>(read.connectivity.data()),
+                         read.connectivity.size() * sizeof(Int)))
+      return false;
+  }
+  z.nextVariable = n;
+  file.zones.push_back(std::move(z));
+  return true;
+}
+
+// The zones of the file at path that `keep` takes, when it fits the file being opened; none
+// (written anew) when there is no such file or it was written otherwise.
+std::vector<ReadZone> earlierZones(const char* path, const char* title, const char* variables,
+                                   Int fileType, bool isDouble, const ZoneFilter& keep) {
+  std::vector<ReadZone> zones;
+  ReadFile earlier;
+  try {
+    earlier = readTecplotFile(path);
+  } catch (const std::exception&) {
+    return zones;
+  }
+  const std::int32_t format = isDouble ? layout::doubleFormat : layout::singleFormat;
+  if (earlier.title != title || earlier.variables != splitNames(variables) || earlier.fileType != fileType)
+    return zones;
+  for (ReadZone& z : earlier.zones) {
+    if (!keep(z.title, z.solutionTime)) break;
+    for (std::size_t v = 0; v < z.formats.size(); ++v)
+      if (z.formats[v] != format && z.sharedFrom[v] < 0 && z.passive[v] == 0) return {};
+    zones.push_back(std::move(z));
+  }
+  return zones;
 }
 
 Int zone(const char* title, const Int* type, const Int* iMax, const Int* jMax, const Int* kMax,
@@ -187,18 +275,9 @@ Int data(const Int* count, const void* values, const Int* isDouble) {
                                           : static_cast<const float*>(values)[i];
       z.minimum[v] = std::min(z.minimum[v], value);
       z.maximum[v] = std::max(z.maximum[v], value);
-      if (file->isDouble) {
-        const char* p = reinterpret_cast<const char*>(&value);
-        bytes.insert(bytes.end(), p, p + sizeof value);
-      } else {
-        const float single = static_cast<float>(value);
-        const char* p = reinterpret_cast<const char*>(&single);
-        bytes.insert(bytes.end(), p, p + sizeof single);
-      }
+      appendValue(bytes, value, file->isDouble);
     }
-    file->scratch.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!file->scratch) return -1;
-    file->scratchSize += static_cast<std::streamoff>(bytes.size());
+    if (!appendToScratch(*file, bytes.data(), bytes.size())) return -1;
     k += take;
     z.filled += take;
     if (z.filled == z.count(v)) {
@@ -222,11 +301,7 @@ Int nodes(const Int* corners) {
     zeroBased[i] = corners[i] - 1;
   }
   z.connectivityOffset = file->scratchSize;
-  file->scratch.write(reinterpret_cast<const char*>(zeroBased.data()),
-                      static_cast<std::streamsize>(n * sizeof(Int)));
-  if (!file->scratch) return -1;
-  file->scratchSize += static_cast<std::streamoff>(n * sizeof(Int));
-  return 0;
+  return appendToScratch(*file, reinterpret_cast<const char*>(zeroBased.data()), n * sizeof(Int)) ? 0 : -1;
 }
 
 // Writing of the assembled file.
@@ -350,6 +425,33 @@ Int tecini111(const char* title, const char* variables, const char* fileName,
   Sequence sequence;
   return open(title, variables, fileName, scratchDir, fileType != nullptr ? *fileType : 0,
               isDouble);
+}
+
+Int teciniContinued(const char* title, const char* variables, const char* fileName,
+                    const char* scratchDir, const Int* fileType, const Int* isDouble,
+                    const ZoneFilter& keep, Int* kept) {
+  Sequence sequence;
+  if (title == nullptr || variables == nullptr || fileName == nullptr || isDouble == nullptr ||
+      kept == nullptr)
+    return -1;
+  *kept = 0;
+  const Int type = fileType != nullptr ? *fileType : 0;
+  const std::vector<ReadZone> zones = earlierZones(fileName, title, variables, type, *isDouble != 0, keep);
+  if (open(title, variables, fileName, scratchDir, type, isDouble, !zones.empty()) != 0) return -1;
+  OpenFile& file = *currentFile();
+  for (const ReadZone& z : zones)
+    if (!takeZone(file, z)) return -1;
+  *kept = static_cast<Int>(zones.size());
+  return 0;
+}
+
+Int dropTrailingZones(const ZoneFilter& drop) {
+  Sequence sequence;
+  OpenFile* file = currentFile();
+  if (file == nullptr) return -1;
+  while (!file->zones.empty() && drop(file->zones.back().title, file->zones.back().solutionTime))
+    file->zones.pop_back();
+  return static_cast<Int>(file->zones.size());
 }
 
 Int fileNumberOfCurrent() {

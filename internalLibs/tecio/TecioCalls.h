@@ -16,7 +16,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
+#include <string>
 
 namespace tecio {
 
@@ -40,6 +42,23 @@ Int tecini110(const char* title, const char* variables, const char* fileName,
 Int tecini111(const char* title, const char* variables, const char* fileName,
               const char* scratchDir, const Int* fileType, const Int* debug,
               const Int* isDouble);
+
+// Korvella's own call beside TecIO's, for a run that goes on with the file of that name an
+// earlier run left: opens the file as tecini111 does (debug off); when the earlier file was
+// written by these calls with the same title, variables, file type and precision, its zones up
+// to the first that `keep` refuses (by their title and solution time) come first in the new
+// file, with their values as they stand, and the earlier file stays as it was until tecend
+// writes the new one (a run killed before loses none of them). *kept: the zones taken; 0, and
+// the file opened as by tecini111, when there is no such file.
+using ZoneFilter = std::function<bool(const std::string& title, double solutionTime)>;
+Int teciniContinued(const char* title, const char* variables, const char* fileName,
+                    const char* scratchDir, const Int* fileType, const Int* isDouble,
+                    const ZoneFilter& keep, Int* kept);
+
+// Korvella's own call: the current file's last zones go while `drop` takes them (the zones of a
+// continued file from a time on, which a writer starting its schedule anew writes again); the
+// number of zones left, -1 without a current file.
+Int dropTrailingZones(const ZoneFilter& drop);
 
 // The number of the current file; 0 when no file is current.
 Int fileNumberOfCurrent();

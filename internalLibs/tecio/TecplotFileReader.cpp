@@ -67,7 +67,7 @@ ReadFile readTecplotFile(const std::string& path) {
     if (marker != layout::zoneMarker) in.fail("unknown header marker");
     ReadZone z;
     z.title = in.text("a zone title");
-    in.get<std::int32_t>("the parent zone");
+    z.parent = in.get<std::int32_t>("the parent zone");
     z.strand = in.get<std::int32_t>("the strand");
     z.solutionTime = in.get<double>("the solution time");
     in.get<std::int32_t>("the zone colour");
@@ -90,7 +90,8 @@ ReadFile readTecplotFile(const std::string& path) {
   for (ReadZone& z : file.zones) {
     in.marker(layout::zoneMarker, "zone marker in the data section");
     for (std::int32_t v = 0; v < n; ++v) z.formats.push_back(in.get<std::int32_t>("a format"));
-    std::vector<std::int32_t> passive(static_cast<std::size_t>(n), 0);
+    std::vector<std::int32_t>& passive = z.passive;
+    passive.assign(static_cast<std::size_t>(n), 0);
     if (in.get<std::int32_t>("the passive flag") != 0)
       for (auto& p : passive) p = in.get<std::int32_t>("a passive flag");
     z.sharedFrom.assign(static_cast<std::size_t>(n), -1);
@@ -98,10 +99,12 @@ ReadFile readTecplotFile(const std::string& path) {
       for (auto& s : z.sharedFrom) s = in.get<std::int32_t>("a shared zone");
     z.connectivitySharedFrom = in.get<std::int32_t>("the shared connectivity");
     const auto stored = [&](std::size_t v) { return z.sharedFrom[v] < 0 && passive[v] == 0; };
+    z.minimum.assign(z.formats.size(), 0.0);
+    z.maximum.assign(z.formats.size(), 0.0);
     for (std::size_t v = 0; v < z.formats.size(); ++v)
       if (stored(v)) {
-        in.get<double>("a minimum");
-        in.get<double>("a maximum");
+        z.minimum[v] = in.get<double>("a minimum");
+        z.maximum[v] = in.get<double>("a maximum");
       }
     z.values.resize(static_cast<std::size_t>(n));
     for (std::size_t v = 0; v < z.formats.size(); ++v) {

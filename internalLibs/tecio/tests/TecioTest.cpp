@@ -1,8 +1,10 @@
 // Binary Tecplot files written through the TecIO calls and read back: ordered and
 // finite-element zones with shared variables and connectivity, files written side by side,
-// the registry's file numbers, and the calls it refuses.
+// the registry's file numbers, the calls it refuses, and a continued run's file that goes on
+// with the zones of the earlier file of its name.
 #include "TecioCalls.h"
 #include "TecplotFileReader.h"
+#include "ProcessRun.h"
 #include "TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -152,6 +154,77 @@ TEST(Tecio, FilesWrittenSideBySideKeepTheirOwnZonesAndNumbers) {
   EXPECT_EQ(tecfil(&numbers[0]), -1);
   EXPECT_GT(openFile("again.plt", "v", 1), numbers[3]);
   EXPECT_EQ(tecend110(), 0);
+}
+
+// One zone of a triangle and a quadrilateral at time t, the first with X, Y and the
+// connectivity, later ones sharing them from it.
+void meshZone(double t, bool first) {
+  const Int type = Quadrilaterals, points = 5, elements = 2, five = 5, two = 2;
+  const Int location[] = {1, 1, 1, 0};
+  const Int shared[] = {1, 1, 0, 0};
+  const Int connectivityFrom = first ? 0 : 1;
+  const std::string title = std::to_string(static_cast<int>(t));
+  ASSERT_EQ(teczne111(title.c_str(), &type, &points, &elements, &zero, &zero, &zero, &zero, &t, &zero, &zero, &one,
+                      &zero, &zero, &zero, &zero, &zero, nullptr, location, first ? nullptr : shared, &connectivityFrom),
+            0);
+  const std::vector<double> x = {0, 1, 1, 0, 2}, y = {0, 0, 1, 1, 0}, z = {5, 5, 5, 5, 5 + t};
+  if (first) {
+    ASSERT_EQ(tecdat111(&five, x.data(), &one), 0);
+    ASSERT_EQ(tecdat111(&five, y.data(), &one), 0);
+  }
+  ASSERT_EQ(tecdat111(&five, z.data(), &one), 0);
+  const std::vector<double> depth = {0.5 + t, 0.25 * t};
+  ASSERT_EQ(tecdat111(&two, depth.data(), &one), 0);
+  if (first) {
+    const Int corners[] = {1, 2, 3, 4, 2, 5, 3, 3};
+    ASSERT_EQ(tecnod111(corners), 0);
+  }
+}
+
+// The file of zones 0, 1, 2 and 3 written in one run, and in two: the first part's file of all
+// four, continued from 1 s (its zones of 0 and 1 s taken; the earlier file whole until tecend),
+// from 2 s by a writer that starts anew at 2 s (its kept zone of 2 s dropped again), or over a
+// file of other variables (written anew): each ends with the bytes of the file of one run.
+TEST(Tecio, AContinuedFileGoesOnWithTheZonesOfTheEarlierOne) {
+  const std::string folder = korv::testing::testFolder();
+  const Int type = 0, isDouble = 1;
+  const auto write = [&](const std::string& name, const char* variables, double from, double to) {
+    const std::string path = folder + "/" + name;
+    Sequence sequence;
+    ASSERT_EQ(tecini111("T", variables, path.c_str(), folder.c_str(), &type, &zero, &isDouble), 0);
+    for (double t = from; t <= to; ++t) meshZone(t, t == from);
+    ASSERT_EQ(tecend111(), 0);
+  };
+  write("whole.plt", "X Y Z depth", 0.0, 3.0);
+  const std::string whole = korv::testing::readTextFile(folder + "/whole.plt");
+  const struct {
+    const char* what;
+    const char* earlierVariables;
+    double restart;
+    double first;  // of the continued writer's zones
+    Int kept;
+  } cases[] = {{"from 1 s", "X Y Z depth", 1.0, 2.0, 2},
+               {"from 2 s, starting anew there", "X Y Z depth", 2.0, 2.0, 3},
+               {"over a file of other variables", "X Y Z velocity", 1.0, 0.0, 0}};
+  for (const auto& c : cases) {
+    write("continued.plt", c.earlierVariables, 0.0, 3.0);
+    const std::string earlier = korv::testing::readTextFile(folder + "/continued.plt");
+    const std::string path = folder + "/continued.plt";
+    Sequence sequence;
+    Int kept = -1;
+    ASSERT_EQ(teciniContinued("T", "X Y Z depth", path.c_str(), folder.c_str(), &type, &isDouble,
+                              [&](const std::string&, double t) { return t <= c.restart; }, &kept),
+              0)
+        << c.what;
+    EXPECT_EQ(kept, c.kept) << c.what;
+    if (kept > 0) {
+      EXPECT_EQ(korv::testing::readTextFile(path), earlier) << c.what << ": the earlier file stays until tecend";
+      EXPECT_EQ(dropTrailingZones([&](const std::string&, double t) { return t >= c.first; }), Int(c.first)) << c.what;
+    }
+    for (double t = c.first; t <= 3.0; ++t) meshZone(t, t == 0.0);
+    ASSERT_EQ(tecend111(), 0) << c.what;
+    EXPECT_TRUE(korv::testing::readTextFile(path) == whole) << c.what;
+  }
 }
 
 TEST(Tecio, CallsOutOfOrderOrBeyondTheZoneFail) {

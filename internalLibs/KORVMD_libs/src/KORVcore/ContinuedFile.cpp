@@ -21,6 +21,7 @@ namespace {
 struct Cut {
   std::uintmax_t at = 0;
   std::string header;
+  std::size_t records = 0;
 };
 
 Cut findCut(const std::string& path, const RecordTime& recordTime, bool recordsSpanLines,
@@ -38,6 +39,7 @@ Cut findCut(const std::string& path, const RecordTime& recordTime, bool recordsS
     if (const std::optional<double> time = recordTime(line)) {
       inHeader = false;
       if (!keep(*time)) break;
+      ++cut.records;
     } else if (inHeader) {
       cut.header += line + "\n";
     } else if (!recordsSpanLines) {
@@ -55,22 +57,43 @@ void cutAt(const std::string& path, std::uintmax_t size) {
                std::strerror(errno));
 }
 
+// The number that begins the text (blanks before it allowed) and what follows it.
+std::optional<double> numberAt(const char* text, const char*& after) {
+  while (*text == ' ' || *text == '\t') ++text;
+  char* end = nullptr;
+  const double number = std::strtod(text, &end);
+  if (end == text || !std::isfinite(number)) return std::nullopt;
+  after = end;
+  return number;
+}
+
+bool endsNumber(char c, const char* enders) { return c == '\0' || std::strchr(enders, c) != nullptr; }
+
 }  // namespace
 
 std::optional<double> leadingTime(const std::string& line) {
-  const char* begin = line.c_str();
-  while (*begin == ' ' || *begin == '\t') ++begin;
-  char* end = nullptr;
-  const double time = std::strtod(begin, &end);
-  if (end == begin || (*end != '\0' && *end != ' ' && *end != '\t') || !std::isfinite(time)) return std::nullopt;
+  const char* after = nullptr;
+  const std::optional<double> time = numberAt(line.c_str(), after);
+  if (!time || !endsNumber(*after, " \t")) return std::nullopt;
   return time;
 }
 
 RecordTime labelledTime(std::string label) {
   return [label = std::move(label)](const std::string& line) -> std::optional<double> {
     if (line.compare(0, label.size(), label) != 0) return std::nullopt;
-    return leadingTime(line.substr(label.size()));
+    const char* after = nullptr;
+    const std::optional<double> time = numberAt(line.c_str() + label.size(), after);
+    if (!time || !endsNumber(*after, " \t\"")) return std::nullopt;
+    return time;
   };
+}
+
+std::optional<double> loneTime(const std::string& line) {
+  const char* after = nullptr;
+  const std::optional<double> time = numberAt(line.c_str(), after);
+  while (after != nullptr && (*after == ' ' || *after == '\t')) ++after;
+  if (!time || *after != '\0') return std::nullopt;
+  return time;
 }
 
 bool ContinuedFile::sameTime(double a, double b) {
@@ -79,16 +102,21 @@ bool ContinuedFile::sameTime(double a, double b) {
 
 std::optional<ContinuedFile> ContinuedFile::keep(const std::string& path, double time, const std::string& header,
                                                  const RecordTime& recordTime, bool recordsSpanLines) {
+  return keep(path, time, [&header](const std::string& held) { return header.empty() || held == header; }, recordTime,
+              recordsSpanLines);
+}
+
+std::optional<ContinuedFile> ContinuedFile::keep(const std::string& path, double time, const HeaderFits& fits,
+                                                 const RecordTime& recordTime, bool recordsSpanLines) {
   // Claimed before anything of it changes: it may be a live run's (OutputClaims.h).
   korv::claimOutputFile(path);
   std::ifstream exists(path, std::ios::binary);
   if (!exists || exists.peek() == std::ifstream::traits_type::eof()) return std::nullopt;
   exists.close();
   const Cut cut = findCut(path, recordTime, recordsSpanLines, [time](double t) { return t <= time || sameTime(t, time); });
-  if (!header.empty() && cut.header != header) return std::nullopt;
-  if (cut.at == 0) return std::nullopt;
+  if (!fits(cut.header) || cut.at == 0) return std::nullopt;
   cutAt(path, cut.at);
-  return ContinuedFile(path, recordTime, recordsSpanLines);
+  return ContinuedFile(path, recordTime, recordsSpanLines, cut.records);
 }
 
 void ContinuedFile::beforeRecord(double t) {
@@ -96,6 +124,7 @@ void ContinuedFile::beforeRecord(double t) {
   recorded_ = true;
   const Cut cut = findCut(path_, recordTime_, recordsSpanLines_, [t](double kept) { return kept < t && !sameTime(kept, t); });
   cutAt(path_, cut.at);
+  records_ = cut.records;
 }
 
 }  // namespace Korvella

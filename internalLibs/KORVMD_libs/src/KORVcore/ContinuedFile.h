@@ -10,12 +10,16 @@
 // A file whose header is not the writer's (an output of other columns), and one that is empty,
 // is written anew as by a new run.
 //
+// A writer whose next record depends on what the file holds (its first record written otherwise,
+// its blocks counted) asks records(): the records the file keeps.
+//
 // Two records are of one time when their times differ by less than 0.001 s (the restart files'
 // rule) or by the 8 digits the records are written with. The cut happens when the writer opens
 // the file, before the run's first step: a continued run that fails later has lost those records
 // of the earlier run after its restart's time, which it was to write anew.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -31,9 +35,15 @@ using RecordTime = std::function<std::optional<double>(const std::string& line)>
 // The time of a line that begins with a number (blanks before it allowed): the rows of the
 // histories, balance and volume files, whose header lines begin otherwise.
 std::optional<double> leadingTime(const std::string& line);
-// The time of a line that begins with the label followed by the time (blanks between): the
-// blocks of the result files ("time_[s]:", "Time [s]:").
+// The time of a line that begins with the label followed by the time (blanks between), which
+// ends the line or is followed by a blank, a tab or a double quote: the blocks of the result
+// files ("time_[s]:", "Time [s]:"), the zones of Tecplot files ("ZONE T=\"").
 RecordTime labelledTime(std::string label);
+// The time of a line that holds a number alone (blanks around it allowed): the blocks whose
+// first line is their time and whose further lines may begin with numbers.
+std::optional<double> loneTime(const std::string& line);
+// Whether the header lines of a file (with "\n" line ends) are those its writer writes.
+using HeaderFits = std::function<bool(const std::string& header)>;
 
 class ContinuedFile {
 public:
@@ -45,21 +55,28 @@ public:
   // they end the records kept).
   static std::optional<ContinuedFile> keep(const std::string& path, double time, const std::string& header,
                                            const RecordTime& recordTime, bool recordsSpanLines = false);
+  // The same for a header that differs from run to run in what it counts, which `fits` judges.
+  static std::optional<ContinuedFile> keep(const std::string& path, double time, const HeaderFits& fits,
+                                           const RecordTime& recordTime, bool recordsSpanLines = false);
 
   // Before the writer's first record, of time t: the kept records of time t and later go (a
   // writer that starts its schedule anew writes the restart's record itself). Once only.
   void beforeRecord(double t);
+  // The records the file holds: those kept, and after beforeRecord those before its time.
+  std::size_t records() const { return records_; }
 
   // Whether a and b are the times of one record.
   static bool sameTime(double a, double b);
 
 private:
-  ContinuedFile(std::string path, RecordTime recordTime, bool recordsSpanLines)
-      : path_(std::move(path)), recordTime_(std::move(recordTime)), recordsSpanLines_(recordsSpanLines) {}
+  ContinuedFile(std::string path, RecordTime recordTime, bool recordsSpanLines, std::size_t records)
+      : path_(std::move(path)), recordTime_(std::move(recordTime)), recordsSpanLines_(recordsSpanLines),
+        records_(records) {}
 
   std::string path_;
   RecordTime recordTime_;
   bool recordsSpanLines_;
+  std::size_t records_;
   bool recorded_ = false;
 };
 

@@ -3,6 +3,9 @@
 #include "KORVcore/WrittenFiles.h"
 #include "OutputClaims.h"
 
+#include <algorithm>
+#include <filesystem>
+
 namespace Korvella {
 
 CrLfFile::CrLfFile() : std::ostream(&buffer_) {}
@@ -19,7 +22,34 @@ bool CrLfFile::open(const std::string& path, bool append) {
     return false;
   }
   recordWrittenFile(path);
+  path_ = path;
   return true;
+}
+
+bool CrLfFile::dropLastBytes(std::size_t count) {
+  std::error_code failed;
+  const std::uintmax_t size = flush() ? std::filesystem::file_size(path_, failed) : 0;
+  if (!*this || failed || size < count) {
+    setstate(std::ios::failbit);
+    return false;
+  }
+  std::filesystem::resize_file(path_, size - count, failed);
+  if (failed || buffer_.file.pubseekoff(0, std::ios::end, std::ios::out) == std::streampos(-1)) {
+    setstate(std::ios::failbit);
+    return false;
+  }
+  return true;
+}
+
+std::string CrLfFile::lastBytes(std::size_t count) {
+  flush();
+  std::ifstream file(path_, std::ios::binary | std::ios::ate);
+  const std::streamoff size = file ? static_cast<std::streamoff>(file.tellg()) : 0;
+  const std::streamoff from = std::max<std::streamoff>(0, size - static_cast<std::streamoff>(count));
+  file.seekg(from);
+  std::string bytes(static_cast<std::size_t>(size - from), '\0');
+  file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return bytes;
 }
 
 void CrLfFile::close() {

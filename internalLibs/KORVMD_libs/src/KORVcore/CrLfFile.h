@@ -2,9 +2,11 @@
 // result files are written: each '\n' put into the stream reaches the file as the two bytes
 // "\r\n". Opening replaces an existing file, or appends to it (a continued run's file,
 // ContinuedFile.h); whether it opened is asked with isOpen. Seeking moves in the file's bytes (a
-// line end counts two).
+// line end counts two); dropping the last bytes cuts them from the file, also from one opened to
+// append (a continued file whose writer steps back over its closing line).
 #pragma once
 
+#include <cstddef>
 #include <fstream>
 #include <ostream>
 #include <string>
@@ -22,6 +24,11 @@ public:
   bool open(const std::string& path, bool append = false);
   bool isOpen() const { return buffer_.file.is_open(); }
   void close();
+  // Flushes, cuts the last `count` bytes from the file and writes on at its new end; false (and
+  // the stream failed) when that cannot be done.
+  bool dropLastBytes(std::size_t count);
+  // The last `count` bytes of the file as it stands, flushed (fewer in a shorter file).
+  std::string lastBytes(std::size_t count);
 
 private:
   struct LineEndBuffer : std::streambuf {
@@ -38,6 +45,7 @@ private:
   };
 
   LineEndBuffer buffer_;
+  std::string path_;
 };
 
 }  // namespace Korvella

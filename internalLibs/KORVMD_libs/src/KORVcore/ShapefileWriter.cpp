@@ -26,17 +26,59 @@ int typeOf(ShapefileWriter::Shape shape) {
   return SHPT_ARC;
 }
 
-}  // namespace
-
-ShapefileWriter::ShapefileWriter(const std::string& stem, Shape shape) : files_(std::make_unique<Files>()) {
-  korv::claimOutputFile(stem + ".shp");
-  files_->shapeType = typeOf(shape);
-  // The library's own messages stay off the console: the caller reports in its words.
+// The library's own messages stay off the console: the caller reports in its words.
+SAHooks quietHooks() {
   SAHooks hooks;
   SASetupDefaultHooks(&hooks);
   hooks.Error = [](const char*) {};
+  return hooks;
+}
+
+}  // namespace
+
+ShapefileWriter::ShapefileWriter() : files_(std::make_unique<Files>()) {}
+
+ShapefileWriter::ShapefileWriter(const std::string& stem, Shape shape) : ShapefileWriter() {
+  korv::claimOutputFile(stem + ".shp");
+  files_->shapeType = typeOf(shape);
+  SAHooks hooks = quietHooks();
   files_->shapes = SHPCreateLL((stem + ".shp").c_str(), files_->shapeType, &hooks);
   files_->table = DBFCreateLL((stem + ".dbf").c_str(), "LDID/87", &hooks);
+}
+
+std::unique_ptr<ShapefileWriter> ShapefileWriter::reopenTable(const std::string& stem) {
+  korv::claimOutputFile(stem + ".shp");
+  std::unique_ptr<ShapefileWriter> file(new ShapefileWriter());
+  SAHooks hooks = quietHooks();
+  const SHPHandle shapes = SHPOpenLL((stem + ".shp").c_str(), "rb", &hooks);
+  if (shapes == nullptr) return nullptr;
+  SHPGetInfo(shapes, &file->shapeCount_, &file->files_->shapeType, nullptr, nullptr);
+  SHPClose(shapes);
+  file->files_->table = DBFOpenLL((stem + ".dbf").c_str(), "rb+", &hooks);
+  if (file->files_->table == nullptr) return nullptr;
+  return file;
+}
+
+int ShapefileWriter::records() const {
+  return files_->table != nullptr ? DBFGetRecordCount(files_->table) : 0;
+}
+
+std::vector<std::string> ShapefileWriter::fieldNames() const {
+  std::vector<std::string> names;
+  for (int f = 0; files_->table != nullptr && f < DBFGetFieldCount(files_->table); ++f) {
+    char name[XBASE_FLDNAME_LEN_READ + 1] = {};
+    DBFGetFieldInfo(files_->table, f, name, nullptr, nullptr);
+    names.emplace_back(name);
+  }
+  return names;
+}
+
+int ShapefileWriter::readInteger(int record, int field) const {
+  return files_->table != nullptr ? DBFReadIntegerAttribute(files_->table, record, field) : 0;
+}
+
+bool ShapefileWriter::removeField(int field) {
+  return files_->table != nullptr && DBFDeleteField(files_->table, field) != 0;
 }
 
 ShapefileWriter::~ShapefileWriter() { close(); }

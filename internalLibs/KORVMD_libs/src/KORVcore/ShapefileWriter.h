@@ -8,7 +8,9 @@
 // Fields may be added before or after records (a later field rewrites the table); every write
 // answers whether it succeeded, so the caller reports what failed in its own words. The files
 // are complete once close (or the destructor) has run; closeShapes completes the shapes early
-// and leaves the table open. A writer is used by one thread.
+// and leaves the table open. A writer is used by one thread. A continued run goes on with the
+// table an earlier run left (reopenTable): its shapes stay as they are, its fields are read and
+// may be removed, and new ones added.
 #pragma once
 
 #include <memory>
@@ -24,6 +26,9 @@ public:
   enum class Field { text, integer, real };
 
   ShapefileWriter(const std::string& stem, Shape shape);
+  // The table of the shapefile of that stem, open to be extended, its shapes left as they are;
+  // none when the table or the shapes' file is missing or cannot be opened.
+  static std::unique_ptr<ShapefileWriter> reopenTable(const std::string& stem);
   ~ShapefileWriter();
   ShapefileWriter(const ShapefileWriter&) = delete;
   ShapefileWriter& operator=(const ShapefileWriter&) = delete;
@@ -42,12 +47,23 @@ public:
   bool writeInteger(int record, int field, int value);
   bool writeReal(int record, int field, double value);
 
+  // Of a reopened file: its shapes, its records, the names of its fields, a field's integer
+  // value, and the removal of a field (the records keep the others).
+  int shapeCount() const { return shapeCount_; }
+  int records() const;
+  std::vector<std::string> fieldNames() const;
+  int readInteger(int record, int field) const;
+  bool removeField(int field);
+
   void closeShapes();
   void close();
 
 private:
+  ShapefileWriter();
+
   struct Files;  // the library's handles
   std::unique_ptr<Files> files_;
+  int shapeCount_ = 0;
 };
 
 }  // namespace Korvella

@@ -5,9 +5,9 @@
 
 namespace Korvella {
 
-bool TecplotFileTrouble::open(std::ofstream& file) {
+bool TecplotFileTrouble::open(std::ofstream& file, bool append) {
   korv::claimOutputFile(path_);
-  file.open(path_, std::ios::out | std::ios::trunc);
+  file.open(path_, std::ios::out | (append ? std::ios::app : std::ios::trunc));
   check(static_cast<bool>(file), "could not be created");
   return file.is_open();
 }

@@ -13,8 +13,9 @@ namespace Korvella {
 class TecplotFileTrouble {
 public:
   explicit TecplotFileTrouble(std::string path = "") : path_(std::move(path)) {}
-  // Opens the file for writing, replacing it; false, with the warning, when it cannot be.
-  bool open(std::ofstream& file);
+  // Opens the file for writing, replacing it or appending to it (a continued run's file,
+  // ContinuedFile.h); false, with the warning, when it cannot be.
+  bool open(std::ofstream& file, bool append = false);
   // Warns, once, when ok is false; what says what failed ("could not be written").
   void check(bool ok, const char* what);
   const std::string& path() const { return path_; }

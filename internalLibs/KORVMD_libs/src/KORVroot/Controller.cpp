@@ -11,8 +11,10 @@
 #include "KorvException.h"
 
 #include <cmath>
+#include <filesystem>
 #include <iomanip>
 #include <sstream>
+#include <utility>
 
 namespace Korvella {
 
@@ -68,9 +70,10 @@ std::unique_ptr<Controller> Controller::create(const KORVparse::IRcontroller& bl
   return controller;
 }
 
-// A run that ended before finish: its file ends as far as it went (closed, unchecked, with it).
+// A run that ended before finish: its file ends as far as it went (closed, unchecked, with it);
+// one that wrote nothing leaves it as it was.
 Controller::~Controller() {
-  if (output_.is_open()) output_ << "CLOSING\n";
+  if (output_.is_open() && outputBegun_) output_ << "CLOSING\n";
 }
 
 const std::string& Controller::getName() const { return block_.name; }
@@ -114,14 +117,35 @@ void Controller::openOutput() {
   outputFlag_ = true;
   outputInterval_ = block_.outputTimeStep;
   const std::string path = resolvePath("controller_" + block_.name + ".txt", "");
-  if (!output_.open(path)) getMessageReporter().report(1, "Controller: can not write to file " + path);
+  // Opened to append, so that an earlier run's rows stay until beginOutput or continueOutput.
+  if (!output_.open(path, true)) getMessageReporter().report(1, "Controller: can not write to file " + path);
   getMessageReporter().report(4, "Controller: controller output goes to file " + path);
-  output_ << "# time            \t";
+  std::ostringstream header;
+  header << "# time            \t";
   for (const IRctrlmonitoredvar* variable : block_.monitored)
-    output_ << std::setw(column) << "deviation_" << variable->name << " \t";
+    header << std::setw(column) << "deviation_" << variable->name << " \t";
   for (const KORVparse::IRctrlmanipulatedvar* variable : block_.manipulated)
-    output_ << std::setw(column) << variable->name << " \t";
-  output_ << "\n";
+    header << std::setw(column) << variable->name << " \t";
+  header << "\n";
+  outputHeader_ = header.str();
+}
+
+void Controller::continueOutput(double time) {
+  if (!output_.is_open() || outputBegun_) return;
+  continuedOutput_ = ContinuedFile::keep(output_.path(), time, outputHeader_, leadingTime);
+}
+
+void Controller::beginOutput(double time) {
+  if (!output_.is_open() || std::exchange(outputBegun_, true)) return;
+  if (continuedOutput_) {
+    continuedOutput_->beforeRecord(time);
+    continuedOutput_.reset();
+    return;
+  }
+  std::error_code failed;
+  std::filesystem::resize_file(output_.path(), 0, failed);
+  if (failed) failUnwritten(output_.path());
+  output_ << outputHeader_;
   output_.written();
 }
 
@@ -270,6 +294,7 @@ void Controller::update(const double& time, const double& timeStep) { step(time,
 void Controller::finish(double endTime) {
   if (lastTimeStep_ >= 0.0) step(endTime, lastTimeStep_, true);
   if (!output_.is_open()) return;
+  beginOutput(endTime);
   output_ << "CLOSING\n";
   output_.close();
 }
@@ -285,7 +310,10 @@ void Controller::step(double time, double timeStep, bool endRow) {
   lastUpdateTime_ = time;
 
   const bool row = outputDue(time) || (endRow && outputFlag_);
-  if (row) output_ << std::setw(column) << time;
+  if (row) {
+    beginOutput(time);
+    output_ << std::setw(column) << time;
+  }
   for (const ControllerTarget& target : targets_) {
     const int reference = target.getReferenceIndex();
     const double discharge =

@@ -22,7 +22,10 @@
 // not take, a full disk, is an error naming it; a row at the end time and "CLOSING", finish, or
 // "CLOSING" at destruction when the run ended before).
 // What it carries from one step to the next (keptState) goes into the restarts of a region, so
-// that a continued run steps on as the uninterrupted one.
+// that a continued run steps on as the uninterrupted one; its file then goes on with the file
+// of its name (continueOutput: the header and the rows up to the restart's time kept). The file
+// is opened when the controller is made, but emptied and given its header only with the first
+// row or at the end: a run that stops before leaves the file of an earlier run as it was.
 //
 // Input faults that reach it (unknown names, tables out of order, a monitored place that no
 // sub-domain has, so that the controller is never ready) are errors (level 1), which end the
@@ -35,10 +38,12 @@
 #include "KORVroot/ControllerModelInterfaces.h"
 #include "KORVroot/ControllerTarget.h"
 
+#include "KORVcore/ContinuedFile.h"
 #include "KORVcore/ControllerValueMonitor.h"
 #include "KORVcore/OutputTextFile.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -100,6 +105,9 @@ public:
   // Such a state back, once the monitors are attached; false when it does not fit this
   // controller's variables, monitors and strategy (the run cannot go on from it).
   bool takeUpState(const std::vector<std::vector<double>>& state);
+  // In a run continued from the restarts of this time: the output file keeps its rows up to it
+  // (Korvella::ContinuedFile), and the controller appends its own.
+  void continueOutput(double time);
 
 private:
   struct Limits {
@@ -123,6 +131,9 @@ private:
                  double timeStep) const;
   // Whether this step writes a row (and moves the next output time).
   bool outputDue(double time);
+  // Before the file's first row of this run (of that time) or its end: the header of a new
+  // file, or in a continued one its kept rows of that time and later gone.
+  void beginOutput(double time);
   void step(double time, double timeStep, bool endRow);
   std::string notReadyText() const;
 
@@ -138,6 +149,9 @@ private:
   double lastTimeStep_ = -1.0;  // no step yet
   bool ready_ = false;
   OutputTextFile output_;
+  std::string outputHeader_;
+  bool outputBegun_ = false;
+  std::optional<ContinuedFile> continuedOutput_;
   bool outputFlag_ = false;
   double outputInterval_ = 0.0;
   double nextOutputTime_ = 0.0;

@@ -13,7 +13,7 @@ namespace {
 // its numbers as rows (k, value k).
 class KeptControllerState : public KeptState {
 public:
-  explicit KeptControllerState(Controller& controller) : controller_(controller) {}
+  KeptControllerState(Controller& controller, const SubDomain& region) : controller_(controller), region_(region) {}
 
   KeptSeries keptSeries() const override {
     KeptSeries kept;
@@ -28,10 +28,13 @@ public:
       korv::fail("The restart '" + source + "' holds a state of the controller '" + controller_.getName() +
                  "' that does not fit its variables, monitors and strategy: the run continued from it is "
                  "another model.");
+    // Its file goes on from where the region starts.
+    controller_.continueOutput(region_.getCurrentRunTime());
   }
 
 private:
   Controller& controller_;
+  const SubDomain& region_;
 };
 
 }  // namespace
@@ -68,7 +71,7 @@ void Domain::keepControllerStates() {
     if (controller->getNumManipulated() == 0) continue;
     SubDomain* region = findSubDomain(controller->getManipulatedRegion(0));
     if (region == nullptr) continue;
-    controllerStates_.push_back(std::make_unique<KeptControllerState>(*controller));
+    controllerStates_.push_back(std::make_unique<KeptControllerState>(*controller, *region));
     region->registerKeptState(controllerStateKey + controller->getName(), *controllerStates_.back());
   }
 }

@@ -173,13 +173,15 @@ void LatticeModel::buildBoundaries(const KORVparse::IRkorvSub& block) {
   boundary_->initializeBoundaries();
 }
 
+bool LatticeModel::isHotstart() const { return initialBlock_.type == "continue"; }
+
 double LatticeModel::start(double startTime) {
   info("initialize...");
   // The equilibrium carries the gravity flux of the initial state: without it the first
   // streaming would move the water of a state at rest.
   flow_->setGravityFlux();
   double time = startTime;
-  if (initialBlock_.type == "continue") {
+  if (isHotstart()) {
     info("Read data from file (hotstart).");
     const std::optional<RestartStamp> stored =
         readRestartFile(Korvella::resolvePath(initialBlock_.file, ""), *lattice_, *distributions_, regionName_);

@@ -62,6 +62,8 @@ public:
   // Whether the hotstart took its time from a file that keeps no run's time (of version 1, or in
   // the plain layout): beside a plane its state goes on at the Domain's start.
   bool continuesWithoutRunTime() const { return continuesWithoutRunTime_; }
+  // Whether the run goes on from a restart file (INITIAL "continue").
+  bool isHotstart() const;
   double getCsFactor() const { return 1.0 / csFactorInverse_; }
   // One step that begins at time.
   void step(double time);

@@ -48,9 +48,9 @@ std::string Output::pathOf(const std::string& fileName) const {
   return Korvella::resolvePath(fileName, directory_);
 }
 
-void Output::openFile(Korvella::CrLfFile& file, const std::string& fileName) const {
+void Output::openFile(Korvella::CrLfFile& file, const std::string& fileName, bool append) const {
   const std::string path = pathOf(fileName);
-  if (!file.open(path)) korv::fail("Could not open file '" + path + "' for writing");
+  if (!file.open(path, append)) korv::fail("Could not open file '" + path + "' for writing");
 }
 
 void Output::checkWritten(std::ostream& file, const std::string& fileName) const {

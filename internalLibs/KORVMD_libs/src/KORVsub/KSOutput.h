@@ -68,9 +68,9 @@ protected:
   double slack(double time) const;
   // The path of a file of this output: the file name in the output's directory.
   std::string pathOf(const std::string& fileName) const;
-  // Opens a file of this output for writing, replacing it; a file that cannot be opened is an
-  // input error naming it.
-  void openFile(Korvella::CrLfFile& file, const std::string& fileName) const;
+  // Opens a file of this output for writing, replacing it or appending to it (a continued
+  // file); a file that cannot be opened is an input error naming it.
+  void openFile(Korvella::CrLfFile& file, const std::string& fileName, bool append = false) const;
   // After writing into a file of this output (flushed; closed with close): what did not reach
   // the file (a full disk) is an error naming it.
   void checkWritten(std::ostream& file, const std::string& fileName) const;

@@ -23,6 +23,7 @@
 #include "KORVsub/KSOutputData.h"
 
 #include <array>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -62,6 +63,9 @@ public:
   // Every output among these that would write a file another one writes too names its files
   // with its place.
   static void namePlacesOfSharedFiles(const std::vector<OutputCut*>& outputs);
+  // Before initialize, in a run that goes on from a restart of this time: the files of records
+  // (the SMS data sets, the Tecplot file) go on with those of their names (ContinuedFile.h).
+  void continueFrom(double time) { continuedFrom_ = time; }
 
 protected:
   // The place while the names carry it, else empty.
@@ -75,6 +79,7 @@ protected:
   OutputData data_;
   CutPlane plane_;
   std::vector<int> quantities_;
+  std::optional<double> continuedFrom_;
 
 private:
   std::string place_;

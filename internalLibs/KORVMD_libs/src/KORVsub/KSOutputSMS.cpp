@@ -8,11 +8,21 @@ void OutputSMS::initialize() {
   writeMesh();
   const unsigned nodes = (cellsAlong(plane_.axisA()) - 1) * (cellsAlong(plane_.axisB()) - 1);
   streams_.clear();
+  continued_.clear();
   for (const int quantity : quantities_) {
+    const std::string file = prefix() + OutputData::getQuantityName(quantity) + ".dat";
+    const std::string header =
+        std::string(OutputData::isVector(quantity) ? "VECTOR\n" : "SCALAR\n") + "ND " + std::to_string(nodes) + "\n";
+    std::optional<Korvella::ContinuedFile> kept;
+    if (continuedFrom_)
+      kept = Korvella::ContinuedFile::keep(pathOf(file), *continuedFrom_, header, Korvella::labelledTime("TS "), true);
     auto out = std::make_unique<Korvella::CrLfFile>();
-    openFile(*out, prefix() + OutputData::getQuantityName(quantity) + ".dat");
-    *out << (OutputData::isVector(quantity) ? "VECTOR\n" : "SCALAR\n") << "ND " << nodes << "\n";
-    checkWritten(*out, prefix() + OutputData::getQuantityName(quantity) + ".dat");
+    openFile(*out, file, kept.has_value());
+    if (kept)
+      continued_.push_back(std::move(*kept));
+    else
+      *out << header;
+    checkWritten(*out, file);
     streams_.push_back(std::move(out));
   }
 }
@@ -80,6 +90,8 @@ void OutputSMS::finalize(double time, double) {
 
 void OutputSMS::writeSteps(double time) {
   written_ = true;
+  for (Korvella::ContinuedFile& file : continued_) file.beforeRecord(time);
+  continued_.clear();
   for (std::size_t q = 0; q < quantities_.size(); ++q) {
     if (OutputData::isVector(quantities_[q]))
       writeVectorStep(time, *streams_[q]);

@@ -3,7 +3,8 @@
 // "<region>qgis_<quantity>.dat" ("SCALAR" or "VECTOR", "ND <nodes>"; with two SMS outputs in
 // a region, each puts its place after "qgis": "<region>qgis_y0.5_theta.dat") that grows by one "TS
 // <time>" block per output time, and by the end state at the end unless the last block holds it
-// already; CR LF line ends, 6 significant digits.
+// already; CR LF line ends, 6 significant digits. A hotstart goes on with the dataset files of
+// its names (ContinuedFile.h: the header and the blocks up to the restart's time kept).
 //
 // With n_a and n_b the cell counts along the plane's axes a and b, the mesh has a node for
 // every interior pair (a, b), numbered (b - 1)(n_a - 1) + a, half a cell below and left of its
@@ -15,6 +16,7 @@
 
 #include "KORVsub/KSOutputCut.h"
 
+#include "KORVcore/ContinuedFile.h"
 #include "KORVcore/CrLfFile.h"
 
 #include <memory>
@@ -45,6 +47,7 @@ private:
   void writeSteps(double time);
 
   std::vector<std::unique_ptr<Korvella::CrLfFile>> streams_;
+  std::vector<Korvella::ContinuedFile> continued_;  // until the first time step
   bool written_ = false;         // a time step has been written
   double lastStateWritten_ = 0;  // the time of the state it held
 };

@@ -4,6 +4,7 @@
 #include "OutputClaims.h"
 
 #include <algorithm>
+#include <sstream>
 
 namespace KORVsub {
 
@@ -53,20 +54,26 @@ void OutputTecplot::initialize() {
       Korvella::getMessageReporter().report(
           3, "No TECPLOT output supported for data format '" + OutputData::getQuantityName(quantity));
   if (fileName().empty()) return;
-  std::ofstream out;
-  if (!open(out, false)) return;
+  std::ostringstream header;
   if (isSeepageLine()) {
-    out << "TITLE = \"WSE\" \n"
-        << "FILETYPE = FULL\n"
-        << "VARIABLES = \"X\", \"WSE\"" << std::endl;
+    header << "TITLE = \"WSE\" \n"
+           << "FILETYPE = FULL\n"
+           << "VARIABLES = \"X\", \"WSE\"\n";
   } else {
-    out << "TITLE = \"RICHARDS_OUTPUT\" \n"
-        << "FILETYPE = FULL\n"
-        << "VARIABLES = \"X\", \"Y\"";
+    header << "TITLE = \"RICHARDS_OUTPUT\" \n"
+           << "FILETYPE = FULL\n"
+           << "VARIABLES = \"X\", \"Y\"";
     for (const int quantity : planeQuantities())
-      out << ", \"" << OutputData::getQuantityName(quantity) << "\"";
-    out << std::endl;
+      header << ", \"" << OutputData::getQuantityName(quantity) << "\"";
+    header << "\n";
   }
+  // A hotstart goes on with the file of its name, its zones up to the restart's time kept.
+  if (continuedFrom_)
+    continued_ = Korvella::ContinuedFile::keep(pathOf(fileName()), *continuedFrom_, header.str(),
+                                               Korvella::labelledTime("ZONE T=\""), true);
+  std::ofstream out;
+  if (!open(out, continued_.has_value())) return;
+  if (!continued_) out << header.str();
   checkWritten(out, fileName());
 }
 
@@ -87,6 +94,8 @@ void OutputTecplot::writeZone(double time) {
   lastWritten_ = time;
   // A horizontal plane has no seepage line (the set-up refuses it).
   if (fileName().empty() || (isSeepageLine() && plane_.orientation == 2)) return;
+  if (continued_) continued_->beforeRecord(time);
+  continued_.reset();
   std::ofstream out;
   if (!open(out, true)) return;
   if (isSeepageLine())

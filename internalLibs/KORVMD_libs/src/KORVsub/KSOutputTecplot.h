@@ -9,12 +9,16 @@
 // Every column is nodal, the zone's I J its nodes, so that a reader takes each zone as it is.
 // A zone's title is the time of the state it holds; a record is due when that time reaches the
 // due time (Output's schedule), and the state at the end of the run is written too. A file
-// that cannot be opened or written (a full disk) is an error naming it.
+// that cannot be opened or written (a full disk) is an error naming it. A hotstart goes on with
+// the file of its name (ContinuedFile.h: the header and the zones up to the restart's time kept).
 #pragma once
 
 #include "KORVsub/KSOutputCut.h"
 
+#include "KORVcore/ContinuedFile.h"
+
 #include <fstream>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <string>
@@ -51,6 +55,7 @@ private:
   // Opens the file (replacing it, or to append); one that cannot be opened is an error naming it.
   bool open(std::ofstream& file, bool append);
 
+  std::optional<Korvella::ContinuedFile> continued_;  // until the first zone
   bool written_ = false;      // a zone has been written
   double lastWritten_ = 0.0;  // the time of the last zone
 };

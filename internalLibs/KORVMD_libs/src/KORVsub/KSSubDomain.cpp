@@ -42,10 +42,15 @@ void KORVsub::initialize(const KORVparse::IRkorvSub& block) {
     if (boundary->kind_code == KORVparse::IRbndrSub::CouplingKorvplane)
       depthBoundaries_.add(*boundary, *model_, *this);
   const double startTime = block.timestep_ptr->start_time;
-  createOutputs(block, startTime);
+  const std::vector<OutputCut*> cuts = createOutputs(block, startTime);
   setCurrentRunTime(model_->start(startTime));
   // The schedules start where the run does: at 0 for a negative start_time, at a hotstart's time.
   for (const auto& output : outputs_) output->startAt(currentTime_);
+  // A hotstart's files of records go on with those of their names, from where the run starts.
+  for (OutputCut* cut : cuts) {
+    if (model_->isHotstart()) cut->continueFrom(currentTime_);
+    cut->initialize();
+  }
   const double steps = (endTime_ - currentTime_) / timeStep_;
   if (steps > 0.0 && std::fabs(steps - std::round(steps)) > 1e-9 * std::max(1.0, steps))
     Korvella::getMessageReporter().report(
@@ -67,7 +72,7 @@ void KORVsub::advanceClock() {
   if (std::fabs(currentTime_ - endTime_) <= 1e-12 * std::max(1.0, std::fabs(endTime_))) currentTime_ = endTime_;
 }
 
-void KORVsub::createOutputs(const KORVparse::IRkorvSub& block, double startTime) {
+std::vector<OutputCut*> KORVsub::createOutputs(const KORVparse::IRkorvSub& block, double startTime) {
   info("Create output objects for sub-surface flow...");
   const std::string& directory = Korvella::getSettings().workingDirectory;
   const KORVparse::IRoutputSub* output = block.out_ptr;
@@ -105,7 +110,7 @@ void KORVsub::createOutputs(const KORVparse::IRkorvSub& block, double startTime)
     outputs_.push_back(std::move(special));
   }
   OutputCut::namePlacesOfSharedFiles(cuts);
-  for (OutputCut* cut : cuts) cut->initialize();
+  return cuts;
 }
 
 void KORVsub::computeFirstTimeStep(int) {

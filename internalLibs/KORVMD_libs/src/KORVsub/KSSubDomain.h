@@ -34,6 +34,8 @@ class IRkorvSub;
 
 namespace KORVsub {
 
+class OutputCut;
+
 class KORVsub : public Korvella::SubDomain {
 public:
   KORVsub(Korvella::Domain* owner, Korvella::ProgressCallbacks progress);
@@ -68,7 +70,8 @@ public:
   const DepthBoundaries& getDepthBoundaries() const { return depthBoundaries_; }
 
 private:
-  void createOutputs(const KORVparse::IRkorvSub& block, double startTime);
+  // The outputs; the cut outputs are returned to be initialized once the run's start is known.
+  std::vector<OutputCut*> createOutputs(const KORVparse::IRkorvSub& block, double startTime);
   // A lattice without a node to compute at its first step ends the run as broken down: no node
   // can wake again without an active neighbour, and every output would hold only -100.
   void requireNodesToCompute() const;

@@ -4,28 +4,29 @@
 #include "KORVchain/outputs/KCMatlabOutputs.h"
 
 #include <iomanip>
+#include <sstream>
 
 namespace KorvChain {
 
 MatlabFlux::MatlabFlux(Grid& grid, TimeStep& timeStep, const std::string& path,
                        double interval, double minWaterDepth)
-    : Output(grid, timeStep, interval, minWaterDepth) {
-  openOrWarn(file_, path + "MatFlux.dat");
-}
+    : Output(grid, timeStep, interval, minWaterDepth), path_(path + "MatFlux.dat") {}
 
 void MatlabFlux::initialize(int) {
-  file_ << "TITLE = \" Profile \" \n";
-  file_ << "VARIABLES = \"Zone = T\", \"edgeNumber \", \"Q\", \"Q2/A\", \"sedimentFlux\"";
+  std::ostringstream header;
+  header << "TITLE = \" Profile \" \n";
+  header << "VARIABLES = \"Zone = T\", \"edgeNumber \", \"Q\", \"Q2/A\", \"sedimentFlux\"";
   CrossSection* first =
       grid_.getNumElements() > 0 ? grid_.getElement(0).getCrossSection() : nullptr;
   if (first != nullptr && first->getNumSlices() > 0) {
     const auto* soil = first->getSlice(0).soil_;
     const std::size_t classes = soil != nullptr ? soil->getBedloadMixture().size() : 0;
-    for (std::size_t k = 0; k < classes; ++k) file_ << ", \"Qb class" << k << "\"";
-    file_ << ", \"Susp Flux tot advect\", \"Susp Flux tot diff\"";
+    for (std::size_t k = 0; k < classes; ++k) header << ", \"Qb class" << k << "\"";
+    header << ", \"Susp Flux tot advect\", \"Susp Flux tot diff\"";
   }
-  file_ << "\n";
-  file_.written();
+  header << "\n";
+  // Every block ends with an empty line.
+  openRecords(file_, path_, header.str(), Korvella::leadingTime, "", true);
 }
 
 void MatlabFlux::write(double) {

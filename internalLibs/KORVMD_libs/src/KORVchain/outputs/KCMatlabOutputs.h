@@ -8,6 +8,9 @@
 //                 soil description's control volume and top layer
 //   MatlabFlux    "<prefix>MatFlux.dat": per output time (restart rule) one line per edge with
 //                 its fluxes; written by a worker thread from a snapshot
+//
+// Both open their file in initialize; a continued run goes on with the file of its name
+// (openRecords), the profile then without the block of its start.
 #pragma once
 
 #include "KORVchain/outputs/KCHydraulicOutputs.h"
@@ -27,6 +30,9 @@ public:
   DueRule dueRule() const override { return DueRule::advance; }
   void write(double t) override;
   void finalize(double) override { file_.close(); }
+
+private:
+  std::string path_;
 };
 
 class MatlabFlux : public Output, public Korvella::KorvThread {
@@ -40,6 +46,7 @@ public:
   void run() override;
 
 private:
+  std::string path_;
   std::vector<EdgeOutputRecord> edgeOutputs_;
   double time_ = 0.0;
 };

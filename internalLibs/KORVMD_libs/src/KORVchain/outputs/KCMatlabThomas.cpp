@@ -7,6 +7,7 @@
 #include "KORVcore/ThetaCritical.h"
 
 #include <iomanip>
+#include <sstream>
 
 namespace KorvChain {
 
@@ -33,25 +34,24 @@ std::size_t fractionCount(const SoilDescription* soil) {
 
 MatlabThomas::MatlabThomas(Grid& grid, TimeStep& timeStep, const std::string& path,
                            double interval, double minWaterDepth)
-    : Output(grid, timeStep, interval, minWaterDepth) {
-  openOrWarn(file_, path + "Mat.dat");
-}
+    : Output(grid, timeStep, interval, minWaterDepth), path_(path + "Mat.dat") {}
 
 void MatlabThomas::initialize(int) {
-  file_ << "TITLE = \" Profile \" \n";
-  file_ << "VARIABLES = \"time \",\"distance \", \"talweg\", \"left dike\", \"right dike\",  "
+  std::ostringstream header;
+  header << "TITLE = \" Profile \" \n";
+  header << "VARIABLES = \"time \",\"distance \", \"talweg\", \"left dike\", \"right dike\",  "
            "\"mean Bottom Level\", \"WSE\", \"energy line\", \"A\", \"Q\", \"C\", \"Qs\" , "
            "\"Tau\" , \"theta_crit\" ";
   const SoilDescription* soil =
       grid_.getNumElements() > 0 ? middleSoil(*grid_.getElement(0).getCrossSection()) : nullptr;
   if (soil != nullptr) {
     const std::size_t count = fractionCount(soil);
-    for (std::size_t k = 0; k < count; ++k) file_ << ", \"beta" << k << "\"";
-    for (std::size_t k = 0; k < count; ++k) file_ << ", \"betasub" << k << "\"";
-    file_ << ", \"sublayer thick\", \"nb sublayers\"";
+    for (std::size_t k = 0; k < count; ++k) header << ", \"beta" << k << "\"";
+    for (std::size_t k = 0; k < count; ++k) header << ", \"betasub" << k << "\"";
+    header << ", \"sublayer thick\", \"nb sublayers\"";
   }
-  file_ << "\n";
-  record(0.0);
+  header << "\n";
+  if (!openRecords(file_, path_, header.str(), Korvella::leadingTime)) record(0.0);
   nextOutputTime_ = Korvella::nextOutputTime(nextOutputTime_, interval_);
 }
 

@@ -75,14 +75,22 @@ std::string Output::notCreated(const std::string& path) {
 
 bool Output::openRecords(Korvella::OutputTextFile& file, const std::string& path, const std::string& header,
                          const Korvella::RecordTime& recordTime, const std::string& failure, bool recordsSpanLines) {
-  std::optional<Korvella::ContinuedFile> continued;
-  if (const std::optional<double>& from = timeStep_.getContinuedFrom())
-    continued = Korvella::ContinuedFile::keep(path, *from, header, recordTime, recordsSpanLines);
-  if (!file.open(path, continued.has_value())) {
+  return openRecords(file, path, header, recordTime, recordsSpanLines, [&] {
     if (!failure.empty())
       Korvella::getMessageReporter().report(1, failure);
     else
       Korvella::getMessageReporter().report(2, "Output file '" + path + "' could not be created; its lines are lost.");
+  });
+}
+
+bool Output::openRecords(Korvella::OutputTextFile& file, const std::string& path, const std::string& header,
+                         const Korvella::RecordTime& recordTime, bool recordsSpanLines,
+                         const std::function<void()>& cannotOpen) {
+  std::optional<Korvella::ContinuedFile> continued;
+  if (const std::optional<double>& from = timeStep_.getContinuedFrom())
+    continued = Korvella::ContinuedFile::keep(path, *from, header, recordTime, recordsSpanLines);
+  if (!file.open(path, continued.has_value())) {
+    cannotOpen();
     return false;
   }
   if (continued) {
@@ -104,16 +112,6 @@ bool Output::restartIfDue() {
   if (timeStep_.getTime() < nextOutputTime_) return false;
   nextOutputTime_ = Korvella::nextOutputTime(timeStep_.getTime(), interval_);
   return true;
-}
-
-void Output::open(Korvella::OutputTextFile& file, const std::string& path) {
-  if (!file.open(path)) Korvella::getMessageReporter().report(1, notCreated(path));
-}
-
-void Output::openOrWarn(Korvella::OutputTextFile& file, const std::string& path) {
-  if (!file.open(path))
-    Korvella::getMessageReporter().report(
-        2, "Output file '" + path + "' could not be created; its lines are lost.");
 }
 
 }  // namespace KorvChain

@@ -31,6 +31,8 @@
 #include "KORVcore/OutputTextFile.h"
 #include "KORVcoupling/KeptSeries.h"
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -104,12 +106,14 @@ protected:
   bool openRecords(Korvella::OutputTextFile& file, const std::string& path, const std::string& header,
                    const Korvella::RecordTime& recordTime, const std::string& failure = "",
                    bool recordsSpanLines = false);
+  // The same, a file that cannot be opened told by the writer's own `cannotOpen`.
+  bool openRecords(Korvella::OutputTextFile& file, const std::string& path, const std::string& header,
+                   const Korvella::RecordTime& recordTime, bool recordsSpanLines,
+                   const std::function<void()>& cannotOpen);
+  // The records the file that openRecords opened last keeps, when it went on with one.
+  std::size_t keptRecords() const { return continued_.empty() ? 0 : continued_.back().records(); }
   // The error of a file the run cannot do without that cannot be created.
   static std::string notCreated(const std::string& path);
-  // Opens the file for writing; an error (level 1) naming it when that fails.
-  static void open(Korvella::OutputTextFile& file, const std::string& path);
-  // Opens the file for writing; a warning naming it when that fails.
-  static void openOrWarn(Korvella::OutputTextFile& file, const std::string& path);
 
   double nextOutputTime_;
   double interval_;

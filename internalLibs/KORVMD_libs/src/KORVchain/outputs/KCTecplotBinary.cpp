@@ -11,7 +11,9 @@
 #include "OutputClaims.h"
 #include "TecioCalls.h"
 
+#include <limits>
 #include <sstream>
+#include <utility>
 
 namespace KorvChain {
 
@@ -38,8 +40,24 @@ bool TecplotBinary::openFile(const char* title, const std::string& variables,
   isDouble_ = isDouble;
   tecio::Sequence sequence;
   korv::claimOutputFile(trouble_.path());
-  const bool opened = tecio::tecini110(title, variables.c_str(), trouble_.path().c_str(),
-                                       scratchDirectory.c_str(), &debug, &precision) == 0;
+  bool opened = false;
+  if (const std::optional<double>& from = timeStep_.getContinuedFrom()) {
+    const tecio::Int fileType = 0;
+    tecio::Int kept = 0;
+    const double restart = asZoneTime(*from);
+    opened = tecio::teciniContinued(title, variables.c_str(), trouble_.path().c_str(), scratchDirectory.c_str(),
+                                    &fileType, &precision,
+                                    [&](const std::string& zone, double solutionTime) {
+                                      const double t = zoneTime(zone, solutionTime);
+                                      return t <= restart || Korvella::ContinuedFile::sameTime(t, restart);
+                                    },
+                                    &kept) == 0;
+    zonesKept_ = kept;
+    continuing_ = kept > 0;
+  } else {
+    opened = tecio::tecini110(title, variables.c_str(), trouble_.path().c_str(), scratchDirectory.c_str(), &debug,
+                              &precision) == 0;
+  }
   trouble_.check(opened, "could not be created");
   if (opened) fileNumber_ = tecio::fileNumberOfCurrent();
   return opened;
@@ -73,6 +91,16 @@ void TecplotBinary::writeZone(const std::string& title, int points, double solut
   const tecio::Int count = points, one = 1, zero = 0;
   tecio::Sequence sequence;
   require(tecio::tecfil(&fileNumber_));
+  if (std::exchange(continuing_, false)) {
+    // A writer starting its schedule anew writes the kept zones of its time and later again
+    // (zone 0, the start's, stays).
+    const double from = asZoneTime(timeStep_.getTime());
+    int zones = zonesKept_;
+    require(tecio::dropTrailingZones([&](const std::string& zone, double solutionTime) {
+              const double t = zoneTime(zone, solutionTime);
+              return zones-- > 1 && (t >= from || Korvella::ContinuedFile::sameTime(t, from));
+            }) < 0 ? -1 : 0);
+  }
   require(tecio::teczne110(title.c_str(), &ordered, &count, &one, &one, &zero, &zero, &zero,
                            &solutionTime, &zero, &zero, &one, &zero, &zero, nullptr, nullptr,
                            nullptr, &zero));
@@ -102,7 +130,7 @@ void TecplotBin::initialize(int) {
   for (std::size_t k = 0; k < grainClasses_; ++k) names += " beta" + std::to_string(k);
   if (!openFile("Longitudinal Profile", names, scratchDirectory_, false)) return;
   values_.assign(12 + grainClasses_, std::vector<double>(grid_.getNumElements()));
-  writeProfile("0", 0.0);
+  if (zonesKept_ == 0) writeProfile("0", 0.0);
 }
 
 void TecplotBin::write(double) {
@@ -110,7 +138,7 @@ void TecplotBin::write(double) {
 }
 
 void TecplotBin::finalize(double t) {
-  if (wentOnAfterLastRecord(t)) write(t);
+  if (wentOnAfterLastRecord(t)) record(t);
   closeFile();
 }
 
@@ -145,8 +173,18 @@ TecplotCSBin::TecplotCSBin(double minWaterDepth, Grid& grid, TimeStep& timeStep,
 void TecplotCSBin::initialize(int) {
   if (element_ == nullptr || !openFile("Cross section", " y wse z", scratchDirectory_, true))
     return;
-  writeSection("0");
+  if (zonesKept_ == 0) writeSection("0");
 }
+
+double TecplotCSBin::zoneTime(const std::string& title, double) const {
+  try {
+    return std::stod(title);
+  } catch (const std::exception&) {
+    return std::numeric_limits<double>::infinity();  // no time: not kept
+  }
+}
+
+double TecplotCSBin::asZoneTime(double t) const { return zoneTime(timeTitle(t), 0.0); }
 
 void TecplotCSBin::writeIfDue() {
   const double t = timeStep_.getTime();
@@ -158,7 +196,7 @@ void TecplotCSBin::writeIfDue() {
 void TecplotCSBin::write(double) { writeSection(timeTitle(timeStep_.getTime())); }
 
 void TecplotCSBin::finalize(double t) {
-  if (wentOnAfterLastRecord(t)) write(t);
+  if (wentOnAfterLastRecord(t)) record(t);
   closeFile();
 }
 

@@ -10,6 +10,7 @@
 #include "KORVcore/MessageReporter.h"
 
 #include <iomanip>
+#include <sstream>
 
 namespace KorvChain {
 
@@ -59,6 +60,9 @@ std::vector<std::pair<double, double>> sectionPoints(CrossSection& section) {
 
 namespace {
 
+// The time of a zone's first line.
+const Korvella::RecordTime zoneTime = Korvella::labelledTime("ZONE T=\"");
+
 // The profile's variable names; the fractions of `betas` classes.
 void profileHeader(std::ostream& out, std::size_t betas) {
   out << "TITLE = \" Profile \" \n";
@@ -88,17 +92,19 @@ void profileLine(std::ostream& out, const ProfileRecord& r, double energy, std::
 
 Tecplot::Tecplot(double minWaterDepth, Grid& grid, TimeStep& timeStep, const std::string& prefix,
                  double interval)
-    : Output(grid, timeStep, interval, minWaterDepth), trouble_(prefix + "_tec.dat") {
-  if (!file_.open(trouble_.path())) trouble_.check(false, "could not be created");
-}
+    : Output(grid, timeStep, interval, minWaterDepth), trouble_(prefix + "_tec.dat") {}
 
 void Tecplot::initialize(int) {
   records_.resize(grid_.getNumElements());
   betaCount_ = grid_.getNumElements() > 0
                    ? firstSoilFractions(*grid_.getElement(0).getCrossSection()).size()
                    : 0;
+  std::ostringstream header;
+  profileHeader(header, betaCount_);
+  if (openRecords(file_, trouble_.path(), header.str(), zoneTime, true,
+                  [this] { trouble_.check(false, "could not be created"); }))
+    return;
   std::ostream& out = file_;
-  profileHeader(out, betaCount_);
   out << "ZONE T=\"0\", I=" << grid_.getNumElements() << ", F = POINT\n";
   for (std::size_t i = 0; i < grid_.getNumElements(); ++i) {
     const ProfileRecord r = profileRecord(grid_.getElement(i));
@@ -117,7 +123,7 @@ void Tecplot::write(double) {
 }
 
 void Tecplot::finalize(double t) {
-  if (wentOnAfterLastRecord(t)) write(t);
+  if (wentOnAfterLastRecord(t)) record(t);
   join();
   file_.close();
 }
@@ -134,19 +140,22 @@ void Tecplot::run() {
 TecplotCS::TecplotCS(double minWaterDepth, Grid& grid, TimeStep& timeStep,
                      const std::string& prefix, double interval, std::string sectionName)
     : Output(grid, timeStep, interval, minWaterDepth), sectionName_(std::move(sectionName)),
-      trouble_(prefix + sectionName_ + "_tec.dat") {
-  if (!file_.open(trouble_.path())) trouble_.check(false, "could not be created");
-}
+      trouble_(prefix + sectionName_ + "_tec.dat") {}
 
+// The file is opened once the output is bound to its cross section.
 void TecplotCS::initialize(int) {
   if (element_ == nullptr) return;  // reported at the binding
   CrossSection& section = *element_->getCrossSection();
   const auto points = sectionPoints(section);
   const double wse = section.getTables().waterLevel_;
   std::ostream& out = file_;
-  out << "TITLE = \"  \" \n"
-      << "VARIABLES = \"y\", \"wse\", \"z\"\n"
-      << "ZONE T=\"0\", I=" << points.size() << ", F = POINT\n";
+  if (openRecords(file_, trouble_.path(), "TITLE = \"  \" \nVARIABLES = \"y\", \"wse\", \"z\"\n", zoneTime, true,
+                  [this] { trouble_.check(false, "could not be created"); })) {
+    // The stream's precision as the zones before left it (zone 0 sets 8, later zones 15).
+    out << std::setprecision(keptRecords() > 1 ? 15 : 8);
+    return;
+  }
+  out << "ZONE T=\"0\", I=" << points.size() << ", F = POINT\n";
   out << std::setprecision(8);
   for (const auto& [y, z] : points)
     out << std::setw(12) << y << std::setw(16) << wse << std::setw(12) << z << "\n";
@@ -171,9 +180,7 @@ void TecplotCS::write(double) {
 
 TecplotFlux::TecplotFlux(double minWaterDepth, Grid& grid, TimeStep& timeStep,
                          const std::string& prefix, double interval)
-    : Output(grid, timeStep, interval, minWaterDepth), trouble_(prefix + "tecFlux.dat") {
-  if (!file_.open(trouble_.path())) trouble_.check(false, "could not be created");
-}
+    : Output(grid, timeStep, interval, minWaterDepth), trouble_(prefix + "tecFlux.dat") {}
 
 // Both suspended columns are declared whether or not the cross sections have soils, as every
 // line carries them.
@@ -181,12 +188,13 @@ void TecplotFlux::initialize(int) {
   classCount_ = grid_.getNumElements() > 0
                     ? firstSoilFractions(*grid_.getElement(0).getCrossSection()).size()
                     : 0;
-  std::ostream& out = file_;
-  out << "TITLE = \" Profile \" \n"
-      << "VARIABLES = \"distance \", \"Q\", \"Q2/A\", \"sedimentFlux\"";
-  for (std::size_t i = 0; i < classCount_; ++i) out << ", \"Qb class" << i << "\"";
-  out << ", \"Susp Flux tot advect\", \"Susp Flux tot diff\"\n";
-  file_.written();
+  std::ostringstream header;
+  header << "TITLE = \" Profile \" \n"
+         << "VARIABLES = \"distance \", \"Q\", \"Q2/A\", \"sedimentFlux\"";
+  for (std::size_t i = 0; i < classCount_; ++i) header << ", \"Qb class" << i << "\"";
+  header << ", \"Susp Flux tot advect\", \"Susp Flux tot diff\"\n";
+  openRecords(file_, trouble_.path(), header.str(), zoneTime, true,
+              [this] { trouble_.check(false, "could not be created"); });
 }
 
 void TecplotFlux::write(double) {
@@ -197,7 +205,7 @@ void TecplotFlux::write(double) {
 }
 
 void TecplotFlux::finalize(double t) {
-  if (wentOnAfterLastRecord(t)) write(t);
+  if (wentOnAfterLastRecord(t)) record(t);
   join();
   file_.close();
 }

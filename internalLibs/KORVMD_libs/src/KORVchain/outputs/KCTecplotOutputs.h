@@ -22,7 +22,9 @@
 //
 // A file that cannot be opened is a warning naming the file, given once (its zones are lost); a
 // record or a TecIO call the file does not take (a full disk) is an error naming it, which ends
-// the run.
+// the run. Every file is opened in initialize. A continued run goes on with the files of its
+// names: the text files keep their header and zones up to the restart's time (openRecords), the
+// binary files those zones too (tecio::teciniContinued), and zone 0 is not written again.
 #pragma once
 
 #include "KORVchain/outputs/KCHydraulicOutputs.h"
@@ -116,9 +118,14 @@ public:
 
 protected:
   // Opens the file (the caller holds tecio::Sequence) and takes its number; false, with the
-  // warning, when it cannot be opened.
+  // warning, when it cannot be opened. In a continued run it goes on with the zones of the file
+  // of its name up to the restart's time; zonesKept_ counts them.
   bool openFile(const char* title, const std::string& variables,
                 const std::string& scratchDirectory, bool isDouble);
+  // The time of a zone of the file (by its title and solution time), and a time as the zones
+  // tell it; zone 0 is of time 0.
+  virtual double zoneTime(const std::string& title, double solutionTime) const = 0;
+  virtual double asZoneTime(double t) const { return t; }
   // A TecIO result of a write: a call that failed closes the file and is the error naming it.
   void require(std::int32_t result);
   // Closes the file, checked; nothing when it was never opened.
@@ -132,6 +139,8 @@ protected:
   std::int32_t fileNumber_ = -1;
   bool isDouble_ = true;
   Korvella::TecplotFileTrouble trouble_{""};
+  int zonesKept_ = 0;
+  bool continuing_ = false;  // the zones kept, until the first zone written after them
 };
 
 class TecplotBin : public TecplotBinary {
@@ -146,6 +155,7 @@ public:
 
 private:
   void writeProfile(const std::string& title, double solutionTime);
+  double zoneTime(const std::string&, double solutionTime) const override { return solutionTime; }
 
   std::string scratchDirectory_;
   std::size_t grainClasses_;
@@ -169,6 +179,9 @@ public:
 
 private:
   void writeSection(const std::string& title);
+  // Its zones carry their time in the title only, in 6 digits.
+  double zoneTime(const std::string& title, double) const override;
+  double asZoneTime(double t) const override;
 
   std::string sectionName_;
   std::string scratchDirectory_;

@@ -12,7 +12,7 @@ TransportDiagramm::TransportDiagramm(Grid& grid, TimeStep& timeStep, const std::
                                      double interval, double minWaterDepth, double porosity)
     : Output(grid, timeStep, interval, minWaterDepth), porosity_(porosity) {
   Korvella::getMessageReporter().report(3, "Constructor of Trsp Diagramm START");
-  openOrWarn(file_, path + "TransportDiagramm.txt");
+  std::string header;
   for (const char* line :
        {"// Transport Diagram",
         "// These diagrams show the cumulative transport of material in m3 for every element "
@@ -28,8 +28,10 @@ TransportDiagramm::TransportDiagramm(Grid& grid, TimeStep& timeStep, const std::
         "and the next one. | integrated external Sources [m3] | total transported Volume [m3] | "
         "total transport capacity [m3]",
         "//   Time     - "})
-    file_ << line << "\n";
-  file_.written();
+    header += std::string(line) + "\n";
+  // A block: its time alone on a line, a line per element (which begins with its cross
+  // section's name, perhaps a number) and an empty line.
+  openRecords(file_, path + "TransportDiagramm.txt", header, Korvella::loneTime, "", true);
 }
 
 void TransportDiagramm::accumulate() {

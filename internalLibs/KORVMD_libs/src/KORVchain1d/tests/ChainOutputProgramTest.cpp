@@ -4,9 +4,11 @@
 #include "BedloadRunSupport.h"
 #include "ChainProgramSupport.h"
 #include "ReporterTestSupport.h"
+#include "TecplotFileReader.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -200,59 +202,133 @@ std::map<std::string, std::string> outputsIn(const std::string& at) {
 // A run continued from its restart of 200 s in the folder of the run it continues, after a first
 // part of 200 s there or among the uninterrupted run's own files (which hold later records),
 // ends with the files of the uninterrupted run to the byte: the result file, the monitors, the
-// water volume and the restarts keep their header and records up to 200 s and go on after it.
+// water volume, the profile and flux files, the Tecplot text and binary files (profile, fluxes,
+// a cross section) and the restarts keep their header and records up to 200 s and go on after
+// it. A bed fed with three classes (its restarts of the bed too, continued after a first part)
+// does the same with its sediment volume, mixtures, transport diagram and the profile with its
+// soils' fractions (its restarts, tables and topography restarts name the folder and the bed
+// the continued run read); a weir steered by a controller with the controller's file. The binary cross section, which is due only past its times, holds
+// one zone more after a first part: the end state of that part, which it wrote at 200 s.
 TEST_F(ChainProgram, ARunContinuedInTheFolderOfItsRestartEndsWithTheFilesOfTheUninterruptedOne) {
-  const auto model = [](const std::string& at, double runTime, const json& initial) {
-    RiverSpec river = steadyChannel(at);
-    river.runTime = runTime;
-    river.outputTimeStep = 100.0;
-    if (!initial.is_null()) river.initial = initial;
-    json region = river.region(at);
-    region["OUTPUT"]["restart_time_step"] = 200.0;
-    region["OUTPUT"]["SPECIAL_OUTPUT"] = {
-        {{"type", "monitor"}, {"cross_sections", {"CS05"}}, {"Q", {"time", "max", "sum"}}, {"output_time_step", 50.0}},
-        {{"type", "monitor"}, {"cross_sections", {"CS03", "CS07"}}, {"v", {"time"}}, {"output_single_file", "yes"},
-         {"output_time_step", 100.0}},
-        {{"type", "delta_v_water"}, {"output_time_step", 50.0}}};
-    if (!initial.is_null()) region["TIMESTEP"]["start_time"] = -1.0;
-    return json{{"KORVCHAIN_1D", {region}}};
+  const json hydraulicOutputs = {
+      {{"type", "monitor"}, {"cross_sections", {"CS05"}}, {"Q", {"time", "max", "sum"}}, {"output_time_step", 50.0}},
+      {{"type", "monitor"}, {"cross_sections", {"CS03", "CS07"}}, {"v", {"time"}}, {"output_single_file", "yes"},
+       {"output_time_step", 100.0}},
+      {{"type", "delta_v_water"}, {"output_time_step", 50.0}},
+      {{"type", "matlab"}, {"output_time_step", 100.0}},
+      {{"type", "matlab_flux"}, {"output_time_step", 50.0}},
+      {{"type", "tecplot_all"}, {"output_time_step", 100.0}},
+      {{"type", "tecplot_flux"}, {"output_time_step", 100.0}},
+      {{"type", "tecplot_all_bin"}, {"output_time_step", 50.0}},
+      {{"type", "monitor"}, {"cross_sections", {"CS05"}}, {"geometry", {"time"}}, {"geometry_bin", {"time"}},
+       {"output_time_step", 100.0}}};
+  const json bedOutputs = {{{"type", "delta_v_sed"}, {"output_time_step", 50.0}},
+                           {{"type", "mixtures"}, {"output_time_step", 100.0}},
+                           {{"type", "transport_diagram"}, {"output_time_step", 100.0}},
+                           {{"type", "matlab"}, {"output_time_step", 100.0}}};
+  // A PID that steers the weir's crest by the level upstream, its rows every 50 s.
+  const json controller = {{"name", "c"},
+                           {"type", "PID"},
+                           {"output", "yes"},
+                           {"output_time_step", 50},
+                           {"MONITORED_VARIABLE",
+                            {{{"name", "wl"},
+                              {"type", "wse"},
+                              {"position", "river.C1"},
+                              {"coefficients", {{{"tag", "crest"}, {"list", {-0.5, -0.01, -1.0}}}}}}}},
+                           {"MANIPULATED_VARIABLE", {{{"name", "crest"}, {"position", "river.crest"}, {"start_value", 1.5}}}}};
+  enum class Kind { channel, bed, controlled };
+  const struct {
+    const char* what;
+    Kind kind;
+    std::vector<const char*> files;  // among those the run writes; with the bed the files compared
+  } models[] = {
+      {"a channel at uniform flow", Kind::channel,
+       {"river_out.dat", "river_restart_200.dat", "MPCS05QHistory.dat", "MPCS05QMax.dat", "MPCS05QInteg.dat",
+        "MPv_all.dat", "river_WaterVolume.dat", "riverMat.dat", "riverMatFlux.dat", "river_tec.dat",
+        "rivertecFlux.dat", "riverTecBin.plt", "riverCS05_tec.dat", "riverCS05tecBin.plt"}},
+      {"a bed fed with three classes", Kind::bed,
+       {"river_out.dat", "river_SedimentVolume.dat", "riverSed.txt", "riverTransportDiagramm.txt", "riverMat.dat",
+        "river_sedrestart.dat"}},
+      {"a weir steered by a controller", Kind::controlled, {"river_out.dat", "controller_c.txt"}},
   };
-  const auto runIn = [](const std::string& at, const json& regions) {
-    std::ofstream(at + "/sim.json") << R"({"SIMULATION": {}})";
-    h5io::writeString(h5io::openFile(at + "/run.h5", h5io::Truncate), ".config/model",
-                      Korvella::test::runfileModel(regions).dump());
-    korv::testing::ProcessOptions options;
-    options.workingFolder = at;
-    return korv::testing::runProcess(test::worker, {"-f", at + "/sim.json", "-r", at + "/run.h5"}, at, options);
-  };
-  const std::string whole = folder + "/whole";
-  std::filesystem::create_directories(whole);
-  ProcessResult result = runIn(whole, model(whole, 400.0, nullptr));
-  ASSERT_EQ(result.exitCode, 0) << result.err << result.out;
-  const std::map<std::string, std::string> expected = outputsIn(whole);
-  for (const char* name : {"river_out.dat", "river_restart_200.dat", "MPCS05QHistory.dat", "MPCS05QMax.dat",
-                           "MPCS05QInteg.dat", "MPv_all.dat", "river_WaterVolume.dat"})
-    ASSERT_EQ(expected.count(name), 1u) << name;
+  for (const auto& m : models) {
+    const bool bed = m.kind == Kind::bed;
+    // The region of the model, continued from the restarts of 200 s (in the folder `at`) when
+    // `continued`.
+    const auto model = [&](const std::string& at, double runTime, bool continued) {
+      RiverSpec river = bed ? test::fedThreeClassChannel(at)
+                        : m.kind == Kind::controlled ? test::weirRiver(at, 1.7, json::object())
+                                                     : steadyChannel(at);
+      river.runTime = runTime;
+      river.outputTimeStep = 100.0;
+      if (continued) river.initial = {{"type", "continue"}, {"file", at + "/river_restart_200.dat"}};
+      json region = river.region(at);
+      region["OUTPUT"]["restart_time_step"] = 200.0;
+      region["OUTPUT"]["SPECIAL_OUTPUT"] =
+          bed ? bedOutputs : m.kind == Kind::controlled ? json{{{"type", "delta_v_water"}, {"output_time_step", 50.0}}} : hydraulicOutputs;
+      if (continued) {
+        region["TIMESTEP"]["start_time"] = -1.0;
+        if (bed) {
+          region["GEOMETRY"]["file"] = at + "/river_topo_restart.krg";
+          region["MORPHOLOGY"]["INITIAL"] = {{"type", "continue"}, {"file", at + "/river_sedrestart.dat"}};
+        }
+      }
+      json domain = {{"KORVCHAIN_1D", {region}}};
+      if (m.kind == Kind::controlled) domain["CONTROLLER"] = {controller};
+      return domain;
+    };
+    const auto runIn = [](const std::string& at, const json& regions) {
+      std::ofstream(at + "/sim.json") << R"({"SIMULATION": {}})";
+      h5io::writeString(h5io::openFile(at + "/run.h5", h5io::Truncate), ".config/model",
+                        Korvella::test::runfileModel(regions).dump());
+      korv::testing::ProcessOptions options;
+      options.workingFolder = at;
+      return korv::testing::runProcess(test::worker, {"-f", at + "/sim.json", "-r", at + "/run.h5"}, at, options);
+    };
+    const std::string whole = folder + "/" + std::to_string(&m - models) + "whole";
+    std::filesystem::create_directories(whole);
+    ProcessResult result = runIn(whole, model(whole, 400.0, false));
+    ASSERT_EQ(result.exitCode, 0) << m.what << "\n" << result.err << result.out;
+    const std::map<std::string, std::string> expected = outputsIn(whole);
+    for (const char* name : m.files) ASSERT_EQ(expected.count(name), 1u) << m.what << ": " << name;
 
-  for (const bool firstPart : {true, false}) {
-    const std::string what = firstPart ? "after a first part of 200 s" : "among the uninterrupted run's files";
-    const std::string parts = folder + (firstPart ? "/parts" : "/among");
-    if (firstPart) {
-      std::filesystem::create_directories(parts);
-      result = runIn(parts, model(parts, 200.0, nullptr));
+    // A bed's restart of 200 s is gone among the uninterrupted run's files: it is continued after
+    // a first part only.
+    for (const bool firstPart : bed ? std::vector<bool>{true} : std::vector<bool>{true, false}) {
+      const std::string what =
+          std::string(m.what) + (firstPart ? ", after a first part of 200 s" : ", among the uninterrupted run's files");
+      const std::string parts = folder + "/" + std::to_string(&m - models) + (firstPart ? "parts" : "among");
+      if (firstPart) {
+        std::filesystem::create_directories(parts);
+        result = runIn(parts, model(parts, 200.0, false));
+        ASSERT_EQ(result.exitCode, 0) << what << "\n" << result.err << result.out;
+      } else {
+        std::filesystem::copy(whole, parts, std::filesystem::copy_options::recursive);
+      }
+      result = runIn(parts, model(parts, 400.0, true));
       ASSERT_EQ(result.exitCode, 0) << what << "\n" << result.err << result.out;
-    } else {
-      std::filesystem::copy(whole, parts, std::filesystem::copy_options::recursive);
+      const std::map<std::string, std::string> left = outputsIn(parts);
+      EXPECT_EQ(left.size(), expected.size()) << what;
+      const std::string section = "riverCS05tecBin.plt";
+      for (const auto& [name, text] : expected) {
+        if (bed && std::find(m.files.begin(), m.files.end(), name) == m.files.end()) continue;
+        ASSERT_EQ(left.count(name), 1u) << what << ": " << name;
+        if (firstPart && name == section) continue;
+        EXPECT_TRUE(left.at(name) == text) << what << ": " << name << " differs from the uninterrupted run's";
+      }
+      if (m.kind != Kind::channel || !firstPart) continue;
+      std::vector<tecio::ReadZone> zones = tecio::readTecplotFile(parts + "/" + section).zones;
+      const auto end = std::find_if(zones.begin(), zones.end(), [](const tecio::ReadZone& z) { return z.title == "200"; });
+      ASSERT_NE(end, zones.end()) << what;
+      zones.erase(end);
+      const std::vector<tecio::ReadZone> uninterrupted = tecio::readTecplotFile(whole + "/" + section).zones;
+      ASSERT_EQ(zones.size(), uninterrupted.size()) << what;
+      for (std::size_t z = 0; z < zones.size(); ++z) {
+        EXPECT_EQ(zones[z].title, uninterrupted[z].title) << what << ": zone " << z;
+        EXPECT_EQ(zones[z].values, uninterrupted[z].values) << what << ": zone " << z;
+      }
     }
-    const json restart = {{"type", "continue"}, {"file", parts + "/river_restart_200.dat"}};
-    result = runIn(parts, model(parts, 400.0, restart));
-    ASSERT_EQ(result.exitCode, 0) << what << "\n" << result.err << result.out;
-    const std::map<std::string, std::string> left = outputsIn(parts);
-    for (const auto& [name, text] : expected) {
-      ASSERT_EQ(left.count(name), 1u) << what << ": " << name;
-      EXPECT_EQ(left.at(name), text) << what << ": " << name;
-    }
-    EXPECT_EQ(left.size(), expected.size()) << what;
   }
 }
 

@@ -3,12 +3,20 @@
 #include "KorvException.h"
 
 #include <iomanip>
+#include <sstream>
 
 namespace KorvPlane {
 
-void OutputAllAscii::openTable(const std::string& name) {
-  name_ = makeUniqueFileName(name);
-  if (!file_.open(name_)) korv::fail("Could not open file '" + name + "' for writing");
+namespace {
+
+// The line that begins a record, followed by its time.
+const char* const recordLabel = "# Output at t = ";
+
+}  // namespace
+
+void OutputAllAscii::openTable(const std::string& requested, const std::string& name, bool continued) {
+  if (!file_.open(name, continued)) korv::fail("Could not open file '" + requested + "' for writing");
+  name_ = name;
 }
 
 void OutputAllAscii::closeTable() {
@@ -19,17 +27,17 @@ void OutputAllAscii::closeTable() {
 
 void OutputAllAscii::closeOutput() { closeTable(); }
 
-void OutputAllAscii::writeHeadLine() {
-  file_ << "#" << (nodeCentered_ ? " Number of Nodes: " : " Number of Elements: ") << numItems_ << '\n';
+void OutputAllAscii::writeHeadLine(std::ostream& out) const {
+  out << "#" << (nodeCentered_ ? " Number of Nodes: " : " Number of Elements: ") << numItems_ << '\n';
 }
 
-void OutputAllAscii::writeLocationLabels() {
+void OutputAllAscii::writeLocationLabels(std::ostream& out) const {
   const int width = getColumnWidth();
-  file_ << "#" << std::left;
+  out << "#" << std::left;
   if (idsInsteadCoords_)
-    file_ << std::setw(width) << "ID";
+    out << std::setw(width) << "ID";
   else
-    file_ << std::setw(width) << "X" << " \t" << std::setw(width) << "Y" << " \t" << std::setw(width) << "Z";
+    out << std::setw(width) << "X" << " \t" << std::setw(width) << "Y" << " \t" << std::setw(width) << "Z";
 }
 
 void OutputAllAscii::writeLocation(std::size_t i) {
@@ -44,15 +52,27 @@ void OutputAllAscii::writeLocation(std::size_t i) {
 }
 
 void OutputAllAscii::openOutput() {
-  openTable(prefix_ + (nodeCentered_ ? "_nds.dat" : "_els.dat"));
-  writeHeadLine();
-  writeLocationLabels();
+  const std::string requested = prefix_ + (nodeCentered_ ? "_nds.dat" : "_els.dat");
+  const std::string name = makeUniqueFileName(requested);
+  std::ostringstream header;
+  writeHeadLine(header);
+  writeLocationLabels(header);
   for (const Column& column : plainColumns())
-    file_ << " \t" << std::setw(getColumnWidth()) << getValueLabel(column.first, column.second);
-  file_ << '\n' << std::right << std::setprecision(getPrecision());
+    header << " \t" << std::setw(getColumnWidth()) << getValueLabel(column.first, column.second);
+  header << '\n';
+  if (continuedFrom_)
+    continued_ = Korvella::ContinuedFile::keep(name, *continuedFrom_, header.str(), Korvella::labelledTime(recordLabel),
+                                               true);
+  openTable(requested, name, continued_.has_value());
+  if (!continued_) file_ << header.str();
+  file_ << std::right << std::setprecision(getPrecision());
 }
 
-void OutputAllAscii::beginStep() { file_ << "#" << " Output at t = " << dataTime_ << '\n'; }
+void OutputAllAscii::beginStep() {
+  if (continued_) continued_->beforeRecord(dataTime_);
+  continued_.reset();
+  file_ << recordLabel << dataTime_ << '\n';
+}
 
 void OutputAllAscii::writeValues() {
   const int width = getColumnWidth();
@@ -66,9 +86,10 @@ void OutputAllAscii::writeValues() {
 }
 
 void OutputAllAscii::writeTracks() {
-  openTable(prefix_ + (nodeCentered_ ? "_nds_track.dat" : "_els_track.dat"));
-  writeHeadLine();
-  writeLocationLabels();
+  const std::string tracks = prefix_ + (nodeCentered_ ? "_nds_track.dat" : "_els_track.dat");
+  openTable(tracks, makeUniqueFileName(tracks));
+  writeHeadLine(file_);
+  writeLocationLabels(file_);
   const int width = getColumnWidth();
   for (std::size_t vv = 0; vv < trackValueIdx_.size(); ++vv)
     for (std::size_t k = 0; k < getNumSubValues(trackValueIdx_[vv]); ++k) {

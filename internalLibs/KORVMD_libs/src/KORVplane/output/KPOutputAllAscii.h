@@ -13,10 +13,16 @@
 // Columns are 16 wide (labels left-, numbers right-justified) and separated by " \t"; numbers
 // have 8 significant digits. With ids_instead_coords the mesh-file number replaces X, Y, Z.
 // Node rows hold the node's position and bed elevation, element rows the element centre's.
+// A continued run goes on with the table of its name (Korvella::ContinuedFile: its header and
+// records up to the restart's time kept).
 #pragma once
 
+#include "KORVcore/ContinuedFile.h"
 #include "KORVcore/CrLfFile.h"
 #include "KORVplane/output/KPOutputAllBaseFile.h"
+
+#include <optional>
+#include <ostream>
 
 namespace KorvPlane {
 
@@ -34,18 +40,20 @@ protected:
   void writeTracks() override;
 
 private:
-  // Opens the table of that name (through the registry); failing is an error naming it.
-  void openTable(const std::string& name);
+  // Opens the table `name` (what the registry gave for `requested`), appending to it when it is
+  // continued; failing is an error naming it.
+  void openTable(const std::string& requested, const std::string& name, bool continued = false);
   // Closes the open table; a failed write is an error naming it.
   void closeTable();
-  void writeHeadLine();
+  void writeHeadLine(std::ostream& out) const;
   // The location columns of the header line, left-justified.
-  void writeLocationLabels();
+  void writeLocationLabels(std::ostream& out) const;
   // The first fields of a row.
   void writeLocation(std::size_t i);
 
   Korvella::CrLfFile file_;
   std::string name_;  // of the open table
+  std::optional<Korvella::ContinuedFile> continued_;  // until the first record
   bool idsInsteadCoords_;
 };
 

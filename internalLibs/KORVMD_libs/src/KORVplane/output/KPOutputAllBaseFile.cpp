@@ -21,6 +21,7 @@ std::unique_ptr<OutputAllBaseFile> OutputAllBaseFile::create(const OutputAllForm
 
 void OutputAllBaseFile::initialize(const OutputTime& time) {
   OutputCommon::initialize(time);
+  continuedFrom_ = time.continuedFrom;
   if (!valueIdx_.empty()) openOutput();
 }
 

@@ -16,7 +16,8 @@
 // with its message at its next hand-over or at finalize. A step at which no record is due hands
 // over only the accumulated values; without any, nothing.
 //
-// A format implements openOutput (when there are plain values; files and headers), beginStep
+// A format implements openOutput (when there are plain values; files and headers; in a continued
+// run, continuedFrom_ set, it goes on with the files of its names, Korvella::ContinuedFile), beginStep
 // and writeValues (one due time), closeOutput and writeTracks (when there are accumulated
 // values); they run on the writer's thread except openOutput, closeOutput and writeTracks. Its
 // destructor waits for the writer (joinQuietly) before its members go.
@@ -26,6 +27,7 @@
 #include "KORVplane/output/KPOutputAllBase.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace KorvPlane {
@@ -62,6 +64,8 @@ protected:
 
   // The time of the values being written [s].
   double dataTime_ = 0.0;
+  // In a continued run, the time it continues from (OutputTime::continuedFrom).
+  std::optional<double> continuedFrom_;
 
 private:
   bool batchDue_ = false;  // the batch is a record, not only accumulated values

@@ -2,7 +2,9 @@
 // component of every plain value ("<prefix>_nds_depth.sol", "<prefix>_els_susp_grain_conc_0.sol")
 // and one per vector ("<prefix>_els_velocity.sol"), each a header and one "TS 0" block per output
 // time. Before each block the file steps back over its closing "ENDDS", so a file always ends in
-// one "ENDDS" and can be read while the run goes on. Data lines run over the mesh-file numbers
+// one "ENDDS" and can be read while the run goes on. A continued run goes on with the data sets of
+// its names (Korvella::ContinuedFile: the header and the blocks up to the restart's time kept,
+// closed by "ENDDS" again). Data lines run over the mesh-file numbers
 // 1 to the largest (ND, NC of the header): a number no node or element carries gets a filler
 // line, whatever order the mesh lists them in. An element_centered output also writes the
 // element centres as "<prefix>_element_geometry.2dm". At the end every accumulated value gives
@@ -13,10 +15,12 @@
 // is an error naming it.
 #pragma once
 
+#include "KORVcore/ContinuedFile.h"
 #include "KORVcore/CrLfFile.h"
 #include "KORVplane/output/KPOutputAllBaseFile.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace KorvPlane {
@@ -35,16 +39,18 @@ protected:
   void writeTracks() override;
 
 private:
+  // A data set file with its header; continued: a data set of the main files goes on with the
+  // file of its name.
   std::unique_ptr<Korvella::CrLfFile> openDataSet(const std::string& name, bool vector,
-                                                  const std::string& dataSetName) const;
+                                                  const std::string& dataSetName, bool continued = false);
   void writeGeometry() const;
   // The lines of numbers 1 to the largest: the location's `line`, else `filler`.
   template <class Line> void writeLines(Korvella::CrLfFile& file, const char* filler, Line line) const;
   std::string stem() const { return prefix_ + (nodeCentered_ ? "_nds" : "_els"); }
 
   std::vector<std::unique_ptr<Korvella::CrLfFile>> dataSetFiles_;
+  std::vector<std::optional<Korvella::ContinuedFile>> continued_;  // per data set, until its first block
   std::vector<int> locationOfNumber_;  // per mesh-file number: the output location, -1 for none
-  bool firstStep_ = true;
   double referenceJulianDate_;
 };
 

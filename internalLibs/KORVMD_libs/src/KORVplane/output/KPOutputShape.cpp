@@ -5,7 +5,9 @@
 #include "KORVplane/grid/KPGrid.h"
 #include "KorvException.h"
 
+#include <limits>
 #include <mutex>
+#include <utility>
 
 namespace KorvPlane {
 
@@ -81,15 +83,65 @@ std::unique_ptr<Korvella::ShapefileWriter> OutputShape::createFiles(const std::s
 void OutputShape::openOutput() {
   columnNames_ = {"EXT_ID"};
   columns_ = 1;
-  for (const Column& column : plainColumns()) {
-    stems_.push_back(stem() + "_" + getValueLabel(column.first, column.second));
-    tables_.push_back(createFiles(stems_.back()));
+  for (const Column& column : plainColumns()) stems_.push_back(stem() + "_" + getValueLabel(column.first, column.second));
+  if (continuedFrom_ && continueTables(*continuedFrom_)) return;
+  for (const std::string& name : stems_) tables_.push_back(createFiles(name));
+}
+
+double OutputShape::columnTime(const std::string& name) {
+  try {
+    return std::stod(name);
+  } catch (const std::exception&) {
+    return std::numeric_limits<double>::infinity();
+  }
+}
+
+bool OutputShape::continueTables(double time) {
+  std::vector<std::unique_ptr<Korvella::ShapefileWriter>> tables;
+  std::vector<std::string> names;
+  for (const std::string& name : stems_) {
+    std::unique_ptr<Korvella::ShapefileWriter> table = Korvella::ShapefileWriter::reopenTable(name);
+    if (table == nullptr || table->shapeCount() != static_cast<int>(numItems_) ||
+        table->records() != static_cast<int>(numItems_))
+      return false;
+    const std::vector<std::string> fields = table->fieldNames();
+    if (fields.empty() || fields.front() != "ext_id" || (!tables.empty() && fields != names)) return false;
+    for (std::size_t i = 0; i < numItems_; ++i)
+      if (table->readInteger(static_cast<int>(i), 0) != locationNumber(i)) return false;
+    names = fields;
+    tables.push_back(std::move(table));
+  }
+  tables_ = std::move(tables);
+  timeColumns_.assign(names.begin() + 1, names.end());
+  for (const std::string& name : timeColumns_) columnNames_.insert(KORVtools::toUpperCase(name));
+  columns_ = static_cast<int>(names.size());
+  // The columns name their times with 6 digits, so they are held against the time as they name it.
+  const double restart = columnTime(KORVtools::toString(time));
+  dropColumns([restart](double t) { return t > restart; });
+  continuing_ = true;
+  return true;
+}
+
+void OutputShape::dropColumns(const std::function<bool(double)>& drop) {
+  while (!timeColumns_.empty() && drop(columnTime(timeColumns_.back()))) {
+    --columns_;
+    for (std::size_t f = 0; f < tables_.size(); ++f)
+      if (!tables_[f]->removeField(columns_))
+        korv::fail("Removing the columns after the restart's time from the .dbf file '" + stems_[f] + ".dbf' failed.");
+    columnNames_.erase(KORVtools::toUpperCase(timeColumns_.back()));
+    timeColumns_.pop_back();
   }
 }
 
 void OutputShape::writeValues() {
   const std::lock_guard<std::mutex> lock(attributeLock());
+  if (std::exchange(continuing_, false)) {
+    // A writer starting its schedule anew writes the kept columns of its time and later again.
+    const double from = columnTime(KORVtools::toString(dataTime_));
+    dropColumns([from](double t) { return t >= from; });
+  }
   const std::string name = shapeColumnName(KORVtools::toString(dataTime_), columnNames_);
+  timeColumns_.push_back(name);
   const std::vector<Column> columns = plainColumns();
   for (std::size_t f = 0; f < columns.size(); ++f) {
     addColumn(*tables_[f], stems_[f], name);

@@ -10,10 +10,15 @@
 // Column names longer than the format's 10 characters are shortened, never onto a name the
 // table has. Attribute columns of all shapefile outputs of the process are added one output
 // at a time (one lock). Every failure is an error naming the file.
+//
+// A continued run goes on with the shapefiles of its names when every one holds this output's
+// locations: their shapes (at the bed of the start of the run they continue) stay, their tables
+// keep the columns of the times up to the restart's, and the run adds its own.
 #pragma once
 
 #include "KORVplane/output/KPOutputAllBaseFile.h"
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -43,6 +48,13 @@ protected:
 private:
   // The shapefile of that stem with the shapes and the "ext_id" column.
   std::unique_ptr<Korvella::ShapefileWriter> createFiles(const std::string& stem) const;
+  // The tables of stems_ as an earlier run left them, their columns up to the time kept; none
+  // (nothing changed) unless every one holds this output's locations and the same columns.
+  bool continueTables(double time);
+  // The time a column name tells (6 digits); infinite for a name that tells none.
+  static double columnTime(const std::string& name);
+  // Removes the last columns of every table while `drop` takes their time.
+  void dropColumns(const std::function<bool(double)>& drop);
   // A column of the table; failing is an error naming the file.
   static void addColumn(Korvella::ShapefileWriter& file, const std::string& stem, const std::string& name);
   std::string stem() const { return prefix_ + (nodeCentered_ ? "_nds" : "_els"); }
@@ -54,7 +66,9 @@ private:
   std::vector<std::unique_ptr<Korvella::ShapefileWriter>> tables_;  // one per plain column, open
   std::vector<std::string> stems_;                                  // their names
   std::set<std::string> columnNames_;  // those of the plain values' tables (all alike)
+  std::vector<std::string> timeColumns_;  // their time columns' names, in order
   int columns_ = 0;                    // the columns they have
+  bool continuing_ = false;            // the columns kept, until the first written after them
 };
 
 }  // namespace KorvPlane

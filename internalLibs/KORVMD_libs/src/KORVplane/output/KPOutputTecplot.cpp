@@ -8,12 +8,17 @@
 #include "TecioCalls.h"
 
 #include <iomanip>
+#include <sstream>
+#include <utility>
 
 namespace KorvPlane {
 
 namespace {
 
 constexpr int perLine = 50;
+
+// The time of a text file's zone line.
+const Korvella::RecordTime zoneTime = Korvella::labelledTime("ZONE T=\"");
 
 // X, Y or Z of the nodes: each value after a blank, or after a line break for the 50th, 100th, ...
 template <class ValueAt> void writeNodeColumn(std::ostream& out, std::size_t count, ValueAt valueAt) {
@@ -46,23 +51,61 @@ OutputTecplot::~OutputTecplot() {
   closeOutput();
 }
 
-void OutputTecplot::openText(File& file, const std::vector<std::string>& labels) {
-  if (!file.trouble.open(file.text)) return;
-  file.text << std::setprecision(getPrecision()) << "TITLE = \"KORVELLA_OUTPUT\" \n"
-            << "VARIABLES = \"X\", \"Y\", \"Z\"";
-  for (const std::string& label : labels) file.text << ", \"" << label << "\"";
-  file.text << '\n';
+void OutputTecplot::openText(File& file, const std::vector<std::string>& labels, bool continued) {
+  std::ostringstream header;
+  header << "TITLE = \"KORVELLA_OUTPUT\" \n"
+         << "VARIABLES = \"X\", \"Y\", \"Z\"";
+  for (const std::string& label : labels) header << ", \"" << label << "\"";
+  header << '\n';
+  if (continued && continuedFrom_)
+    file.continued = Korvella::ContinuedFile::keep(file.trouble.path(), *continuedFrom_, header.str(), zoneTime, true);
+  if (!file.trouble.open(file.text, file.continued.has_value())) return;
+  file.text << std::setprecision(getPrecision());
+  if (file.continued)
+    file.firstZone = file.continued->records() == 0;
+  else
+    file.text << header.str();
 }
 
-void OutputTecplot::openBinary(File& file, const std::vector<std::string>& labels) {
+void OutputTecplot::openBinary(File& file, const std::vector<std::string>& labels, bool continued) {
   const tecio::Int fileType = 0, debug = 0, isDouble = 1;
   const std::string scratch = Korvella::getSettings().workingDirectory.empty() ? "." : Korvella::getSettings().workingDirectory;
   tecio::Sequence sequence;
   korv::claimOutputFile(file.trouble.path());
-  const bool opened = tecio::tecini111("KORVELLA Output", variableNames(labels).c_str(), file.trouble.path().c_str(),
-                                       scratch.c_str(), &fileType, &debug, &isDouble) == 0;
+  bool opened = false;
+  if (continued && continuedFrom_) {
+    const double restart = *continuedFrom_;
+    tecio::Int kept = 0;
+    opened = tecio::teciniContinued("KORVELLA Output", variableNames(labels).c_str(), file.trouble.path().c_str(),
+                                    scratch.c_str(), &fileType, &isDouble,
+                                    [restart](const std::string&, double t) {
+                                      return t <= restart || Korvella::ContinuedFile::sameTime(t, restart);
+                                    },
+                                    &kept) == 0;
+    file.zonesKept = kept;
+    file.firstZone = kept == 0;
+  } else {
+    opened = tecio::tecini111("KORVELLA Output", variableNames(labels).c_str(), file.trouble.path().c_str(),
+                              scratch.c_str(), &fileType, &debug, &isDouble) == 0;
+  }
   file.trouble.check(opened, "could not be created");
   if (opened) file.number = tecio::fileNumberOfCurrent();
+}
+
+void OutputTecplot::continueAt(File& file) const {
+  const double from = dataTime_;
+  const auto ofTimeOrLater = [from](double t) { return t >= from || Korvella::ContinuedFile::sameTime(t, from); };
+  if (file.continued) {
+    file.continued->beforeRecord(from);
+    file.firstZone = file.continued->records() == 0;
+    file.continued.reset();
+  }
+  if (file.zonesKept > 0 && file.number >= 0 && tecio::tecfil(&file.number) == 0) {
+    const tecio::Int left =
+        tecio::dropTrailingZones([&](const std::string&, double solutionTime) { return ofTimeOrLater(solutionTime); });
+    file.firstZone = left <= 0;
+  }
+  file.zonesKept = 0;
 }
 
 void OutputTecplot::openOutput() {
@@ -80,9 +123,9 @@ void OutputTecplot::openOutput() {
     const std::string name = stem() + (splitFile_ ? "_" + labels.front() : "") + "_tecplot" + extension();
     file->trouble = Korvella::TecplotFileTrouble(makeUniqueFileName(name));
     if (binary_)
-      openBinary(*file, labels);
+      openBinary(*file, labels, true);
     else
-      openText(*file, labels);
+      openText(*file, labels, true);
     files_.push_back(std::move(file));
   }
 }
@@ -169,17 +212,18 @@ void OutputTecplot::writeValues() {
   for (const auto& file : files_) {
     std::vector<const std::vector<double>*> columns;
     for (const Column& column : file->columns) columns.push_back(&getCacheEntry(column.first, column.second));
+    continueAt(*file);
+    const bool first = std::exchange(file->firstZone, false);
     if (binary_) {
-      if (file->number >= 0) writeBinaryZone(*file, columns, firstZone_, KORVtools::toString(dataTime_));
+      if (file->number >= 0) writeBinaryZone(*file, columns, first, KORVtools::toString(dataTime_));
       continue;
     }
     if (!file->text.is_open()) continue;
-    writeZoneLine(file->text, 3 + columns.size(), !firstZone_);
-    writeTextZone(file->text, columns, firstZone_);
+    writeZoneLine(file->text, 3 + columns.size(), !first);
+    writeTextZone(file->text, columns, first);
     file->text.flush();
     file->trouble.check(file->text.good(), "could not be written");
   }
-  firstZone_ = false;
 }
 
 void OutputTecplot::closeOutput() {

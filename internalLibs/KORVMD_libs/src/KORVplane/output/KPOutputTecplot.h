@@ -17,15 +17,19 @@
 // digits, 50 a line. A file that cannot be opened or written, or a TecIO call that fails, is a
 // warning naming the file, given once; the run goes on. Binary files are written through
 // korv_tecio with the working directory as scratch directory, every sequence of calls under
-// tecio::Sequence.
+// tecio::Sequence. A continued run goes on with the files of its names: their zones up to the
+// restart's time stay (Korvella::ContinuedFile, tecio::teciniContinued), and its zones share
+// from the first of them.
 #pragma once
 
+#include "KORVcore/ContinuedFile.h"
 #include "KORVcore/TecplotFileTrouble.h"
 #include "KORVplane/output/KPOutputAllBaseFile.h"
 
 #include <cstdint>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,10 +53,19 @@ private:
     std::vector<Column> columns;
     std::ofstream text;
     std::int32_t number = -1;  // TecIO's, when open
+    bool firstZone = true;     // the next zone is the file's first
+    // A continued file's zones kept, until its first zone: the text file's and the count of
+    // the binary file's.
+    std::optional<Korvella::ContinuedFile> continued;
+    int zonesKept = 0;
   };
 
-  void openText(File& file, const std::vector<std::string>& labels);
-  void openBinary(File& file, const std::vector<std::string>& labels);
+  // Opens the file; `continued`: a main file, which goes on with the file of its name in a
+  // continued run.
+  void openText(File& file, const std::vector<std::string>& labels, bool continued = false);
+  void openBinary(File& file, const std::vector<std::string>& labels, bool continued = false);
+  // Before a continued file's first zone: the kept zones of its time and later go.
+  void continueAt(File& file) const;
   // The zone line of a text file with `variables` variables.
   void writeZoneLine(std::ostream& out, std::size_t variables, bool shared) const;
   // The X and Y (first zone only) and Z columns, then `columns`, then the connectivity (first
@@ -66,7 +79,6 @@ private:
 
   bool binary_;
   bool splitFile_;
-  bool firstZone_ = true;
   std::vector<std::unique_ptr<File>> files_;
 };
 

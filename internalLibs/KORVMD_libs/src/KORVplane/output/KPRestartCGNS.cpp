@@ -1,6 +1,7 @@
 #include "KORVplane/output/KPRestartCGNS.h"
 
 #include "KORVcore/CgnsRestart.h"
+#include "KORVcore/ContinuedFile.h"
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/RestartGeometry.h"
@@ -450,6 +451,7 @@ void RestartCGNS::closeUnlocked() {
 
 void RestartCGNS::initialize(const OutputTime& time) {
   if (time.endTime < nextOutputTime_) nextOutputTime_ = time.endTime;
+  continuedFrom_ = time.continuedFrom;
 }
 
 void RestartCGNS::flush(int file) {
@@ -465,22 +467,30 @@ void RestartCGNS::writeIfDue(const OutputTime& time) {
   // while it has its name: a run killed or failing at any moment leaves it with the solutions
   // before, and no solution costs more than writing it twice.
   const std::string twin = KORVtools::temporaryName(prefix_);
+  try {
+    if (file_ < 0) {
+      // The file of an earlier run goes, and what killed runs left beside it; a continued run
+      // goes on with its solutions before the time it continues from.
+      korv::claimOutputFile(prefix_);
+      KORVtools::removeLeftTemporaries(prefix_);
+      if (!openEarlierFile(twin)) {
+        std::error_code ignored;
+        std::filesystem::remove(prefix_, ignored);
+        shadow_ = createFile(twin);
+      }
+    }
+  } catch (...) {
+    closeUnlocked();
+    throw;
+  }
   const std::vector<double> times = times_;  // what the file holds, should this solution fail
   const std::vector<std::string> cellNames = cellNames_, vertexNames = vertexNames_;
   try {
     const Slot slot = placeSolution(time.time);
-    if (times.empty()) {
-      // The file of an earlier run goes, and what killed runs left beside it.
-      korv::claimOutputFile(prefix_);
-      std::error_code ignored;
-      std::filesystem::remove(prefix_, ignored);
-      KORVtools::removeLeftTemporaries(prefix_);
-      shadow_ = createFile(twin);
-    }
     writeSolution(shadow_, time, slot);
     writeIterativeData(shadow_);
     flush(shadow_);
-    if (times.empty()) {
+    if (file_ < 0) {
       std::error_code failed;
       std::filesystem::rename(twin, prefix_, failed);
       if (failed) failWithout("its first solution cannot take its name from '" + twin + "': " + failed.message());
@@ -508,6 +518,105 @@ void RestartCGNS::writeIfDue(const OutputTime& time) {
 }
 
 void RestartCGNS::finalize(const OutputTime&) { close(); }
+
+bool RestartCGNS::openEarlierFile(const std::string& twin) {
+  namespace fs = std::filesystem;
+  std::error_code failed;
+  if (!continuedFrom_ || !fs::exists(prefix_, failed)) return false;
+  const std::string anew = ": the run continued from " + numberText(*continuedFrom_) +
+                           " s writes it anew, without the solutions before that time.";
+  const auto writtenAnew = [&](const std::string& why) {
+    fs::remove(twin, failed);
+    Korvella::getMessageReporter().report(2, "The CGNS restart file '" + prefix_ + "' of the region '" +
+                                                 subDomainName_ + "' " + why + anew);
+    return false;
+  };
+  // The earlier file stays whole under its name until its copy, cut, takes it.
+  fs::copy_file(prefix_, twin, fs::copy_options::overwrite_existing, failed);
+  if (failed) return writtenAnew("cannot be copied (" + failed.message() + ")");
+  std::string unfit;
+  {
+    const cgns::ReadFile check(twin);  // a damaged file is not handed to the library
+    if (!check.isOpen()) return writtenAnew("cannot be read (" + check.failure() + ")");
+  }
+  int file = -1;
+  if (cg_open(twin.c_str(), CG_MODE_MODIFY, &file) != CG_OK)
+    return writtenAnew("cannot be opened (" + libraryError() + ")");
+  unfit = keepSolutionsBefore(file, *continuedFrom_);
+  if (unfit.empty() && !times_.empty()) writeIterativeData(file);
+  if (cg_close(file) != CG_OK && unfit.empty()) unfit = "cannot be written (" + libraryError() + ")";
+  if (!unfit.empty() || times_.empty()) {
+    times_.clear();
+    cellNames_.clear();
+    vertexNames_.clear();
+    if (unfit.empty()) {
+      fs::remove(twin, failed);  // no solution before the time: written anew, as a new run writes it
+      return false;
+    }
+    return writtenAnew(unfit);
+  }
+  fs::rename(twin, prefix_, failed);
+  if (failed) failWithout("its solutions before " + numberText(*continuedFrom_) + " s cannot take its name from '" + twin +
+                          "': " + failed.message());
+  Korvella::recordWrittenFile(prefix_);
+  fs::copy_file(prefix_, twin, fs::copy_options::overwrite_existing, failed);
+  if (failed) failWithout("its twin '" + twin + "' cannot be made: " + failed.message());
+  if (cg_open(prefix_.c_str(), CG_MODE_MODIFY, &file_) != CG_OK || cg_open(twin.c_str(), CG_MODE_MODIFY, &shadow_) != CG_OK)
+    fail("opening it to go on with its solutions");
+  return true;
+}
+
+std::string RestartCGNS::keepSolutionsBefore(int file, double time) {
+  cgsize_t size[3] = {0, 0, 0};
+  char name[nameWidth + 1] = {};
+  if (cg_zone_read(file, 1, 1, name, size) != CG_OK) return "holds no zone";
+  const std::string& digest = grid_->getMeshIdentity().digest;
+  const std::optional<std::string> held = cgns::storedGeometryDigest(file);
+  const bool fits = held && !digest.empty()
+                        ? *held == digest
+                        : static_cast<std::size_t>(size[0]) == grid_->getNumNodes() &&
+                              static_cast<std::size_t>(size[1]) == grid_->getNumElements();
+  if (!fits) return "holds another mesh";
+  // The times of its solutions in writing order (the base's iterative data), and its solutions.
+  int steps = 0;
+  char iterName[nameWidth + 1] = {};
+  std::vector<double> times;
+  if (cg_biter_read(file, 1, iterName, &steps) == CG_OK && steps > 0) {
+    times.resize(static_cast<std::size_t>(steps));
+    if (cg_goto(file, 1, "BaseIterativeData_t", 1, "end") != CG_OK ||
+        cg_array_read_as(1, CGNS_ENUMV(RealDouble), times.data()) != CG_OK)
+      return "holds no times of its solutions that can be read";
+  }
+  int solutions = 0;
+  if (cg_nsols(file, 1, 1, &solutions) != CG_OK) return "holds no solutions that can be read";
+  std::vector<std::string> names;
+  for (int s = 1; s <= solutions; ++s) {
+    CGNS_ENUMT(GridLocation_t) location{};
+    char solution[nameWidth + 1] = {};
+    if (cg_sol_info(file, 1, 1, s, solution, &location) != CG_OK) return "holds a solution that cannot be read";
+    names.emplace_back(solution);
+  }
+  const auto holds = [&names](const std::string& solution) {
+    return std::find(names.begin(), names.end(), solution) != names.end();
+  };
+  std::vector<std::string> gone;
+  for (const double t : times) {
+    const std::string cell = cgns::cellSolutionName(t), vertex = cgns::vertexSolutionName(t);
+    if (t < time && !Korvella::ContinuedFile::sameTime(t, time) && holds(cell)) {
+      times_.push_back(t);
+      cellNames_.push_back(cell);
+      vertexNames_.push_back(holds(vertex) ? vertex : std::string());
+    }
+  }
+  // Every solution of no time kept goes (also one the iterative data did not list).
+  for (const std::string& solution : names)
+    if (std::find(cellNames_.begin(), cellNames_.end(), solution) == cellNames_.end() &&
+        std::find(vertexNames_.begin(), vertexNames_.end(), solution) == vertexNames_.end())
+      gone.push_back(solution);
+  const Node zone = Node::zoneOf(*this, file);
+  for (const std::string& solution : gone) zone.remove(solution);
+  return "";
+}
 
 int RestartCGNS::createFile(const std::string& path) {
   const std::size_t nodes = grid_->getNumNodes();
@@ -830,31 +939,6 @@ ContinuedBed RestartCGNS::readMorphology(double t) {
     continued.bendRadii = reading.readField(cellSolution, bendRadiusQuantity().name, elements);
   Korvella::getMessageReporter().report(4, "readMorphology successfully.");
   return continued;
-}
-
-std::string keptContinueFile(const std::string& file, const std::string& prefix) {
-  namespace fs = std::filesystem;
-  const fs::path path = fs::absolute(Korvella::resolvePath(file, "")).lexically_normal();
-  // (A results and restart file of the name keeps the outputs before in the new one, which takes
-  // its name with its first output: the run reads it as it is.)
-  for (const char* output : {"_restart.cgns"}) {
-    if (path != fs::absolute(prefix + output).lexically_normal()) continue;
-    const fs::path backup = path.string() + ".bak";
-    if (fs::exists(path)) {
-      korv::claimOutputFile(path.string());
-      std::error_code failed;
-      fs::remove(backup, failed);
-      fs::rename(path, backup, failed);
-      if (failed)
-        korv::fail("The restart file '" + path.string() + "' that the run continues from is also the one it writes, " +
-                   "and it cannot be kept as '" + backup.string() + "': " + failed.message());
-      Korvella::getMessageReporter().report(
-          2, "The restart file '" + path.string() + "' that the run continues from is also the one it writes; it is "
-                                                     "kept as '" + backup.string() + "' and read from there.");
-    }
-    return backup.string();
-  }
-  return file;
 }
 
 }  // namespace KorvPlane

@@ -32,6 +32,12 @@
 // As an output (the last of the sub-domain's list) it writes at the start time, every restart
 // interval and once at the end time; the file is made (an earlier one removed, and the twins
 // that killed runs left beside it) with the first solution, so a set-up that stops leaves none.
+// A continued run (OutputTime::continuedFrom) takes into its file the solutions an earlier file
+// of the name holds before the time it continues from, with their times (so a run continued in
+// the folder of its restart leaves the file of the uninterrupted run, and reads the file it
+// continues from as it stands): with the first solution the earlier file, copied, loses its
+// later solutions and takes its name again, and the run goes on with it. An earlier file of
+// another mesh, or one that cannot be read, is written anew, which a warning says.
 // Every solution is written whole or not at all, at the cost of writing it twice: the file has a
 // twin of the same solutions ("<file>.<pid>.tmp", both open for the run), which takes each new
 // solution first, is flushed and exchanged with the file (KORVtools::exchangeFiles), and the new
@@ -125,6 +131,13 @@ private:
   };
   // Makes the file at path with the mesh, open to be modified; its CGNS index.
   int createFile(const std::string& path);
+  // In a continued run, with the first solution: the earlier file of the name, cut to its
+  // solutions before the time it continues from, as the file and its twin, both open; false
+  // (nothing changed) when it has none or does not fit.
+  bool openEarlierFile(const std::string& twin);
+  // The solutions of the file open at `file` before the time, cut from it, as times_,
+  // cellNames_ and vertexNames_; an error text when it does not fit the region's mesh.
+  std::string keepSolutionsBefore(int file, double time);
   Slot placeSolution(double t);
   void writeSolution(int file, const OutputTime& time, const Slot& slot);
   void writeIterativeData(int file);
@@ -134,6 +147,7 @@ private:
   void fail(const std::string& what) const;         // with the library's error
   void failWithout(const std::string& what) const;  // a failure of another kind
 
+  std::optional<double> continuedFrom_;  // OutputTime::continuedFrom
   int file_ = -1;    // the file of prefix_, flushed with every solution and not written since
   int shadow_ = -1;  // its twin of the same solutions (KORVtools::temporaryName), written next
   std::vector<double> times_;
@@ -141,11 +155,5 @@ private:
   std::vector<std::string> vertexNames_;  // per written time, empty without the bed
   std::vector<double> values_;
 };
-
-// The file a "continue" block reads: its name, or, when it is the CGNS restart output the run is
-// going to write (the same path as <prefix>_restart.cgns), that file renamed with ".bak" appended
-// first (an older ".bak" replaced), so that the new run does not write over what it starts from.
-// Returns the name to read.
-std::string keptContinueFile(const std::string& file, const std::string& prefix);
 
 }  // namespace KorvPlane

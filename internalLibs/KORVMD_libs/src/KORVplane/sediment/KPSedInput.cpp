@@ -79,7 +79,7 @@ void SedInput::readSedimentRestart(const KORVparse::IRkorvplane& input, GridV& g
     element.soil_ = std::make_unique<SoilDescription>();
   }
   try {
-    const std::string file = keptContinueFile(initial.file, Korvella::resolvePath(input.regionName, ""));
+    const std::string& file = initial.file;
     if (Korvella::cgns::isCgnsFile(initial.file))
       continuedBed_ = RestartCGNS(&grid, &gridV, &sedParams_, 0.0, 1e32, 0.0, input.regionName, file)
                                         .readMorphology(initial.restart_solution_time);

@@ -158,7 +158,7 @@ void Vegetation::setInitialCondition(const KORVparse::IRkorvplane& region) {
     const bool cgnsFile = Korvella::cgns::isCgnsFile(initial.file_);
     std::optional<VegetationSchedule> schedule;
     try {
-      const std::string file = keptContinueFile(initial.file_, Korvella::resolvePath(region.regionName, ""));
+      const std::string& file = initial.file_;
       if (cgnsFile)
         schedule = RestartCGNS(&grid_, nullptr, nullptr, clock_.currentTime_, 1e32, minWaterDepth_, region.regionName, file)
                        .readVegetation(initial.restart_solution_time_);

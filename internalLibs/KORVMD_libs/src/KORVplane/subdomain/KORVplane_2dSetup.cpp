@@ -281,7 +281,7 @@ void KORVplane_2d::setupInitialState(KORVparse::IRkorvplane& block) {
 void KORVplane_2d::continueFrom(const KORVparse::IRic2d& initial, double startTime) {
   if (startTime < 0.0) timeStep_->currentTime_ = initial.restart_solution_time_;
   try {
-    const std::string file = keptContinueFile(initial.file_, outputPrefix_);
+    const std::string& file = initial.file_;
     // Either kind of restart file keeps the same states.
     const auto readFrom = [&](auto&& reader) {
       const ContinuedHydraulics continued = reader.readHydraulics(initial.restart_solution_time_);

@@ -116,7 +116,7 @@ void AdvecDiffCalc::continueMdpmEdges(const KORVparse::IRkorvplane& input) {
   const KORVparse::IRsuspinit2d& initial = *input.morph_ptr->susp_load_ptr->susp_init_ptr;
   if (!mdpm_ || initial.type != "continue") return;
   try {
-    const std::string file = keptContinueFile(initial.file, Korvella::resolvePath(input.regionName, ""));
+    const std::string& file = initial.file;
     const auto readFrom = [&](auto&& reader) {
       reader.suspendedClasses_ = numberOfSuspendedFractions_;
       reader.readMdpmEdges(initial.restart_solution_time);
@@ -137,7 +137,7 @@ void AdvecDiffCalc::continueFromRestart(const KORVparse::IRkorvplane& input, con
   Korvella::getMessageReporter().report(3, std::string("KPAdvecDiffCalc: Reading restart file (") +
                                                (cgnsFile ? ".cgns" : ".h5") + ") for suspended load.");
   try {
-    const std::string file = keptContinueFile(initial.file, Korvella::resolvePath(input.regionName, ""));
+    const std::string& file = initial.file;
     if (cgnsFile) {
       RestartCGNS reader(&grid_, &gridV_, &sedParameters_, 0.0, 1e32, minWaterDepth_, input.regionName, file);
       reader.suspendedClasses_ = numberOfSuspendedFractions_;

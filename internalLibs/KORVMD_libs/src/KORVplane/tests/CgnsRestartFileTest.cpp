@@ -1,9 +1,9 @@
 // The CGNS restart file of a plane region with a bed, plants and a suspended load: its layout,
 // solutions, times and pointers, a state that survives writing, reading and writing again, a time
 // of the same millisecond replacing its solution, the files it refuses to read (also one whose
-// HDF5 structure is damaged; each closed again), a continued file kept as ".bak", and a solution
-// that the disk cannot take (a file-size limit) failing while the file keeps every solution
-// before.
+// HDF5 structure is damaged; each closed again), a continued run keeping the solutions before its
+// time, and a solution that the disk cannot take (a file-size limit) failing while the file
+// keeps every solution before.
 #include "BedloadTestSupport.h"
 #include "CgnsTestSupport.h"
 
@@ -25,6 +25,7 @@
 #include <cgnslib.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -370,16 +371,70 @@ TEST(PlaneCgnsRestart, ASolutionTheDiskCannotTakeFailsAndTheFileKeepsEverySoluti
   EXPECT_EQ(CgnsFile(again.folder + "/next.cgns").solutions().size(), 4u);
 }
 
-TEST(PlaneCgnsRestart, AContinuedFileThatTheRunWritesAgainIsKeptAsBak) {
-  const std::string folder = korv::testing::testFolder();
-  std::ofstream(folder + "/channel_restart.cgns") << "earlier";
-  EXPECT_EQ(KorvPlane::keptContinueFile(folder + "/channel_restart.cgns", folder + "/channel"),
-            folder + "/channel_restart.cgns.bak");
-  EXPECT_FALSE(std::filesystem::exists(folder + "/channel_restart.cgns"));
-  EXPECT_EQ(KorvPlane::keptContinueFile(folder + "/channel_restart.cgns", folder + "/channel"),
-            folder + "/channel_restart.cgns.bak") << "a second block reading the same file";
-  EXPECT_EQ(KorvPlane::keptContinueFile(folder + "/earlier_restart.cgns", folder + "/channel"),
-            folder + "/earlier_restart.cgns");
+// A continued run takes into its file the solutions the file of its name holds before the time
+// it continues from (the cell and the vertex solutions of 0 and 10 s, of 0 to 30 s, from 20 s),
+// with their times and pointers as they were, and writes its own after them; from the start, or
+// over a file of another mesh, it writes the file anew.
+TEST(PlaneCgnsRestart, AContinuedRunKeepsTheSolutionsBeforeItsTime) {
+  BedModel bed;
+  auto other = planetest::readMesh("other.2dm", planetest::rectangleMesh(3, 1, 1.0, 1.0, true));
+  const std::string path = bed.folder + "/channel_restart.cgns";
+  const auto name = [](const char* kind, double t) {
+    const std::string time = std::to_string(t);
+    return std::string(kind) + std::string(25 - time.size(), ' ') + time;
+  };
+  const struct {
+    const char* what;
+    bool otherMesh;
+    double from;
+    std::vector<double> kept;
+  } cases[] = {
+      {"from 20 s", false, 20.0, {0.0, 10.0}},
+      {"from the start", false, 0.0, {}},
+      {"over a file of another mesh", true, 20.0, {}},
+  };
+  for (const auto& c : cases) {
+    bed.model.setFlow(0.5, 0.2);
+    if (c.otherMesh) {
+      RestartCGNS earlier(other.get(), nullptr, nullptr, 0.0, 10.0, 0.01, "channel", path);
+      writeAt(earlier, {0.0, 10.0, 20.0, 30.0}, 30.0);
+    } else {
+      writeAt(*bed.writer("channel_restart.cgns", 10.0), {0.0, 10.0, 20.0, 30.0}, 30.0);
+    }
+    const std::map<std::string, std::vector<double>> before = CgnsFile(path).fields();
+    bed.model.setFlow(0.7, 0.1);  // the continued run's state differs from the earlier one's
+    auto continued = bed.writer("channel_restart.cgns", 10.0);
+    KorvPlane::OutputTime time{c.from, 1.0, 30.0, 0.0};
+    time.continuedFrom = c.from;
+    continued->initialize(time);
+    for (double t = c.from; t <= 30.0; t += 10.0) {
+      time.time = t;
+      continued->writeIfDue(time);
+    }
+    continued->finalize(time);
+    continued.reset();
+    std::vector<double> times = c.kept;
+    for (double t = c.from; t <= 30.0; t += 10.0) times.push_back(t);
+    std::vector<std::string> solutions, pointers;
+    for (const double t : times) {
+      solutions.push_back(name("FlowEle", t));
+      solutions.push_back(name("FlowNod", t));
+    }
+    const CgnsFile file(path);
+    EXPECT_EQ(file.solutions(), solutions) << c.what;
+    EXPECT_EQ(file.timeValues(times.size()), times) << c.what;
+    std::string expectedPointers;
+    for (const double t : times) expectedPointers += name("FlowEle", t);
+    EXPECT_EQ(file.solutionPointers(times.size()), expectedPointers) << c.what;
+    const std::map<std::string, std::vector<double>> after = file.fields();
+    for (const double t : times) {
+      const std::string depth = name("FlowEle", t) + "/Depth";
+      const bool kept = std::find(c.kept.begin(), c.kept.end(), t) != c.kept.end();
+      EXPECT_EQ(after.at(depth) == before.at(depth), kept) << c.what << ": " << depth;
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(bed.folder))
+      EXPECT_NE(entry.path().extension(), ".tmp") << c.what << ": " << entry.path();
+  }
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 // 0.25 s:
 //   - solutions at 0, 60, 120 and 150 s with the layout's names, TimeValues and pointers, the
 //     water volume kept to 1e-9, the file opened by ParaView's CGNS reader;
-//   - continued from 60 s out of a file of the name the new run writes (kept as ".bak"), the run
-//     ends on the uninterrupted state to 1e-9;
+//   - continued from 60 s out of a file of the name the new run writes, the run keeps its
+//     solution of 0 s as it was and ends on the uninterrupted state to 1e-9;
 //   - a time the file lacks, another mesh, a file without Depth and a missing file end the run
 //     with exit 1 and a message naming the fault;
 //   - a run killed at three seeded random moments while it writes a solution every second
@@ -142,9 +142,12 @@ TEST(PlaneCgnsRestartProgram, TheDesktopRunWritesItsSolutionsAndAContinuedRunEnd
   const korv::testing::ProcessResult resumed =
       runDesktop(continued, box("type = continue\nfile = box_restart.cgns\nrestart_solution_time = 60\n"));
   ASSERT_EQ(resumed.exitCode, 0) << resumed.out << resumed.err;
-  EXPECT_TRUE(continued.exists("box_restart.cgns.bak"));
+  EXPECT_FALSE(continued.exists("box_restart.cgns.bak"));
   const planetest::CgnsFile file(continued.folder() + "/box_restart.cgns");
-  EXPECT_EQ(file.solutions(), (std::vector<std::string>{named("60.000000"), named("120.000000"), named("150.000000")}));
+  EXPECT_EQ(file.solutions(),
+            (std::vector<std::string>{named("0.000000"), named("60.000000"), named("120.000000"), named("150.000000")}));
+  EXPECT_EQ(file.timeValues(4), (std::vector<double>{0.0, 60.0, 120.0, 150.0}));
+  EXPECT_EQ(file.fields().at(named("0.000000") + "/Depth"), planetest::CgnsFile(path).fields().at(named("0.000000") + "/Depth"));
   const std::vector<double> end = file.fields().at(named("150.000000") + "/Depth");
   for (std::size_t c = 0; c < end.size(); ++c) EXPECT_NEAR(end[c], last[c], 1e-9) << "cell " << c;
 }
@@ -654,7 +657,7 @@ TEST(PlaneCgnsRestartProgram, BitFlipsAcrossALargerFileAreRefusedNamingItOrConti
 }
 
 // The runs step alike (steps of 1 s). The continued run reads the file of the name it writes
-// itself (kept as ".bak" by the hydraulics and read from there by the suspended load).
+// itself (the hydraulics and the suspended load), and keeps its solution of 0 s.
 TEST(PlaneCgnsRestartProgram, AContinuedSuspendedLoadCarriesOnAsTheUninterruptedOne) {
   planetest::Suspension pollutant;
   pollutant.initial = "type = index_table\nindex = ( 1 )\nconcentration = ( 0.001 )\nmixture = ( sand )\n";
@@ -691,8 +694,9 @@ TEST(PlaneCgnsRestartProgram, AContinuedSuspendedLoadCarriesOnAsTheUninterrupted
   pollutant.initial = latest;
   const korv::testing::ProcessResult result = runDesktop(continued, basin(pollutant, 40.0, latest).second, 1);
   ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
-  EXPECT_TRUE(continued.exists("basin_restart.cgns.bak"));
+  EXPECT_FALSE(continued.exists("basin_restart.cgns.bak"));
   const std::map<std::string, std::vector<double>> actual = fields(continued);
+  EXPECT_EQ(actual.at(named("0.000000") + volume), expected.at(named("0.000000") + volume));
   EXPECT_EQ(actual.at(named("20.000000") + volume), expected.at(named("20.000000") + volume));
   const std::vector<double>& end = expected.at(named("40.000000") + volume);
   const std::vector<double>& again = actual.at(named("40.000000") + volume);

@@ -8,8 +8,10 @@
 //   - out of disk: the run ends with exit 1 naming the file, which holds the outputs before, and
 //     a continue from the last ends as the uninterrupted run;
 //   - continued in the folder of its restart (from the uninterrupted run's files at 60 s and at
-//     its start, and after a first part of 60 s): the results and restart file, the histories and
-//     the balance file end as the uninterrupted run's, every output of the first part kept;
+//     its start, and after a first part of 60 s), with a whole-domain output of every format
+//     and the AVS movie: the results and restart file, the histories, the balance file and every
+//     whole-domain file (those that hold all times and those of one time each) end as the
+//     uninterrupted run's, every output of the first part kept;
 //   - two runs in one folder: a variant of the model with the same region name, started while
 //     the run writes (held still by SIGSTOP), ends at its start with exit 1 naming the file and
 //     the run, into the same results file or another; the run then ends with the files of a
@@ -30,6 +32,7 @@
 #include <functional>
 #include <map>
 #include <random>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -314,6 +317,23 @@ TEST(PlaneKilledOutputsProgram, ASecondRunIntoTheFilesOfALiveRunEndsAtItsStartAn
   EXPECT_EQ(historiesOf(shared), historiesOf(lone));
 }
 
+// The files of the whole-domain outputs and the movie, by name: all the run's files but its
+// inputs, the results files, the histories and the balance file (compared on their own), what
+// the test captured and the lock of its claims.
+std::map<std::string, std::string> wholeDomainFilesOf(const ProgramRun& run) {
+  const std::set<std::string> others = {"channel.2dm", "inflow.txt", "rating.txt", "model.krc", "model.json",
+                                        "sim.json", "run.h5", "results.h5", restartFile, "channel_balance.dat"};
+  std::map<std::string, std::string> texts;
+  for (const auto& entry : fs::directory_iterator(run.folder())) {
+    const std::string name = entry.path().filename().string();
+    if (!entry.is_regular_file() || others.count(name) > 0 || name.find("_th.dat") != std::string::npos ||
+        name.front() == '.' || name.rfind("run", 0) == 0)  // (what the test captured of the programs)
+      continue;
+    texts[name] = korv::testing::readTextFile(entry.path().string());
+  }
+  return texts;
+}
+
 // The lines of a text file but its last (the balance file's run time).
 std::vector<std::string> linesButTheLast(const ProgramRun& run, const std::string& name) {
   std::istringstream text(korv::testing::readTextFile(run.folder() + "/" + name));
@@ -327,12 +347,32 @@ TEST(PlaneKilledOutputsProgram, ARunContinuedInTheFolderOfItsRestartEndsWithTheF
   Flume model = channel();
   model.output += "SPECIAL_OUTPUT {\n   type = balance\n   balance_values = ( sediment water_volume )\n"
                   "   output_time_step = 10\n}\n";
+  // Every format of the whole-domain outputs, every 20 s (one of them at 40 s: between two
+  // restarts), and the movie; the tables, data sets, movie and Tecplot files hold all their
+  // times, the VTK and shape files one time each.
+  for (const char* tags : {"type = element_centered\nvalues = ( depth velocity max[depth] )\nformat = ascii\n",
+                           "type = node_centered\nvalues = ( depth wse )\nformat = ascii\n",
+                           "type = element_centered\nvalues = ( depth velocity )\nformat = sms\n",
+                           "type = node_centered\nvalues = ( depth )\nformat = sms\n",
+                           "type = element_centered\nvalues = ( depth velocity )\nformat = vtk\n",
+                           "type = node_centered\nvalues = ( depth )\nformat = shape\n",
+                           "type = element_centered\nvalues = ( depth velocity max[depth] )\nformat = tecplot\n",
+                           "type = node_centered\nvalues = ( depth velocity )\nformat = tecplot\nsplit_file = yes\n",
+                           "type = element_centered\nvalues = ( depth velocity )\nformat = tecplot\nbinary = yes\n",
+                           "type = avs_ucd\n"})
+    model.output += std::string("SPECIAL_OUTPUT {\n") + tags + "output_time_step = 20\n}\n";
+  model.output += "SPECIAL_OUTPUT {\ntype = element_centered\nvalues = ( depth )\nformat = ascii\noutput_time_step = 40\n}\n";
   const ProgramRun whole("whole");
   planetest::writeChannelSeries(whole);
   ASSERT_EQ(planetest::runFlume(whole, model).exitCode, 0);
   const Outputs outputs = outputsOf(whole.folder() + "/" + restartFile);
   ASSERT_EQ(outputs.size(), 7u);
   const std::string balance = "channel_balance.dat";
+  const std::map<std::string, std::string> wholeDomain = wholeDomainFilesOf(whole);
+  for (const char* name : {"channel_els.dat", "channel_els.dat.1", "channel_nds.dat", "channel_els_depth.sol",
+                           "channel_els_velocity.sol", "channel_Movie_AVS.inp", "channel_els_tecplot.dat",
+                           "channel_nds_depth_tecplot.dat", "channel_els_tecplot.plt", "channel_els_track.dat"})
+    ASSERT_EQ(wholeDomain.count(name), 1u) << name;
 
   const struct {
     const char* what;
@@ -365,6 +405,12 @@ TEST(PlaneKilledOutputsProgram, ARunContinuedInTheFolderOfItsRestartEndsWithTheF
     EXPECT_TRUE(outputsOf(parts.folder() + "/" + restartFile) == outputs) << c.what << ": " << restartFile;
     EXPECT_EQ(historiesOf(parts), historiesOf(whole)) << c.what;
     EXPECT_EQ(linesButTheLast(parts, balance), linesButTheLast(whole, balance)) << c.what;
+    const std::map<std::string, std::string> left = wholeDomainFilesOf(parts);
+    for (const auto& [name, text] : wholeDomain) {
+      ASSERT_EQ(left.count(name), 1u) << c.what << ": " << name;
+      EXPECT_TRUE(left.at(name) == text) << c.what << ": " << name << " differs from the uninterrupted run's";
+    }
+    EXPECT_EQ(left.size(), wholeDomain.size()) << c.what;
     EXPECT_FALSE(parts.exists(restartFile + ".bak")) << c.what;
   }
 }

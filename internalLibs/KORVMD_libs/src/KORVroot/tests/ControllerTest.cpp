@@ -344,7 +344,9 @@ TEST_F(Controllers, TheControlledSeriesStepsTheControllerOncePerTime) {
 // A controller made anew takes up the state another one kept and steps on as that one: a PID
 // with all three parts and a change-rate limit, a monitor with a delay and one with an
 // averaging window (their rings already reused), an output file: the same values and, after
-// the state's time, the same rows, bit for bit. A state of another controller does not fit.
+// the state's time, the same rows, bit for bit; continued in the file of the first (which
+// holds later rows), the file of the first, its rows up to the state's time kept. A state of
+// another controller does not fit; a controller that writes no row leaves the file alone.
 TEST_F(Controllers, AControllerTakesUpTheStateOfAnother) {
   const std::string body =
       "output = yes\n output_time_step = 25\n" +
@@ -374,13 +376,20 @@ TEST_F(Controllers, AControllerTakesUpTheStateOfAnother) {
   const std::vector<double> uninterrupted = steps(13, 30);
   controller.reset();
   const std::string uninterruptedRows = rowsAfter(120.0);
+  const std::string uninterruptedFile = korv::testing::readTextFile(folder + "/controller_c.txt");
 
   make(body);
   ASSERT_TRUE(controller->takeUpState(kept));
+  controller->continueOutput(120.0);
   EXPECT_EQ(steps(13, 30), uninterrupted);
   controller.reset();
   EXPECT_EQ(rowsAfter(120.0), uninterruptedRows);
   EXPECT_NE(uninterruptedRows, "");
+  EXPECT_EQ(korv::testing::readTextFile(folder + "/controller_c.txt"), uninterruptedFile);
+
+  make(body);
+  controller.reset();
+  EXPECT_EQ(korv::testing::readTextFile(folder + "/controller_c.txt"), uninterruptedFile) << "no row written";
 
   make(monitored("wl") + manipulated("weir"));
   EXPECT_FALSE(controller->takeUpState(kept));

@@ -358,7 +358,10 @@ TEST_F(SubsurfaceProgram, TwoSoilsInSeriesCarryTheHarmonicMeanFlux) {
 // 6 x 2 x 10 cells filling from a wet west face: 0 to T/2, then INITIAL continue (start_time
 // not given) to T, writes the cut plane of the uninterrupted run to the last digit, at the
 // same final time; the continued run's first output is at the time the restart file holds.
-// The uninterrupted run on 15 threads writes the files of the run on one.
+// In the folder of the first part its files of records (the SMS data sets, the Tecplot cut
+// plane and seepage line) keep that part's records and go on with those the continued run
+// writes alone (its schedule starts at its hotstart). The uninterrupted run on 15 threads
+// writes the files of the run on one.
 TEST_F(SubsurfaceProgram, AHotstartGoesOnWhereTheFirstRunStoppedOnAnyThreadCount) {
   Region dam = sandyLattice(6, 2, 10, 0.1);
   dam.boundaries = pressureFace("west", "from_to1 = ( 0 1 )\nfrom_to2 = ( 0 0.2 )\n", "wet.txt");
@@ -371,8 +374,10 @@ TEST_F(SubsurfaceProgram, AHotstartGoesOnWhereTheFirstRunStoppedOnAnyThreadCount
                              "format = ascii\n" + plane) +
                specialOutput("type = cut_plane\nvalues = ( theta velocity )\nformat = qgis\n" +
                              plane) +
-               specialOutput("type = seepage_line\nformat = ascii\n" + plane);
-  for (const char* sub : {"whole", "whole15", "parts"}) constant(sub, "wet.txt", 0.8);
+               specialOutput("type = seepage_line\nformat = ascii\n" + plane) +
+               specialOutput("type = cut_plane\nvalues = ( theta hlb )\nformat = tecplot\n" + plane) +
+               specialOutput("type = seepage_line\nformat = tecplot\n" + plane);
+  for (const char* sub : {"whole", "whole15", "parts", "alone"}) constant(sub, "wet.txt", 0.8);
   Region whole = dam;
   whole.endTime = 200 * dam.timeStep;
   ASSERT_EQ(run(whole, "whole").exitCode, 0);
@@ -388,10 +393,26 @@ TEST_F(SubsurfaceProgram, AHotstartGoesOnWhereTheFirstRunStoppedOnAnyThreadCount
   Region first = dam;
   first.endTime = 100 * dam.timeStep;
   ASSERT_EQ(run(first, "parts").exitCode, 0);
+  // The files of records, their header and the records of the first part; the continued run
+  // alone (in a folder of its own) writes the same header and its records.
+  const std::vector<std::string> records = {"soilqgis_theta.dat", "soilqgis_velocity.dat", "soil_tecplot.dat",
+                                            "soil_tecplot_seepage_line.dat"};
+  std::map<std::string, std::string> firstPart;
+  for (const std::string& file : records) firstPart[file] = text(file, "parts");
+  std::filesystem::copy_file(folder + "/parts/soil_restart.sim", folder + "/alone/soil_restart.sim");
   Region second = whole;
   second.initial = "type = continue\nvalue = 0\nfile = soil_restart.sim\n";
   const ProcessResult result = run(second, "parts");
   ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  ASSERT_EQ(run(second, "alone").exitCode, 0);
+  for (const std::string& file : records) {
+    const std::string alone = text(file, "alone");
+    // Its header: the lines before the first record ("TS " of the data sets, "ZONE" of Tecplot).
+    const std::size_t header = std::min(alone.find("TS "), alone.find("ZONE"));
+    ASSERT_NE(header, std::string::npos) << file;
+    EXPECT_EQ(firstPart[file].compare(0, header, alone, 0, header), 0) << file << ": the same header";
+    EXPECT_EQ(text(file, "parts"), firstPart[file] + alone.substr(header)) << file;
+  }
 
   for (const char* file : {"soil_cutplane_theta_xz.dat", "soil_cutplane_hlb_xz.dat"})
     EXPECT_EQ(text(file, "parts"), text(file, "whole")) << file;
