@@ -142,6 +142,8 @@ void KORVcommon::run() {
 
   while (end > currentTime) {
     if (korv::isInterrupted()) break;
+    // No step passes the end time: the last ends on it, and so does the first of a short re-run.
+    timeStep = std::fmin(timeStep, end - currentTime);
     for (const auto& [id, plan] : plans) {
       if (plan->isDue(currentTime)) kernelTable.at(id)();
     }
@@ -186,8 +188,6 @@ void KORVcommon::run() {
       writeOutputs(currentTime, results);
       lastOutputTime = currentTime;
     }
-    // The last step ends on the end time.
-    timeStep = std::fmin(timeStep, end - currentTime);
   }
 
   // The final state is a result whatever the output interval.
