@@ -49,9 +49,11 @@ void KORVcommon::checkTimeSettings() const {
     korv::fail("The simulation has no time to run: SIMULATION/TIME/start is " + formatted(start) +
                " s, SIMULATION/TIME/end " + formatted(end) + " s. Please set an end after the start.");
   }
-  // Sound (the results hold the start and the end), but most often the two values swapped.
+  // Sound (the results hold the start and the end), but most often the two values swapped. Judged
+  // against the end, not the time left: a re-run near the end of its run keeps the run's output
+  // interval, however little time is left.
   const double out = reader->getDouble("SIMULATION/TIME/out", 0.0);
-  if (out > end - start) {
+  if (out > end) {
     std::cout << " -> WARNING: SIMULATION/TIME/out is " << out << " s, longer than the run from SIMULATION/TIME/start "
               << start << " s to end " << end << " s: the results hold only its start and its end. Are out "
               << "and end swapped (out " << end << " s, end " << out << " s)?" << std::endl;
