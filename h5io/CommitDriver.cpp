@@ -381,11 +381,27 @@ Fit fitOf(const CommitFile& file, const Journal& journal) {
   return holds ? Fit::holds : Fit::fits;
 }
 
+// Whether another program has the file open as its writer (it holds HDF5's whole lock).
+bool writerHolds(const CommitFile& file) {
+  if (::flock(file.fd, LOCK_SH | LOCK_NB) == 0) {
+    ::flock(file.fd, LOCK_UN);
+    return false;
+  }
+  return errno == EWOULDBLOCK;
+}
+
+// This opening reads the file as the journal's flush leaves it, without writing it.
+void readAsFlushed(CommitFile& file, const Journal& journal) {
+  for (const auto& [at, bytes] : journal.extents) keep(file.kept, at, bytes.data(), bytes.size());
+  file.eof = journal.sizeAfter;
+}
+
 // Takes up the journal beside a file being opened: a sealed one whose flush the file lacks is
 // completed (also on a copy of the folder), one that the file already holds goes silently, as
 // does one that is not sealed (its writer was killed before it touched the file). False, with
 // the refusal saying why, where the file fits the journal neither way or the flush cannot be
-// completed now.
+// completed now. A journal beside a file that a live writer holds is that writer's, in the
+// middle of its flush: left as it is.
 bool takeUpJournal(CommitFile& file) {
   const std::string journalName = journalPath(file.path);
   const std::optional<Bytes> content = readWholeFile(journalName);
@@ -394,6 +410,12 @@ bool takeUpJournal(CommitFile& file) {
     return refuse(pendingJournal(file.path, "the journal cannot be read (" + because(errno) + ")."));
   }
   const std::optional<Journal> journal = decode(*content);
+  if (writerHolds(file)) {
+    // The opening reads the file as the writer's flush leaves it, or as it stands where the
+    // journal is not sealed yet (HDF5's lock then turns it away, unless file locking is off).
+    if (journal && fitOf(file, *journal) == Fit::fits) readAsFlushed(file, *journal);
+    return true;
+  }
   if (!journal) {
     ::unlink(journalName.c_str());
     return true;
@@ -415,11 +437,8 @@ bool takeUpJournal(CommitFile& file) {
     if (readers)
       return refuse(pendingJournal(file.path, "another program has the file open (h5py, h5dump, ParaView, "
                                               "...). Close it there and open the file again."));
-    // The writer that sealed it still has the file open and completes the flush itself: this
-    // opening reads the file as the flush leaves it (HDF5's lock then turns it away, unless
-    // file locking is off).
-    for (const auto& [at, bytes] : journal->extents) keep(file.kept, at, bytes.data(), bytes.size());
-    file.eof = journal->sizeAfter;
+    // A writer that opened the file since, or a file system without locks: as above.
+    readAsFlushed(file, *journal);
     return true;
   }
   const bool applied = applyJournal(fd, *journal) && syncData(fd);

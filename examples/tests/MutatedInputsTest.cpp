@@ -459,6 +459,8 @@ TEST(MutatedInputs, AnInflowInLitresPerSecondEndsItsRunAsBrokenDown) {
                          "down");
   EXPECT_TRUE(std::regex_search(result.err, place)) << result.err;
   EXPECT_NE(result.err.find("a discharge in l/s instead of m3/s?"), std::string::npos);
+  EXPECT_NE(result.err.find("the results file 'results.h5' holds the outputs before this time."), std::string::npos)
+      << result.err;
   EXPECT_TRUE(h5io::exists(h5io::openFile(folder + "/results.h5", h5io::ReadOnly), "/RESULTS/CellsAll/HydState/0000001"));
 }
 

@@ -303,6 +303,45 @@ TEST(H5ioCommits, AFileAWriterHoldsIsRefusedSayingHowToReadItMeanwhile) {
   EXPECT_EQ(bytesOf(path + ".journal"), journal);
 }
 
+// Beside a file a live writer holds, the journal is that writer's, in the middle of its flush: an
+// opening leaves it as it is, also while it is not sealed yet (the writer still writing it) and
+// where it does not fit the file as it stands, and is refused as by the writer's lock. Once the
+// writer is gone, a journal that is not sealed goes, and the file reads as its last flush left it.
+TEST(H5ioCommits, AnOpeningLeavesTheJournalOfALiveWriterAlone) {
+  ASSERT_TRUE(korv::testing::straceInstalled()) << "strace is needed (scripts/install-deps.sh)";
+  const std::string path = h5io::test::freshPath("staged.h5");
+  const int stage = killedInAFlush(path);
+  const std::string sealed = bytesOf(path + ".journal"), file = bytesOf(path);
+  const std::string heldByWriter = "The HDF5 file '" + path + "' is open in a program that writes it, a running "
+                                   "simulation: read it when the run has ended, or meanwhile with the environment "
+                                   "variable HDF5_USE_FILE_LOCKING=FALSE (it then reads the outputs the run has "
+                                   "flushed so far).";
+  const struct {
+    const char* what;
+    std::function<void()> make;
+  } cases[] = {
+      {"a journal being written",
+       [&] { std::ofstream(path + ".journal", std::ios::binary) << sealed.substr(0, sealed.size() - 1); }},
+      {"a journal that does not fit the file", [&] {
+         h5io::test::writeEarlier(path);
+         std::ofstream(path + ".journal", std::ios::binary) << sealed;
+       }},
+  };
+  for (const auto& c : cases) {
+    c.make();
+    const std::string journal = bytesOf(path + ".journal");
+    {
+      const HeldFile writer(path, LOCK_EX);
+      EXPECT_EQ(refusalOf(path), heldByWriter) << c.what;
+    }
+    EXPECT_TRUE(bytesOf(path + ".journal") == journal) << c.what << ": the journal changed or went";
+  }
+  std::ofstream(path, std::ios::binary) << file;
+  std::ofstream(path + ".journal", std::ios::binary) << sealed.substr(0, sealed.size() - 1);
+  EXPECT_EQ(h5io::test::readState(path), stageState(stage - 1));
+  EXPECT_FALSE(fs::exists(path + ".journal"));
+}
+
 TEST(H5ioCommits, AWriterOutOfDiskLeavesItsLastFlushAndSaysSo) {
   const std::string path = h5io::test::freshPath("staged.h5");
   for (const int kilobytes : {4, 30, 60, 90, 120, 150, 180, 240}) {

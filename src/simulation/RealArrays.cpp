@@ -245,7 +245,8 @@ void KORVcommon::checkWaterLevels(double t) const {
           << highestStartWater_ << " m): the flow broke down, and the water would only go on rising. Most likely "
           << "an inflow is far beyond what the outflows let out (a discharge in l/s instead of m3/s?), or an "
              "outflow lets nothing out (its node string's upstream_direction turned to the wrong side). The run is "
-             "stopped; the results file holds the outputs before this time.";
+             "stopped; the results file '"
+          << outputFileName_ << "' holds the outputs before this time.";
   korv::fail(message.str());
 }
 

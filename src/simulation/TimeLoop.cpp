@@ -49,9 +49,11 @@ void KORVcommon::checkTimeSettings() const {
     korv::fail("The simulation has no time to run: SIMULATION/TIME/start is " + formatted(start) +
                " s, SIMULATION/TIME/end " + formatted(end) + " s. Please set an end after the start.");
   }
-  // Sound (the results hold the start and the end), but most often the two values swapped.
+  // Sound (the results hold the start and the end), but most often the two values swapped. Judged
+  // against the end, not the time left: a re-run near the end of its run keeps the run's output
+  // interval, however little time is left.
   const double out = reader->getDouble("SIMULATION/TIME/out", 0.0);
-  if (out > end - start) {
+  if (out > end) {
     std::cout << " -> WARNING: SIMULATION/TIME/out is " << out << " s, longer than the run from SIMULATION/TIME/start "
               << start << " s to end " << end << " s: the results hold only its start and its end. Are out "
               << "and end swapped (out " << end << " s, end " << out << " s)?" << std::endl;
@@ -142,6 +144,8 @@ void KORVcommon::run() {
 
   while (end > currentTime) {
     if (korv::isInterrupted()) break;
+    // No step passes the end time: the last ends on it, and so does the first of a short re-run.
+    timeStep = std::fmin(timeStep, end - currentTime);
     for (const auto& [id, plan] : plans) {
       if (plan->isDue(currentTime)) kernelTable.at(id)();
     }
@@ -186,8 +190,6 @@ void KORVcommon::run() {
       writeOutputs(currentTime, results);
       lastOutputTime = currentTime;
     }
-    // The last step ends on the end time.
-    timeStep = std::fmin(timeStep, end - currentTime);
   }
 
   // The final state is a result whatever the output interval.

@@ -179,6 +179,13 @@ TEST(SimulationProgram, RestartContinuesTheRunAsIfUninterrupted) {
   ASSERT_EQ(run("third.json", "parts.h5").exitCode, 0);
   EXPECT_EQ(storedTime(parts, hydState, 20), 200.0);
   EXPECT_EQ(storedTime(parts, hydState, 21), 300.0);
+
+  // A re-run with less time left than the run's output interval writes its end, without a word.
+  writeConfiguration(folder, 300, 305, 10, "fourth.json");
+  const ProgramResult fourth = run("fourth.json", "parts.h5");
+  ASSERT_EQ(fourth.exitCode, 0) << fourth.out << fourth.err;
+  EXPECT_EQ(fourth.out.find("WARNING"), std::string::npos) << fourth.out;
+  EXPECT_EQ(storedTime(parts, hydState, 22), 305.0);
 }
 
 TEST(SimulationProgram, RestartAtAnUnstoredTimeListsTheStoredTimes) {
