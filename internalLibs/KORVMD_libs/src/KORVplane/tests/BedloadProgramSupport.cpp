@@ -18,6 +18,18 @@ std::string singleClassBed(double bottom, const std::string& soilTags) {
   return text.str();
 }
 
+void useThreeClassBed(Flume& flume) {
+  flume.diameters = "0.5 1 2";
+  flume.bedMaterial =
+      "MIXTURE {\n   name = top\n   volume_fraction = ( 30 40 30 )\n}\n"
+      "MIXTURE {\n   name = below\n   volume_fraction = ( 10 30 60 )\n}\n"
+      "SOIL_DEF {\n   name = bed\n   LAYER {\n      mixture = top\n      bottom_elevation = -0.1\n   }\n"
+      "   LAYER {\n      mixture = below\n      bottom_elevation = -1.0\n   }\n}\n"
+      "SOIL_ASSIGNMENT {\n   index = ( 1 )\n   soil = ( bed )\n}\n";
+  flume.formula = "bedload_formula = mpm_multi\ntheta_critical = ( 0.047 )\ntheta_critical_index = ( 1 )\n"
+                  "local_slope_correction = no_local_slope\n";
+}
+
 std::string Flume::mesh() const {
   const double s = slope, across = crossSlope, length = nx * dx;
   const std::function<double(double)> lowered = dip;

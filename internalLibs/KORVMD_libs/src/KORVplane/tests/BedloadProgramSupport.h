@@ -64,6 +64,9 @@ void poolAndTiltChannel(Flume& channel);
 // One grain class, a single layer down to bottom (relative to the ground) on index 1; soilTags
 // go into its SOIL_DEF (armour).
 std::string singleClassBed(double bottom = -1.0, const std::string& soilTags = "");
+// Three classes (0.5, 1 and 2 mm) in two layers on index 1, 30/40/30 % down to 0.1 m and
+// 10/30/60 % below to 1 m, under the multi-class Meyer-Peter and Mueller formula.
+void useThreeClassBed(Flume& flume);
 
 // Writes the flume's mesh into the run's folder and runs it with the number of threads.
 korv::testing::ProcessResult runFlume(const ProgramRun& run, const Flume& flume, int threads = 1);

@@ -40,15 +40,7 @@ Flume closedFlume(const std::string& region) {
 // Three classes in two layers over the multi-class Meyer-Peter and Mueller formula.
 Flume threeClassFlume(const std::string& region) {
   Flume model = closedFlume(region);
-  model.diameters = "0.5 1 2";
-  model.bedMaterial =
-      "MIXTURE {\n   name = top\n   volume_fraction = ( 30 40 30 )\n}\n"
-      "MIXTURE {\n   name = below\n   volume_fraction = ( 10 30 60 )\n}\n"
-      "SOIL_DEF {\n   name = bed\n   LAYER {\n      mixture = top\n      bottom_elevation = -0.1\n   }\n"
-      "   LAYER {\n      mixture = below\n      bottom_elevation = -1.0\n   }\n}\n"
-      "SOIL_ASSIGNMENT {\n   index = ( 1 )\n   soil = ( bed )\n}\n";
-  model.formula = "bedload_formula = mpm_multi\ntheta_critical = ( 0.047 )\ntheta_critical_index = ( 1 )\n"
-                  "local_slope_correction = no_local_slope\n";
+  planetest::useThreeClassBed(model);
   return model;
 }
 

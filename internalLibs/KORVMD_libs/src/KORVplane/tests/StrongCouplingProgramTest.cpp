@@ -37,15 +37,7 @@ Flume coupledFlume(bool coupled) {
   Flume model;
   model.name = "flume";
   model.u = 2.0;
-  model.diameters = "0.5 1 2";
-  model.bedMaterial =
-      "MIXTURE {\n   name = top\n   volume_fraction = ( 30 40 30 )\n}\n"
-      "MIXTURE {\n   name = below\n   volume_fraction = ( 10 30 60 )\n}\n"
-      "SOIL_DEF {\n   name = bed\n   LAYER {\n      mixture = top\n      bottom_elevation = -0.1\n   }\n"
-      "   LAYER {\n      mixture = below\n      bottom_elevation = -1.0\n   }\n}\n"
-      "SOIL_ASSIGNMENT {\n   index = ( 1 )\n   soil = ( bed )\n}\n";
-  model.formula = "bedload_formula = mpm_multi\ntheta_critical = ( 0.047 )\ntheta_critical_index = ( 1 )\n"
-                  "local_slope_correction = no_local_slope\n";
+  planetest::useThreeClassBed(model);
   if (coupled) model.morphologyParameter = "strong_coupling = on\nstrong_coupling_iter = 3\n";
   model.morphologyExtra = "SOURCE {\n   EXTERNAL_SOURCE {\n      type = sediment_discharge\n      file = source.txt\n"
                           "      mixture = top\n      elem_ids = ( 11 12 51 52 )\n   }\n}\n";
