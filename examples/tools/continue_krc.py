@@ -4,8 +4,9 @@
 Every INITIAL block of the 2D planes' HYDRAULICS, MORPHOLOGY, SUSPENDED_LOAD and VEGETATION
 blocks becomes "type = continue" from the plane's results and restart file
 ("<folder>/<region>_restart.h5") at the given time; a VEGETATION INITIAL keeps its material
-indices as indexGrow. The MORPHOLOGY INITIAL of a plane without BEDLOAD and SUSPENDED_LOAD
-stays as it is: its bed does not move, and its restart file holds none. The HYDRAULICS INITIAL
+indices as indexGrow. The MORPHOLOGY INITIAL of a plane without BEDLOAD and without a
+SUSPENDED_LOAD that exchanges with the bed (a pollutant's does not) stays as it is: its bed does
+not move, and its restart file holds none. The HYDRAULICS INITIAL
 block of every river chain becomes "type = continue" from its restart file of that time
 ("<folder>/<region>_restart_<whole seconds>.dat").
 A river chain whose earlier run left a sediment restart (a moving bed) continues its MORPHOLOGY
@@ -95,11 +96,13 @@ def moving_bed(folder, name):
 
 
 def plane_bed_moves(lines, k):
-    """Whether the plane region opened on line k carries its bed (BEDLOAD or SUSPENDED_LOAD)."""
+    """Whether the plane region opened on line k moves its bed, so that its restart file holds
+    it: a BEDLOAD, or a SUSPENDED_LOAD exchanging with the bed (sediment_exchange = on; a
+    pollutant's, "off", leaves the bed alone)."""
     depth = 0
     for line in lines[k:]:
         name = opening(line)
-        if name in ("BEDLOAD", "SUSPENDED_LOAD"):
+        if name == "BEDLOAD" or re.match(r"\s*sediment_exchange\s*=\s*on\s*(//.*)?$", line):
             return True
         if name:
             depth += 1

@@ -75,5 +75,48 @@ class NonUtf8Bytes(unittest.TestCase):
                               done.stderr)
 
 
+PLANE = """DOMAIN {
+   KORVPLANE_2D {
+      region_name = reach
+      MORPHOLOGY {
+%s         INITIAL {
+            type = initial_mesh
+         }
+      }
+   }
+}
+"""
+
+POLLUTANT = """         SUSPENDED_LOAD {
+            PARAMETER {
+               sediment_exchange = %s
+            }
+         }
+"""
+
+
+class PlaneMorphology(unittest.TestCase):
+    def test_the_morphology_continues_where_the_restart_holds_the_bed(self):
+        """The plane's restart holds its bed where a BEDLOAD or a suspended load exchanging with
+        the bed moves it; a pollutant's suspended load, or none, leaves the INITIAL as it is."""
+        cases = [("bed load", "         BEDLOAD {\n         }\n", True),
+                 ("suspended load exchanging with the bed", POLLUTANT % "on", True),
+                 ("a pollutant", POLLUTANT % "off", False),
+                 ("neither", "", False)]
+        for label, blocks, continued in cases:
+            with self.subTest(label), tempfile.TemporaryDirectory() as folder:
+                source = os.path.join(folder, "model.krc")
+                with open(source, "w", encoding="utf-8") as stream:
+                    stream.write(PLANE % blocks)
+                target = os.path.join(folder, "continued.krc")
+                done = subprocess.run([sys.executable, CONTINUE, source, folder, "60", target],
+                                      capture_output=True, text=True)
+                self.assertEqual(done.returncode, 0, done.stderr)
+                with open(target, encoding="utf-8") as stream:
+                    written = stream.read()
+                self.assertEqual("type = continue" in written, continued, written)
+                self.assertEqual("type = initial_mesh" in written, not continued, written)
+
+
 if __name__ == "__main__":
     unittest.main()

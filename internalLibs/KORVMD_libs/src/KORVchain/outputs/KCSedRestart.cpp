@@ -342,9 +342,10 @@ bool readTables(RestartLines& lines, Grid& grid) {
   if (!lines.pending && !lines.hasMore()) return true;
   if (!lines.pending && !lines.next()) return false;
   if (!hasTables(grid)) {
-    // A run with sections by iteration builds its tables from the geometry.
-    if (lines.key() != "tables") return true;
-    lines.pending = false;
+    // A run with sections by iteration builds its tables from the geometry; a line that is no
+    // tables section stays for the check after the last section.
+    lines.pending = lines.key() != "tables";
+    if (lines.pending) return true;
     do {
       if (!lines.next()) return false;
     } while (lines.key() != "end");

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <iterator>
@@ -363,6 +364,46 @@ TEST_F(ChainSedimentOutput, AFaultySedimentRestartIsAnErrorNamingFileAndLine) {
                   .find("Sediment restart file 'faulty.dat', " + c.message),
               std::string::npos)
         << c.message << "\n" << console.err;
+  }
+}
+
+// A chain whose sections are computed by iteration keeps no tables: it passes over the tables
+// section of a file, and a line after its file's last section is refused by its own line, also
+// as the last line of the file.
+TEST_F(ChainSedimentOutput, ARestartOfSectionsByIterationRefusesALineAfterItsLastSection) {
+  getSettings().continueOnError = true;
+  river.sections = "iteration";
+  KORVchain_1d& chain = startRiver(2);
+  Grid& grid = chain.getGrid();
+  setSoils(grid);
+  SedRestart restart(grid, chain.getTimeStepControl(), folder + "/good", 1.0, 0.001, parameters);
+  restart.write(0.0);
+  // C00 a, s0, s1, a; C11 a, s0, s1; end; time; deposits; C00 v; C11 v; end; without its
+  // checksum, as a file edited on purpose.
+  std::string text = textOf(restart.fileName());
+  text.erase(text.rfind("checksum "));
+  ASSERT_EQ(std::count(text.begin(), text.end(), '\n'), 13);
+  const std::string tables = "tables\nC00 z 0 1 2\nend\n";
+  const struct {
+    std::string file;
+    std::string message;  // empty: read without a word
+  } cases[] = {
+      {text, ""},
+      {text + tables, ""},
+      {text + "tablez\n", "line 14: 'tablez' is no section of a sediment restart"},
+      {text + "tablez\nC00 z 0 1 2\n", "line 14: 'tablez' is no section of a sediment restart"},
+      {text + tables + "extras 1\n", "line 17: 'extras' is no section of a sediment restart"},
+  };
+  for (const auto& c : cases) {
+    std::ofstream(folder + "/edited.dat") << c.file;
+    const auto console = Korvella::test::consoleOf(
+        [&] { readSedimentRestart(parameters, grid, "edited.dat", {}); });
+    if (c.message.empty())
+      EXPECT_EQ(console.err.find("Sediment restart file"), std::string::npos) << c.file << console.err;
+    else
+      EXPECT_NE(Korvella::test::unwrapped(console.err).find("Sediment restart file 'edited.dat', " + c.message),
+                std::string::npos)
+          << c.message << "\n" << console.err;
   }
 }
 
