@@ -224,4 +224,20 @@ bool deleteOnceWritten(const std::string& path, std::uintmax_t bytes, double sec
   return false;
 }
 
+FileSizeLimit::FileSizeLimit(std::uintmax_t bytes) {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_FSIZE, &limit) != 0) throw std::runtime_error("The file-size limit cannot be read.");
+  before_ = limit.rlim_cur;
+  ceiling_ = limit.rlim_max;
+  ignored_ = std::signal(SIGXFSZ, SIG_IGN);
+  limit.rlim_cur = static_cast<rlim_t>(bytes);
+  if (setrlimit(RLIMIT_FSIZE, &limit) != 0) throw std::runtime_error("The file-size limit cannot be set.");
+}
+
+FileSizeLimit::~FileSizeLimit() {
+  const rlimit limit{static_cast<rlim_t>(before_), static_cast<rlim_t>(ceiling_)};
+  setrlimit(RLIMIT_FSIZE, &limit);
+  std::signal(SIGXFSZ, ignored_);
+}
+
 }  // namespace korv::testing

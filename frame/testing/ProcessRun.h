@@ -72,4 +72,18 @@ std::vector<std::string> copiesAsUsersMakeThem(const std::string& folder);
 // millisecond for at most `seconds`; true when it was deleted.
 bool deleteOnceWritten(const std::string& path, std::uintmax_t bytes, double seconds = 60.0);
 
+// A file-size limit on the test's own process, SIGXFSZ ignored, so that a write past it fails as
+// on a full disk; lifted when it goes.
+class FileSizeLimit {
+public:
+  explicit FileSizeLimit(std::uintmax_t bytes);
+  ~FileSizeLimit();
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+  std::uintmax_t before_ = 0, ceiling_ = 0;  // the soft and hard limits it found
+  void (*ignored_)(int) = nullptr;
+};
+
 }  // namespace korv::testing

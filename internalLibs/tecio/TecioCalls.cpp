@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace tecio {
@@ -329,9 +330,8 @@ private:
   std::ofstream& out_;
 };
 
-bool assemble(OpenFile& file) {
-  file.scratch.flush();
-  std::ofstream out(file.path, std::ios::binary | std::ios::trunc);
+bool writeAssembly(OpenFile& file, const std::string& path) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (!out) return false;
   Assembly a(out);
   out.write(layout::magic, 8);
@@ -397,6 +397,27 @@ bool assemble(OpenFile& file) {
   }
   out.close();
   return static_cast<bool>(out);
+}
+
+// Whether the file at path reached the disk.
+bool synced(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY);
+  if (fd < 0) return false;
+  const bool done = ::fsync(fd) == 0;
+  return ::close(fd) == 0 && done;
+}
+
+// The file is assembled beside its name and takes it once whole on the disk: until then the file
+// of the name stays as it was (a continued file's earlier zones), also through a kill or a full
+// disk.
+bool assemble(OpenFile& file) {
+  file.scratch.flush();
+  const std::string temporary = file.path + "." + std::to_string(::getpid()) + ".tmp";
+  if (!writeAssembly(file, temporary) || !synced(temporary) || std::rename(temporary.c_str(), file.path.c_str()) != 0) {
+    std::remove(temporary.c_str());
+    return false;
+  }
+  return true;
 }
 
 Int end() {

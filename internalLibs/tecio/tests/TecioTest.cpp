@@ -1,7 +1,8 @@
 // Binary Tecplot files written through the TecIO calls and read back: ordered and
 // finite-element zones with shared variables and connectivity, files written side by side,
 // the registry's file numbers, the calls it refuses, and a continued run's file that goes on
-// with the zones of the earlier file of its name.
+// with the zones of the earlier file of its name, which stays whole when the disk cannot take
+// the continued one.
 #include "TecioCalls.h"
 #include "TecplotFileReader.h"
 #include "ProcessRun.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -225,6 +227,35 @@ TEST(Tecio, AContinuedFileGoesOnWithTheZonesOfTheEarlierOne) {
     ASSERT_EQ(tecend111(), 0) << c.what;
     EXPECT_TRUE(korv::testing::readTextFile(path) == whole) << c.what;
   }
+}
+
+// A continued file that the disk cannot take whole at tecend (a file-size limit just below it)
+// leaves the earlier file as it was, with no temporary beside it.
+TEST(Tecio, AContinuedFileTheDiskCannotTakeLeavesTheEarlierOne) {
+  const std::string folder = korv::testing::testFolder();
+  const std::string path = folder + "/kept.plt";
+  const Int type = 0, isDouble = 1;
+  {
+    Sequence sequence;
+    ASSERT_EQ(tecini111("T", "X Y Z depth", path.c_str(), folder.c_str(), &type, &zero, &isDouble), 0);
+    for (double t = 0.0; t <= 3.0; ++t) meshZone(t, t == 0.0);
+    ASSERT_EQ(tecend111(), 0);
+  }
+  const std::string earlier = korv::testing::readTextFile(path);
+  Sequence sequence;
+  Int kept = -1;
+  ASSERT_EQ(teciniContinued("T", "X Y Z depth", path.c_str(), folder.c_str(), &type, &isDouble,
+                            [](const std::string&, double t) { return t <= 1.0; }, &kept),
+            0);
+  ASSERT_EQ(kept, 2);
+  for (double t = 2.0; t <= 3.0; ++t) meshZone(t, false);
+  {
+    const korv::testing::FileSizeLimit limit(earlier.size() - 1);
+    EXPECT_EQ(tecend111(), -1);
+  }
+  EXPECT_TRUE(korv::testing::readTextFile(path) == earlier) << "the earlier zones are kept";
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
 }
 
 TEST(Tecio, CallsOutOfOrderOrBeyondTheZoneFail) {

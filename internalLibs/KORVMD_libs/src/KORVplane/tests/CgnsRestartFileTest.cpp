@@ -23,10 +23,8 @@
 #include <gtest/gtest.h>
 
 #include <cgnslib.h>
-#include <sys/resource.h>
 
 #include <algorithm>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -80,28 +78,6 @@ struct BedModel {
   BedloadModel model;
   std::size_t suspendedClasses = 0;
   std::string folder = korv::testing::testFolder();
-};
-
-// A file-size limit on the test's own process, SIGXFSZ ignored, so that a write past it fails as
-// on a full disk; lifted when it goes.
-class FileSizeLimit {
-public:
-  explicit FileSizeLimit(std::uintmax_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &before_);
-    ignored_ = std::signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{static_cast<rlim_t>(bytes), before_.rlim_max};
-    EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &before_);
-    std::signal(SIGXFSZ, ignored_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-  rlimit before_{};
-  void (*ignored_)(int) = SIG_DFL;
 };
 
 // The files below the folder that the process holds open, but for the lock file of its claims
@@ -347,7 +323,7 @@ TEST(PlaneCgnsRestart, ASolutionTheDiskCannotTakeFailsAndTheFileKeepsEverySoluti
     sizes.push_back(std::filesystem::file_size(path));
   }
   {
-    const FileSizeLimit limit(sizes[2] + (sizes[2] - sizes[1]) / 2);
+    const korv::testing::FileSizeLimit limit(sizes[2] + (sizes[2] - sizes[1]) / 2);
     EXPECT_TRUE(korv::testing::failsWith([&] { output->writeIfDue({30.0, 1.0, 1000.0, 0.0}); },
                                          "channel_restart.cgns' of the region 'channel' failed"));
   }
