@@ -113,7 +113,7 @@ std::optional<ContinuedFile> ContinuedFile::keep(const std::string& path, double
   std::ifstream exists(path, std::ios::binary);
   if (!exists || exists.peek() == std::ifstream::traits_type::eof()) return std::nullopt;
   exists.close();
-  const Cut cut = findCut(path, recordTime, recordsSpanLines, [time](double t) { return t <= time || sameTime(t, time); });
+  const Cut cut = findCut(path, recordTime, recordsSpanLines, [time](double t) { return keptAt(t, time); });
   if (!fits(cut.header) || cut.at == 0) return std::nullopt;
   cutAt(path, cut.at);
   return ContinuedFile(path, recordTime, recordsSpanLines, cut.records);
@@ -122,7 +122,7 @@ std::optional<ContinuedFile> ContinuedFile::keep(const std::string& path, double
 void ContinuedFile::beforeRecord(double t) {
   if (recorded_) return;
   recorded_ = true;
-  const Cut cut = findCut(path_, recordTime_, recordsSpanLines_, [t](double kept) { return kept < t && !sameTime(kept, t); });
+  const Cut cut = findCut(path_, recordTime_, recordsSpanLines_, [t](double kept) { return before(kept, t); });
   cutAt(path_, cut.at);
   records_ = cut.records;
 }

@@ -67,6 +67,11 @@ public:
 
   // Whether a and b are the times of one record.
   static bool sameTime(double a, double b);
+  // Whether a record of time t stays in a file continued from `time` (also one of that time).
+  static bool keptAt(double t, double time) { return t <= time || sameTime(t, time); }
+  // Whether a record of time t comes before one of time `time` (and stays when a writer writes
+  // that one; the restart files keep so the solutions before their time).
+  static bool before(double t, double time) { return t < time && !sameTime(t, time); }
 
 private:
   ContinuedFile(std::string path, RecordTime recordTime, bool recordsSpanLines, std::size_t records)

@@ -51,7 +51,7 @@ bool TecplotBinary::openFile(const char* title, const std::string& variables,
                                     &fileType, &precision,
                                     [&](const std::string& zone, double solutionTime) {
                                       const double t = zoneTime(zone, solutionTime);
-                                      return t <= restart || Korvella::ContinuedFile::sameTime(t, restart);
+                                      return Korvella::ContinuedFile::keptAt(t, restart);
                                     },
                                     &kept) == 0;
     zonesKept_ = kept;
@@ -100,7 +100,7 @@ void TecplotBinary::writeZone(const std::string& title, int points, double solut
     int zones = zonesKept_;
     require(tecio::dropTrailingZones([&](const std::string& zone, double solutionTime) {
               const double t = zoneTime(zone, solutionTime);
-              return zones-- > 1 && (t >= from || Korvella::ContinuedFile::sameTime(t, from));
+              return zones-- > 1 && !Korvella::ContinuedFile::before(t, from);
             }) < 0 ? -1 : 0);
   }
   require(tecio::teczne110(title.c_str(), &ordered, &count, &one, &one, &zero, &zero, &zero,

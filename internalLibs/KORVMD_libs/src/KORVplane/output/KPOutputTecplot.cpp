@@ -80,7 +80,7 @@ void OutputTecplot::openBinary(File& file, const std::vector<std::string>& label
     opened = tecio::teciniContinued("KORVELLA Output", variableNames(labels).c_str(), file.trouble.path().c_str(),
                                     scratch.c_str(), &fileType, &isDouble,
                                     [restart](const std::string&, double t) {
-                                      return t <= restart || Korvella::ContinuedFile::sameTime(t, restart);
+                                      return Korvella::ContinuedFile::keptAt(t, restart);
                                     },
                                     &kept) == 0;
     file.zonesKept = kept;
@@ -95,7 +95,7 @@ void OutputTecplot::openBinary(File& file, const std::vector<std::string>& label
 
 void OutputTecplot::continueAt(File& file) const {
   const double from = dataTime_;
-  const auto ofTimeOrLater = [from](double t) { return t >= from || Korvella::ContinuedFile::sameTime(t, from); };
+  const auto ofTimeOrLater = [from](double t) { return !Korvella::ContinuedFile::before(t, from); };
   if (file.continued) {
     file.continued->beforeRecord(from);
     file.firstZone = file.continued->records() == 0;

@@ -602,7 +602,7 @@ std::string RestartCGNS::keepSolutionsBefore(int file, double time) {
   std::vector<std::string> gone;
   for (const double t : times) {
     const std::string cell = cgns::cellSolutionName(t), vertex = cgns::vertexSolutionName(t);
-    if (t < time && !Korvella::ContinuedFile::sameTime(t, time) && holds(cell)) {
+    if (Korvella::ContinuedFile::before(t, time) && holds(cell)) {
       times_.push_back(t);
       cellNames_.push_back(cell);
       vertexNames_.push_back(holds(vertex) ? vertex : std::string());

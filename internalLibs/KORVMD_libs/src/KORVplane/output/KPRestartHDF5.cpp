@@ -152,7 +152,7 @@ bool RestartHDF5::keepEarlierOutputs(const h5io::File& earlier, double continued
   if (h5io::exists(earlier, depths))
     for (const std::string& index : h5io::listDatasets(earlier, depths)) {
       const double t = h5io::readAttribute(earlier, depths + "/" + index, h5io::plane::TimeAttribute);
-      if (t < continuedFrom && !Korvella::ContinuedFile::sameTime(t, continuedFrom)) kept.insert(index);
+      if (Korvella::ContinuedFile::before(t, continuedFrom)) kept.insert(index);
     }
   if (kept.empty()) return false;
   for (const char* path : {h5io::plane::DomainKindPath, h5io::plane::CoordinatesPath, h5io::plane::TopologyPath})
