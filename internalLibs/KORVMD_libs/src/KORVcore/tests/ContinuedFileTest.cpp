@@ -56,7 +56,9 @@ TEST(ContinuedFile, KeepsTheHeaderAndTheRecordsUpToTheRestartsTime) {
         ContinuedFile::keep(path, 20.0, c.spanning ? std::string() : header, c.recordTime, c.spanning);
     EXPECT_EQ(continued.has_value(), c.kept.has_value()) << c.what;
     EXPECT_EQ(korv::testing::readTextFile(path), c.kept ? *c.kept : c.text) << c.what << ": a file written anew is left to its writer";
-    if (continued) EXPECT_EQ(continued->records(), c.records) << c.what;
+    if (continued) {
+      EXPECT_EQ(continued->records(), c.records) << c.what;
+    }
   }
 }
 
