@@ -16,6 +16,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tecio {
@@ -407,11 +408,19 @@ bool synced(const std::string& path) {
   return ::close(fd) == 0 && done;
 }
 
+// Whether the name is a link or no plain file (a device): it is written through as it stands,
+// so that it stays what the user made it.
+bool writtenThrough(const std::string& path) {
+  struct stat status {};
+  return ::lstat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode);
+}
+
 // The file is assembled beside its name and takes it once whole on the disk: until then the file
 // of the name stays as it was (a continued file's earlier zones), also through a kill or a full
 // disk.
 bool assemble(OpenFile& file) {
   file.scratch.flush();
+  if (writtenThrough(file.path)) return writeAssembly(file, file.path);
   const std::string temporary = file.path + "." + std::to_string(::getpid()) + ".tmp";
   if (!writeAssembly(file, temporary) || !synced(temporary) || std::rename(temporary.c_str(), file.path.c_str()) != 0) {
     std::remove(temporary.c_str());

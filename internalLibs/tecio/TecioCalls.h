@@ -8,7 +8,8 @@
 // The values of a file gather in a scratch file in the scratch directory given to tecini; the
 // file itself is assembled from it at tecend, when all zone headers are known, beside its name
 // ("<file>.<pid>.tmp"), which it takes once the disk holds it whole: a kill or a full disk at
-// tecend leaves the file of the name as it was.
+// tecend leaves the file of the name as it was. A name that is a link or no plain file is
+// written through as it stands.
 //
 // File numbers come from one process-wide registry: the files are numbered 1, 2, 3, ... in
 // the order of opening, and a number is never given again, also after its file was closed.
