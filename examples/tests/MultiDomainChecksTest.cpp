@@ -882,6 +882,15 @@ TEST_F(MultiDomainChecks, EveryNewUserMistakeIsRefusedOrWarnedBeforeTheRun) {
        {"The series file 'inflow.txt' of the boundary 'inflow' (hydrograph, upstream) holds 3 columns, but the "
         "boundary reads only the first two, time and discharge, and leaves the others unread. Is its second column the "
         "discharge?"}},
+      // The same file read as levels: the outlet's second column is the level, the third left unread.
+      {"level_series_of_time_level_and_discharge", "river_beside_polder", polder,
+       both(in(polder, "            type = hqrelation\n            string = downstream\n            slope = 1.0\n",
+               "            type = zhydrograph\n            string = downstream\n            file = level.txt\n"),
+            write("level.txt", "0 100.03 20\n5400 101.6 130\n14400 100.03 20\n")),
+       false,
+       {"The series file 'level.txt' of the boundary 'outlet' (zhydrograph, downstream) holds 3 columns, but the "
+        "boundary reads only the first two, time and water-surface elevation, and leaves the others unread. Is its "
+        "second column the water-surface elevation?"}},
       {"chain_restart_at_every_step", "river_beside_polder", polder,
        in(polder, "restart_time_step = 1800 ", "restart_time_step = 0 "), false,
        {"Block-Warning in Block OUTPUT", "restart_time_step = 0 s: the region writes a restart file after every time "
