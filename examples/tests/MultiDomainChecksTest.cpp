@@ -652,6 +652,15 @@ TEST_F(MultiDomainChecks, EveryNewUserMistakeIsRefusedOrWarnedBeforeTheRun) {
                "            type = weir\n            string_name = downstream\n            file = crest.txt\n"),
             write("crest.txt", "0 989.5\n14400 989.5\n")),
        false, {"The weir crest of the boundary 'outlet' (weir, string 'downstream') never falls below 989.5 m"}},
+      {"weir_series_of_time_crest_and_width", "river_into_floodplain", floodplain,
+       both(in(floodplain, planeOutlet,
+               "            type = weir\n            string_name = downstream\n            file = crest.txt\n"),
+            write("crest.txt", "0 989.5 20\n14400 989.5 20\n")),
+       false,
+       {"The series file 'crest.txt' of the boundary 'outlet' (weir, string 'downstream') holds 3 columns, but the "
+        "boundary reads only the first two, time and weir level, and leaves the others unread. Is its second column "
+        "the weir level?",
+        "The weir crest of the boundary 'outlet' (weir, string 'downstream') never falls below 989.5 m"}},
       {"chain_order_reversed", "river_into_floodplain", floodplain,
        in(floodplain,
           "( CS00 CS01 CS02 CS03 CS04 CS05 CS06 CS07 CS08 CS09 CS10\n                                 CS11 CS12 "
