@@ -212,6 +212,12 @@ TEST_F(MultiDomainChecks, ImplausibleModelsAreWarnedOrRefusedNamingTheValue) {
        ratingCurve("99 0\n100 50\n101 40\n102 400\n"), true,
        {"The rating curve 'rating.txt' of the boundary 'outlet' (hqrelation, downstream) at its cross section "
         "'CS20': its discharge falls while the level rises: row 2 gives 50 m3/s at 100 m, row 3 40 m3/s at 101 m."}},
+      // A third column, falling, that the boundary leaves unread: warned, not taken for the discharge.
+      {"rating_curve_with_a_third_column", "river_beside_polder", "river_beside_polder.krc",
+       ratingCurve("99 0 9\n100 50 5\n101 150 3\n102 400 1\n"), false,
+       {"The rating curve 'rating.txt' of the boundary 'outlet' (hqrelation, downstream) at its cross section "
+        "'CS20': it holds 3 columns, but the boundary reads only the first two, the water-surface elevation and the "
+        "discharge, and leaves the others unread. Is its second column the discharge?"}},
       {"rating_curve_of_depths", "river_beside_polder", "river_beside_polder.krc",
        ratingCurve("0 0\n1 20\n2 60\n3 120\n"), true,
        {"The rating curve 'rating.txt' of the boundary 'outlet' (hqrelation, downstream) at its cross section "
