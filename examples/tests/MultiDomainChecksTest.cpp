@@ -212,6 +212,12 @@ TEST_F(MultiDomainChecks, ImplausibleModelsAreWarnedOrRefusedNamingTheValue) {
        ratingCurve("99 0\n100 50\n101 40\n102 400\n"), true,
        {"The rating curve 'rating.txt' of the boundary 'outlet' (hqrelation, downstream) at its cross section "
         "'CS20': its discharge falls while the level rises: row 2 gives 50 m3/s at 100 m, row 3 40 m3/s at 101 m."}},
+      // A third column, falling, that the boundary leaves unread: warned, not taken for the discharge.
+      {"rating_curve_with_a_third_column", "river_beside_polder", "river_beside_polder.krc",
+       ratingCurve("99 0 9\n100 50 5\n101 150 3\n102 400 1\n"), false,
+       {"The rating curve 'rating.txt' of the boundary 'outlet' (hqrelation, downstream) at its cross section "
+        "'CS20': it holds 3 columns, but the boundary reads only the first two, the water-surface elevation and the "
+        "discharge, and leaves the others unread. Is its second column the discharge?"}},
       {"rating_curve_of_depths", "river_beside_polder", "river_beside_polder.krc",
        ratingCurve("0 0\n1 20\n2 60\n3 120\n"), true,
        {"The rating curve 'rating.txt' of the boundary 'outlet' (hqrelation, downstream) at its cross section "
@@ -652,6 +658,15 @@ TEST_F(MultiDomainChecks, EveryNewUserMistakeIsRefusedOrWarnedBeforeTheRun) {
                "            type = weir\n            string_name = downstream\n            file = crest.txt\n"),
             write("crest.txt", "0 989.5\n14400 989.5\n")),
        false, {"The weir crest of the boundary 'outlet' (weir, string 'downstream') never falls below 989.5 m"}},
+      {"weir_series_of_time_crest_and_width", "river_into_floodplain", floodplain,
+       both(in(floodplain, planeOutlet,
+               "            type = weir\n            string_name = downstream\n            file = crest.txt\n"),
+            write("crest.txt", "0 989.5 20\n14400 989.5 20\n")),
+       false,
+       {"The series file 'crest.txt' of the boundary 'outlet' (weir, string 'downstream') holds 3 columns, but the "
+        "boundary reads only the first two, time and weir level, and leaves the others unread. Is its second column "
+        "the weir level?",
+        "The weir crest of the boundary 'outlet' (weir, string 'downstream') never falls below 989.5 m"}},
       {"chain_order_reversed", "river_into_floodplain", floodplain,
        in(floodplain,
           "( CS00 CS01 CS02 CS03 CS04 CS05 CS06 CS07 CS08 CS09 CS10\n                                 CS11 CS12 "
@@ -882,6 +897,15 @@ TEST_F(MultiDomainChecks, EveryNewUserMistakeIsRefusedOrWarnedBeforeTheRun) {
        {"The series file 'inflow.txt' of the boundary 'inflow' (hydrograph, upstream) holds 3 columns, but the "
         "boundary reads only the first two, time and discharge, and leaves the others unread. Is its second column the "
         "discharge?"}},
+      // The same file read as levels: the outlet's second column is the level, the third left unread.
+      {"level_series_of_time_level_and_discharge", "river_beside_polder", polder,
+       both(in(polder, "            type = hqrelation\n            string = downstream\n            slope = 1.0\n",
+               "            type = zhydrograph\n            string = downstream\n            file = level.txt\n"),
+            write("level.txt", "0 100.03 20\n5400 101.6 130\n14400 100.03 20\n")),
+       false,
+       {"The series file 'level.txt' of the boundary 'outlet' (zhydrograph, downstream) holds 3 columns, but the "
+        "boundary reads only the first two, time and water-surface elevation, and leaves the others unread. Is its "
+        "second column the water-surface elevation?"}},
       {"chain_restart_at_every_step", "river_beside_polder", polder,
        in(polder, "restart_time_step = 1800 ", "restart_time_step = 0 "), false,
        {"Block-Warning in Block OUTPUT", "restart_time_step = 0 s: the region writes a restart file after every time "

@@ -345,6 +345,15 @@ TEST(MutatedInputs, NewUsersMistakesAreSaidWhereTheyAreSeen) {
        " -> WARNING: the inflows reach 180000 m3/s (SETUP/KORVHPC/KORVPLANE_2D/HYDRAULICS/BOUNDARY/STANDARD[0]/"
        "discharge_file <inflow_hydrograph.txt>: 180000 m3/s), 345 times the 521.06 m3/s that the rating curves of "
        "the outflows pass at their highest levels"},
+      // A spring of 6 m3/s given as a source in l/s: an inflow as the boundaries' are.
+      {"source_in_litres_per_second",
+       replacing(command, R"("BOUNDARY": {)",
+                 R"("SOURCE": [{ "name": "spring", "type": "total", "region_name": "channel", "data": 6000 }],
+          "BOUNDARY": {)"),
+       0,
+       " -> WARNING: the inflows reach 6180 m3/s (SETUP/KORVHPC/KORVPLANE_2D/HYDRAULICS/BOUNDARY/STANDARD[0]/"
+       "discharge_file <inflow_hydrograph.txt>: 180 m3/s, SETUP/KORVHPC/KORVPLANE_2D/HYDRAULICS/SOURCE[0]/data: "
+       "6000 m3/s), 12 times the 521.06 m3/s that the rating curves of the outflows pass at their highest levels"},
       {"sound_example", [](const std::string&) {}, 0, ""},
       {"reservoir_150_m_deep",
        [&](const std::string& f) { replaceInFile(f + "/" + command, R"("h": 0.68)", R"("h": 150)"); }, 0,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <sstream>
+#include <string>
 
 namespace korv::text {
 
@@ -68,9 +69,14 @@ RatingCurveFindings checkRatingCurve(const std::vector<std::vector<double>>& row
   discharges.reserve(rows.size());
   for (const std::vector<double>& row : rows) {
     levels.push_back(row.front());
-    discharges.push_back(row.back());
+    discharges.push_back(row.size() > 1 ? row[1] : row.back());
   }
-  return checkRatingCurve(levels, discharges, lowestBed);
+  RatingCurveFindings findings = checkRatingCurve(levels, discharges, lowestBed);
+  if (!rows.empty() && rows.front().size() > 2)
+    findings.warnings.push_back("it holds " + std::to_string(rows.front().size()) +
+                                " columns, but the boundary reads only the first two, the water-surface elevation "
+                                "and the discharge, and leaves the others unread. Is its second column the discharge?");
+  return findings;
 }
 
 }  // namespace korv::text

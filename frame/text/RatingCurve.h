@@ -35,7 +35,8 @@ struct RatingCurveFindings {
 };
 RatingCurveFindings checkRatingCurve(const std::vector<double>& levels, const std::vector<double>& discharges,
                                      std::optional<double> lowestBed);
-// The same for the rows of a series file: the level first, the discharge last.
+// The same for the rows of a series file: the level first, the discharge second, as the boundary
+// reads them; columns beyond them warned.
 RatingCurveFindings checkRatingCurve(const std::vector<std::vector<double>>& rows, std::optional<double> lowestBed);
 
 }  // namespace korv::text

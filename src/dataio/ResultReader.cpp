@@ -21,6 +21,10 @@ std::string resultDatasetPath(const std::string& name, std::int32_t index) {
   return model::ResultsGroup + name + "/" + digits;
 }
 
+void failReading(const std::string& fileName, const std::string& what) {
+  korv::fail("Reading results from the file '" + fileName + "' failed: " + what);
+}
+
 namespace {
 
 h5io::File openResults(const std::string& fileName) {
@@ -31,13 +35,13 @@ h5io::File openResults(const std::string& fileName) {
   }
 }
 
-// Runs one table read, turning an h5io failure into the reader's report.
+// Runs one table read of the file, turning an h5io failure into the reader's report.
 template <typename Read>
-auto readingResults(Read&& read) {
+auto readingResults(const std::string& fileName, Read&& read) {
   try {
     return read();
   } catch (const h5io::Exception& failure) {
-    korv::fail(std::string("Reading results from file failed: ") + failure.what());
+    failReading(fileName, failure.what());
   }
 }
 
@@ -124,13 +128,13 @@ void ResultReader::printAvailableTimes(const std::vector<std::string>& names) co
 }
 
 std::optional<std::string> ResultReader::geometryDigest() const {
-  return readingResults([&] { return h5io::readTextAttribute(file_, "/", korv::geometryDigestKey); });
+  return readingResults(fileName_, [&] { return h5io::readTextAttribute(file_, "/", korv::geometryDigestKey); });
 }
 
 bool ResultReader::contains(const std::string& path) const { return h5io::exists(file_, path); }
 
 std::vector<std::vector<std::int32_t>> ResultReader::readIntTable(const std::string& path) const {
-  return readingResults([&] {
+  return readingResults(fileName_, [&] {
     std::vector<std::vector<std::int32_t>> rows;
     h5io::openDataset(file_, path).readInto(rows);
     return rows;
@@ -138,7 +142,7 @@ std::vector<std::vector<std::int32_t>> ResultReader::readIntTable(const std::str
 }
 
 std::vector<std::vector<double>> ResultReader::readDoubleTable(const std::string& path) const {
-  return readingResults([&] {
+  return readingResults(fileName_, [&] {
     std::vector<std::vector<double>> rows;
     h5io::openDataset(file_, path).readInto(rows);
     return rows;
@@ -146,7 +150,7 @@ std::vector<std::vector<double>> ResultReader::readDoubleTable(const std::string
 }
 
 std::vector<double> ResultReader::readColumn(const std::string& path, std::int32_t column) const {
-  return readingResults([&] {
+  return readingResults(fileName_, [&] {
     h5io::Dataset dataset = h5io::openDataset(file_, path);
     if (column < 0) throw h5io::ReadFailed(path);
     std::vector<double> values;
@@ -156,15 +160,15 @@ std::vector<double> ResultReader::readColumn(const std::string& path, std::int32
 }
 
 double ResultReader::readDouble(const std::string& path) const {
-  return readingResults([&] { return h5io::openDataset(file_, path).readScalar<double>(); });
+  return readingResults(fileName_, [&] { return h5io::openDataset(file_, path).readScalar<double>(); });
 }
 
 std::int32_t ResultReader::readInt(const std::string& path) const {
-  return readingResults([&] { return h5io::openDataset(file_, path).readScalar<std::int32_t>(); });
+  return readingResults(fileName_, [&] { return h5io::openDataset(file_, path).readScalar<std::int32_t>(); });
 }
 
 std::array<std::uint64_t, 2> ResultReader::readShape(const std::string& path) const {
-  return readingResults([&] {
+  return readingResults(fileName_, [&] {
     const h5io::Dimensions dims = h5io::readSize(file_, path);
     if (dims.size() != 2) throw h5io::InvalidDataSetDimension(path);
     return std::array<std::uint64_t, 2>{dims[0], dims[1]};

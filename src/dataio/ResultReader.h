@@ -6,7 +6,7 @@
 // - the file cannot be opened: KorvException reporting "Opening the results file failed: " and
 //   the h5io text;
 // - a table read fails (slots readIntTable ... readShape): KorvException reporting "Reading
-//   results from file failed: " and the h5io text;
+//   results from the file '<name>' failed: " and the h5io text (failReading);
 // - the time listings (findOutputIndex ... listOutputDatasets) let h5io exceptions through, and
 //   report a time missing for some name (check on) or names disagreeing on the index of one time
 //   with KorvException.
@@ -23,6 +23,10 @@ namespace dataio {
 // "/RESULTS/" + name + "/" + the index in at least seven zero-padded digits
 // ("/RESULTS/CellsAll/HydState/0000012").
 std::string resultDatasetPath(const std::string& name, std::int32_t index);
+
+// Ends a failed read of the results file `fileName` with the report naming it and the fault
+// (`what`, the h5io text, which names the dataset).
+[[noreturn]] void failReading(const std::string& fileName, const std::string& what);
 
 class ResultReader : public api::IResultReader {
 public:

@@ -78,7 +78,7 @@ h5io::DataType BaseFormat::storedType(const std::string& path) const {
   try {
     return h5io::openDataset(resultsFile, path).readDataType();
   } catch (const h5io::Exception& failure) {
-    korv::fail(std::string("Reading results from file failed: ") + failure.what());
+    dataio::failReading(reader->getFileName(), failure.what());
   }
 }
 

@@ -46,8 +46,7 @@ std::uint64_t ParticleXdmfFormat::particleCount() const {
   const std::vector<std::vector<std::int32_t>> parameters =
       reader->readIntTable("Parameters/LagParameters");
   if (parameters.empty() || parameters.front().empty() || parameters.front().front() < 0)
-    korv::fail("Reading results from file failed: 'Parameters/LagParameters' holds no particle "
-               "count.");
+    dataio::failReading(reader->getFileName(), "'Parameters/LagParameters' holds no particle count.");
   return static_cast<std::uint64_t>(parameters.front().front());
 }
 

@@ -167,7 +167,7 @@ TEST_F(ResultReaderTables, ReadsTablesColumnsAndScalars) {
 
 TEST_F(ResultReaderTables, FailedReadsNameTheDatasetAndTheFault) {
   const ResultReader reader(name);
-  const std::string prefix = " -> Reading results from file failed: ";
+  const std::string prefix = " -> Reading results from the file '" + name + "' failed: ";
   struct Case {
     const char* what;
     std::function<void()> read;

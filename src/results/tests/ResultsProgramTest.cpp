@@ -357,7 +357,7 @@ TEST(ResultsProgram, FailuresStopWithAMessageAndNoDocument) {
       {"no outputs requested", noOutputs, meshExport, "res.h5",
        "no time varying data, therefore no output written, in file: results/XdmfFormat"},
       {"no particle parameters", noParticles, R"({"RESULTS":{"EXPORT":[{"format":"particle_xdmf"}]}})",
-       "res.h5", " -> Reading results from file failed: "},
+       "res.h5", " -> Reading results from the file 'res.h5' failed: "},
       {"missing results file", noResults, meshExport, "none.h5",
        " -> Opening the results file failed: "},
       {"configuration without exports", noResults, R"({"RESULTS":{}})", "res.h5",

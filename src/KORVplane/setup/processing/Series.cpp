@@ -150,6 +150,20 @@ void warnInflowBeyondRatingCurves(api::ICommandFileReader* reader) {
       return;
     }
   }
+  // A source that brings a discharge of its own (a spring, a tributary given as a source) is an
+  // inflow too.
+  const std::string sources = "SETUP/KORVHPC/KORVPLANE_2D/HYDRAULICS/SOURCE";
+  for (std::int32_t i = 0; i < reader->getArraySize(sources); ++i) {
+    if (reader->getString(sources, i, "type", std::string()) != "total") continue;
+    const std::string file = reader->getString(sources, i, "data_file", std::string());
+    const double peak = file.empty() ? reader->getDouble(sources, i, "data", 0.0) : largestValueOf(file).first;
+    if (!(peak > 0.0)) continue;
+    inflows << (inflows.tellp() > 0 ? ", " : "")
+            << (file.empty() ? reader->indexedPath(sources, i, "data")
+                             : reader->indexedPath(sources, i, "data_file") + " <" + file + ">")
+            << ": " << peak << " m3/s";
+    inflow += peak;
+  }
   if (!(outflow > 0.0 && inflow > inflowBeyondRatingCurves * outflow)) return;
   std::cout << " -> WARNING: the inflows reach " << inflow << " m3/s (" << inflows.str() << "), " << std::round(inflow / outflow)
             << " times the " << outflow << " m3/s that the rating curves of the outflows pass at their highest levels ("

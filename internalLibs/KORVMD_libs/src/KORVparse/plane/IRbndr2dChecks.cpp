@@ -30,8 +30,10 @@ int IRbndr2d::checkSeriesAgainstRegion() {
       if (const auto span =
               korv::text::seriesAgainstRun(file_, described(), series_, region->timestep_ptr->total_run_time_))
         addWarning(*span);
-    const std::string value =
-        type_ == "hydrograph" ? "discharge" : type_ == "zhydrograph" ? "water-surface elevation" : "";
+    const std::string value = type_ == "hydrograph"    ? "discharge"
+                              : type_ == "zhydrograph" ? "water-surface elevation"
+                              : type_ == "weir"        ? "weir level"
+                                                       : "gate level";
     const int errors =
         checkTimeSeries(*this, {file_, described(), region->startTime(), type_ == "hydrograph", value}, series_);
     if (errors != 0 || type_ != "weir") return errors;
@@ -48,8 +50,10 @@ int IRbndr2d::checkSeriesAgainstRegion() {
   if (type_ == "weir" && geometry != nullptr) {
     const MeshFile* mesh = geometry->mesh();
     if (mesh == nullptr || mesh->nodes().empty()) return 0;
-    double lowestCrest = series_.front().back();
-    for (const std::vector<double>& row : series_) lowestCrest = std::min(lowestCrest, row.back());
+    // The crest is the second column, as the boundary reads it.
+    const auto crest = [](const std::vector<double>& row) { return row.size() > 1 ? row[1] : row.back(); };
+    double lowestCrest = crest(series_.front());
+    for (const std::vector<double>& row : series_) lowestCrest = std::min(lowestCrest, crest(row));
     const double highestNode = mesh->elevationRange().second;
     if (lowestCrest > highestNode)
       addWarning("The weir crest of the " + described() + " never falls below " + KORVtools::toString(lowestCrest) +
