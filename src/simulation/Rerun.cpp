@@ -22,11 +22,25 @@ namespace simulation {
 
 namespace {
 
-// Arrays that results files keep only since a re-run needed them to follow the earlier run (the
-// particles' random states). A file written before lacks them; the re-run then takes them from
-// the runfile and says so. Every other re-run array must be in the file.
-bool keptOnlyByLaterFiles(model::DataID id) {
-  return id == model::DataID::LagAttr || id == model::DataID::LagBType;
+// Arrays that results files keep only since a re-run needed them to follow the earlier run, and
+// what starts anew when a file written before lacks them: the re-run then takes them from the
+// runfile (or, being computed by the run, starts them as a new run does) and says so. Every
+// other re-run array must be in the file.
+struct LaterKept {
+  model::DataID id;
+  const char* anew;  // what does not go on as in the earlier run
+};
+constexpr LaterKept laterKept[] = {
+    {model::DataID::LagAttr, "the particles' random states"},
+    {model::DataID::LagBType, "the random states of the particles' inflow edges"},
+    {model::DataID::TmpDeriv, "the water temperature's gradient variables"},
+    {model::DataID::TempDiff, "the water temperature's diffusion tensors (its first step does not diffuse)"},
+};
+
+const LaterKept* keptOnlyByLaterFiles(model::DataID id) {
+  for (const LaterKept& kept : laterKept)
+    if (kept.id == id) return &kept;
+  return nullptr;
 }
 
 }  // namespace
@@ -49,7 +63,7 @@ void KORVcommon::prepareRerun(const std::string& outputOption, double startTime)
     korv::fail(text.str());
   }
   std::vector<std::string> names;
-  std::vector<std::string> notKept;
+  std::vector<std::pair<std::string, const LaterKept*>> notKept;
   std::int32_t index = -1;
   // One opening of the results file serves the checks, the times and the state read below.
   const dataio::ResultReader reader(outputFileName_);
@@ -57,8 +71,9 @@ void KORVcommon::prepareRerun(const std::string& outputOption, double startTime)
     checkRerunMesh(reader.file());
     for (model::DataID id : optionalDataIds) {
       const std::string path = model_->getData(id)->getPath();
-      if (keptOnlyByLaterFiles(id) && !reader.contains(model::ResultsGroup + path)) {
-        notKept.push_back(path);
+      const LaterKept* later = keptOnlyByLaterFiles(id);
+      if (later && !reader.contains(model::ResultsGroup + path)) {
+        notKept.emplace_back(path, later);
         continue;
       }
       restoredDataIds.push_back(id);
@@ -102,10 +117,12 @@ void KORVcommon::prepareRerun(const std::string& outputOption, double startTime)
     }
     readLoopState(results, index);
   });
-  for (const std::string& path : notKept) {
+  for (const auto& [path, later] : notKept) {
+    const bool computed = model_->getData(later->id)->isDerived();
     std::cout << " -> warning: the results file <" << outputFileName_ << "> keeps no '" << path
-              << "' (it was written before it kept it): the re-run takes it from <" << runfileName_
-              << ">, so what depends on it does not go on as in the earlier run" << std::endl;
+              << "' (it was written before it kept it): " << later->anew << " start anew "
+              << (computed ? "as in a new run" : "from <" + runfileName_ + ">")
+              << ", so what depends on them does not go on as in the earlier run" << std::endl;
   }
   std::cout << " -> Re-run properly set at " << startTime << " [s]" << std::endl;
 }

@@ -142,7 +142,9 @@ const std::map<KernelID, std::vector<DataID>>& Kernel2OptionalData() {
 }
 
 // Written at every output time and restored on a re-run: the evolving state of the model, the
-// random states of the particles (per slot) and of their inflow edges included. An entry flags
+// random states of the particles (per slot) and of their inflow edges, and the temperature's
+// gradient variables and diffusion tensors (computed at the end of a step, read in the next)
+// included. An entry flags
 // an array only when some kernel of the model brings it in through Kernel2Data.
 const std::map<KernelID, std::vector<DataID>>& Kernel2RerunData() {
   using K = KernelID;
@@ -155,7 +157,7 @@ const std::map<KernelID, std::vector<DataID>>& Kernel2RerunData() {
       {K::SclInternalFluxes, {D::TrbState}},
       {K::MorBedloadTransport, {D::AcLThick, D::SubLayEl, D::SubLayId}},
       {K::MorInternalFluxes, {D::BottomEl}},
-      {K::TmpInternalFluxes, {D::TmpState}},
+      {K::TmpInternalFluxes, {D::TmpState, D::TmpDeriv, D::TempDiff}},
       {K::ScalarUpdate, {D::ReyState}},
       {K::MassMovUpdate, {D::BottomEl}},
       {K::MorMixedSedGroup1, {D::GrFrAcL1, D::GrFrSL01, D::GrFrSL11}},

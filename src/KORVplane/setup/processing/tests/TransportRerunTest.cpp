@@ -1,7 +1,8 @@
 // Re-runs of the 2D model with transported scalars: the dam break of examples/dam_break (its
 // command file, its mesh as its run.sh makes it) carrying, one model at a time, two tracers
-// without and with diffusion, a suspended sand over a movable bed, and k and epsilon with a
-// tracer that their eddy viscosity diffuses. The walls give every family's gradient variables
+// without and with diffusion, a suspended sand over a movable bed, k and epsilon with a tracer
+// that their eddy viscosity diffuses, and a diffusing water temperature (its diffusion tensors
+// computed at the end of a step for the next). The walls give every family's gradient variables
 // values near the rim cells, which a step carries on to the next. Each model is run to 6 s with
 // an output every 0.5 s; then, at two output times drawn with a fixed seed, run to that time and
 // re-run from its results file there: every state the re-run writes equals the uninterrupted
@@ -9,7 +10,10 @@
 #include "BoundaryTestSupport.h"
 #include "TransportRunSupport.h"
 
+#include "h5io/File.h"
+
 #include <gtest/gtest.h>
+#include <hdf5.h>
 
 #include <algorithm>
 #include <cmath>
@@ -56,6 +60,33 @@ const char* const suspendedSand = R"({
               "INITIAL": {"type": "uniform", "concentration": [2.65]}}
 })";
 
+// A water temperature of 15 degrees in the reservoir and 5 in the tailwater that diffuses at
+// constant coefficients.
+nlohmann::json diffusingTemperature() {
+  return {{"PARAMETER", {{"fluid_specific_heat", 4186}}},
+          {"DIFFUSION",
+           {{"diffusion_type", "constant"},
+            {"maximum_relaxation_parameter", 0.5},
+            {"longitudinal_diffusion_coeff", 0.2},
+            {"transversal_diffusion_coeff", 0.05}}},
+          {"INITIAL",
+           {{"type", "region_defined"},
+            {"regions",
+             {{{"region_name", "reservoir"}, {"value", 15.0}}, {{"region_name", "tailwater"}, {"value", 5.0}}}}}}};
+}
+
+// The dam break's command file with the mesh its run.sh makes written into folder.
+nlohmann::json damBreakCommand(const fs::path& folder) {
+  fs::create_directories(folder);
+  const korv::testing::ProcessResult meshed = korv::testing::runProcess(
+      "/usr/bin/python3",
+      {example + "/../tools/make_mesh.py", "--nx", "400", "--ny", "4", "--length", "100", "--width", "1", "--split-x",
+       "50", (folder / "channel.2dm").string()},
+      folder.string());
+  EXPECT_EQ(meshed.exitCode, 0) << meshed.out << meshed.err;
+  return nlohmann::json::parse(std::ifstream(example + "/dam_break.json"));
+}
+
 // The cells whose rows differ and the largest difference.
 std::pair<std::size_t, double> differences(const std::vector<std::vector<double>>& found,
                                            const std::vector<std::vector<double>>& expected) {
@@ -95,20 +126,15 @@ TEST(TransportRerun, TheDamBreakReRunAtSeededTimesEndsWithTheUninterruptedRunsSt
          damBreakTracers({{"tracers_start", 0}, {"num_tracers", 2}, {"tracer_turb_coef_l", {1.0, 1.0}},
                           {"tracer_turb_coef_t", {1.0, 1.0}}})}},
        {"CellsAll/TrbState", "CellsAll/ReyState", "CellsAll/TrcState"}},
+      {"diffusing_temperature", {{"/TEMPERATURE", diffusingTemperature()}},
+       {"CellsAll/TmpDeriv", "CellsAll/TmpState", "CellsAll/TempDiff"}},
   };
   const int outputs = 12;  // every 0.5 s up to 6 s
   std::mt19937 draw(109);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const fs::path folder = testFolder() / c.name;
-    fs::create_directories(folder);
-    const korv::testing::ProcessResult meshed = korv::testing::runProcess(
-        "/usr/bin/python3",
-        {example + "/../tools/make_mesh.py", "--nx", "400", "--ny", "4", "--length", "100", "--width", "1", "--split-x",
-         "50", (folder / "channel.2dm").string()},
-        folder.string());
-    ASSERT_EQ(meshed.exitCode, 0) << meshed.out << meshed.err;
-    nlohmann::json command = nlohmann::json::parse(std::ifstream(example + "/dam_break.json"));
+    nlohmann::json command = damBreakCommand(folder);
     for (const auto& [pointer, block] : c.blocks) at(command, plane + pointer) = block;
     SimulationRun whole;
     whole.end = 6.0;
@@ -147,6 +173,36 @@ TEST(TransportRerun, TheDamBreakReRunAtSeededTimesEndsWithTheUninterruptedRunsSt
         }
     }
   }
+}
+
+// A results file written before it kept the temperature's gradient variables and diffusion
+// tensors (here with them taken out) still re-runs, saying what starts anew, and its re-run's
+// outputs keep them again.
+TEST(TransportRerun, AReRunFromAFileWithoutTheTemperaturesRelaxationStateSaysWhatStartsAnew) {
+  const fs::path folder = testFolder();
+  nlohmann::json command = damBreakCommand(folder);
+  at(command, plane + "/TEMPERATURE") = diffusingTemperature();
+  SimulationRun whole;
+  whole.end = 3.0;
+  whole.out = 0.5;
+  whole.outputs = {"water_depth"};
+  const ModelRun model = runModel(folder, command, whole);
+  ASSERT_TRUE(model.succeeded()) << model.printed();
+  {
+    const h5io::File results = h5io::openFile((folder / whole.results).string(), H5F_ACC_RDWR);
+    for (const char* group : {"/RESULTS/CellsAll/TmpDeriv", "/RESULTS/CellsAll/TempDiff"})
+      ASSERT_GE(H5Ldelete(results.id(), group, H5P_DEFAULT), 0) << group;
+  }
+  SimulationRun rerun = whole;
+  rerun.start = 1.5;
+  const korv::testing::ProcessResult second = runSimulation(folder, rerun);
+  ASSERT_EQ(second.exitCode, 0) << second.out << second.err;
+  for (const char* said : {"keeps no 'CellsAll/TmpDeriv'", "gradient variables start anew as in a new run",
+                           "keeps no 'CellsAll/TempDiff'", "diffusion tensors (its first step does not diffuse)"})
+    EXPECT_NE(second.out.find(said), std::string::npos) << said << "\n" << second.out;
+  const std::size_t cells = stored(folder / whole.results, "CellsAll/TmpState", 6).size();
+  for (const char* state : {"CellsAll/TmpDeriv", "CellsAll/TempDiff"})
+    EXPECT_EQ(stored(folder / whole.results, state, 6).size(), cells) << state;
 }
 
 }  // namespace
