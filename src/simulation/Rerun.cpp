@@ -24,7 +24,7 @@ namespace {
 
 // Arrays that results files keep only since a re-run needed them to follow the earlier run, and
 // what starts anew when a file written before lacks them: the re-run then takes them from the
-// runfile (or, being computed by the run, starts them as a new run does) and says so. Every
+// runfile (or, being computed by the run, computes them anew at its start) and says so. Every
 // other re-run array must be in the file.
 struct LaterKept {
   model::DataID id;
@@ -35,6 +35,13 @@ constexpr LaterKept laterKept[] = {
     {model::DataID::LagBType, "the random states of the particles' inflow edges"},
     {model::DataID::TmpDeriv, "the water temperature's gradient variables"},
     {model::DataID::TempDiff, "the water temperature's diffusion tensors (its first step does not diffuse)"},
+    {model::DataID::BotRefEl, "the vegetation's reference bed elevations"},
+    {model::DataID::UprootEl, "the vegetation's uprooting elevations"},
+    {model::DataID::BurialEl, "the vegetation's burial elevations"},
+    {model::DataID::RootDpEl, "the vegetation's lowest root elevations"},
+    {model::DataID::BioADens, "the vegetation's above-ground biomass densities"},
+    {model::DataID::BioBDens, "the vegetation's below-ground biomass densities"},
+    {model::DataID::StrGrain, "the vegetation's grain friction values"},
 };
 
 const LaterKept* keptOnlyByLaterFiles(model::DataID id) {
@@ -121,7 +128,7 @@ void KORVcommon::prepareRerun(const std::string& outputOption, double startTime)
     const bool computed = model_->getData(later->id)->isDerived();
     std::cout << " -> warning: the results file <" << outputFileName_ << "> keeps no '" << path
               << "' (it was written before it kept it): " << later->anew << " start anew "
-              << (computed ? "as in a new run" : "from <" + runfileName_ + ">")
+              << (computed ? "at the re-run's start" : "from <" + runfileName_ + ">")
               << ", so what depends on them does not go on as in the earlier run" << std::endl;
   }
   std::cout << " -> Re-run properly set at " << startTime << " [s]" << std::endl;

@@ -1,8 +1,9 @@
 // Re-runs of the 2D model with transported scalars: the dam break of examples/dam_break (its
 // command file, its mesh as its run.sh makes it) carrying, one model at a time, two tracers
 // without and with diffusion, a suspended sand over a movable bed, k and epsilon with a tracer
-// that their eddy viscosity diffuses, and a diffusing water temperature (its diffusion tensors
-// computed at the end of a step for the next). The walls give every family's gradient variables
+// that their eddy viscosity diffuses, a diffusing water temperature (its diffusion tensors
+// computed at the end of a step for the next), and plants on a movable bed (their references
+// fixed from the bed of the start). The walls give every family's gradient variables
 // values near the rim cells, which a step carries on to the next. Each model is run to 6 s with
 // an output every 0.5 s; then, at two output times drawn with a fixed seed, run to that time and
 // re-run from its results file there: every state the re-run writes equals the uninterrupted
@@ -87,6 +88,30 @@ nlohmann::json damBreakCommand(const fs::path& folder) {
   return nlohmann::json::parse(std::ifstream(example + "/dam_break.json"));
 }
 
+// Plants on a bed of 0.5 mm sand that the dam break moves: in the reservoir denser, with deeper
+// roots, than in the tailwater. Their friction is Strickler's.
+const char* const vegetatedSand = R"({
+  "MORPHOLOGY": {
+    "PARAMETER": {"morphodynamic_start": 0, "sediment_porosity": 0.4, "sediment_density": 2650,
+                  "morphodynamic_solver": "Upwind",
+                  "ACTIVE_LAYER": {"active_layer_type": "constant", "active_layer_thickness": 0.1}},
+    "INITIAL": {"type": "mesh"},
+    "BEDLOAD": {"FORMULA": {"type": "MPM", "factor": 1}},
+    "BEDMATERIAL": {
+      "GRAIN_CLASS": {"diameters": [5e-4]},
+      "MIXTURE": [{"name": "sand", "volume_fraction": [100.0]}],
+      "SOILDEF": [{"name": "alluvium", "LAYER": [{"z_rel": -999, "mixture_name": "sand"}]}],
+      "SOIL_ASSIGNMENT": {"default_soil": "alluvium"}
+    }},
+  "VEGETATION": {
+    "PARAMETER": {"veg_strickler_fact": 0.5, "veg_theta_critical_fact": 1.5, "plant_height_fact": 1.0,
+                  "plant_height_exp": 0.5},
+    "INITIAL": {"type": "region_defined", "regions": [
+      {"region_name": "reservoir", "aboveground_biomass": 0.5, "belowground_biomass": 0.3, "rooting_depth": 0.05},
+      {"region_name": "tailwater", "aboveground_biomass": 0.8, "belowground_biomass": 0.6, "rooting_depth": 0.02}]}},
+  "FRICTION": {"type": "strickler", "default_friction": 30}
+})";
+
 // The cells whose rows differ and the largest difference.
 std::pair<std::size_t, double> differences(const std::vector<std::vector<double>>& found,
                                            const std::vector<std::vector<double>>& expected) {
@@ -128,6 +153,11 @@ TEST(TransportRerun, TheDamBreakReRunAtSeededTimesEndsWithTheUninterruptedRunsSt
        {"CellsAll/TrbState", "CellsAll/ReyState", "CellsAll/TrcState"}},
       {"diffusing_temperature", {{"/TEMPERATURE", diffusingTemperature()}},
        {"CellsAll/TmpDeriv", "CellsAll/TmpState", "CellsAll/TempDiff"}},
+      {"vegetation",
+       {{"/MORPHOLOGY", nlohmann::json::parse(vegetatedSand)["MORPHOLOGY"]},
+        {"/VEGETATION", nlohmann::json::parse(vegetatedSand)["VEGETATION"]},
+        {"/HYDRAULICS/FRICTION", nlohmann::json::parse(vegetatedSand)["FRICTION"]}},
+       {"CellsAll/VegState", "CellsAll/BottomEl", "CellsAll/HydState"}},
   };
   const int outputs = 12;  // every 0.5 s up to 6 s
   std::mt19937 draw(109);
@@ -197,7 +227,7 @@ TEST(TransportRerun, AReRunFromAFileWithoutTheTemperaturesRelaxationStateSaysWha
   rerun.start = 1.5;
   const korv::testing::ProcessResult second = runSimulation(folder, rerun);
   ASSERT_EQ(second.exitCode, 0) << second.out << second.err;
-  for (const char* said : {"keeps no 'CellsAll/TmpDeriv'", "gradient variables start anew as in a new run",
+  for (const char* said : {"keeps no 'CellsAll/TmpDeriv'", "gradient variables start anew at the re-run's start",
                            "keeps no 'CellsAll/TempDiff'", "diffusion tensors (its first step does not diffuse)"})
     EXPECT_NE(second.out.find(said), std::string::npos) << said << "\n" << second.out;
   const std::size_t cells = stored(folder / whole.results, "CellsAll/TmpState", 6).size();
