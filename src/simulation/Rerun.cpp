@@ -35,6 +35,8 @@ constexpr LaterKept laterKept[] = {
     {model::DataID::LagBType, "the random states of the particles' inflow edges"},
     {model::DataID::TmpDeriv, "the water temperature's gradient variables"},
     {model::DataID::TempDiff, "the water temperature's diffusion tensors (its first step does not diffuse)"},
+    {model::DataID::ChezyCoe, "the friction's Chezy factors of the first step"},
+    {model::DataID::ChezySus, "the suspended load's Chezy factors of the first step"},
     {model::DataID::BotRefEl, "the vegetation's reference bed elevations"},
     {model::DataID::UprootEl, "the vegetation's uprooting elevations"},
     {model::DataID::BurialEl, "the vegetation's burial elevations"},

@@ -144,13 +144,16 @@ const std::map<KernelID, std::vector<DataID>>& Kernel2OptionalData() {
 // Written at every output time and restored on a re-run: the evolving state of the model, the
 // random states of the particles (per slot) and of their inflow edges, and the temperature's
 // gradient variables and diffusion tensors (computed at the end of a step, read in the next)
-// and the vegetation's references (fixed from the bed before the flood, read by every step's
-// feedback) included. An entry flags
+// the vegetation's references (fixed from the bed before the flood, read by every step's
+// feedback) and the Chezy factors of the friction (computed from the depths before a step's
+// sources and bed changes, read by the next step's boundaries and bed load) included. An entry
+// flags
 // an array only when some kernel of the model brings it in through Kernel2Data.
 const std::map<KernelID, std::vector<DataID>>& Kernel2RerunData() {
   using K = KernelID;
   using D = DataID;
   static const std::map<KernelID, std::vector<DataID>> table = {
+      {K::InitFrictionFeatures, {D::ChezyCoe, D::ChezySus}},
       {K::InitCellVegFeatures, {D::VegState, D::BotRefEl, D::UprootEl, D::BurialEl, D::RootDpEl, D::BioADens,
                                 D::BioBDens, D::StrGrain}},
       {K::TrcDiffTensors, {D::TrcState}},

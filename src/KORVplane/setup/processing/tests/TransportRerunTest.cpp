@@ -2,8 +2,10 @@
 // command file, its mesh as its run.sh makes it) carrying, one model at a time, two tracers
 // without and with diffusion, a suspended sand over a movable bed, k and epsilon with a tracer
 // that their eddy viscosity diffuses, a diffusing water temperature (its diffusion tensors
-// computed at the end of a step for the next), and plants on a movable bed (their references
-// fixed from the bed of the start). The walls give every family's gradient variables
+// computed at the end of a step for the next), plants on a movable bed (their references
+// fixed from the bed of the start), and a source filling the reservoir over a movable bed with
+// Manning friction (the friction's factors computed before the source, read by the next step's
+// bed load). The walls give every family's gradient variables
 // values near the rim cells, which a step carries on to the next. Each model is run to 6 s with
 // an output every 0.5 s; then, at two output times drawn with a fixed seed, run to that time and
 // re-run from its results file there: every state the re-run writes equals the uninterrupted
@@ -158,6 +160,12 @@ TEST(TransportRerun, TheDamBreakReRunAtSeededTimesEndsWithTheUninterruptedRunsSt
         {"/VEGETATION", nlohmann::json::parse(vegetatedSand)["VEGETATION"]},
         {"/HYDRAULICS/FRICTION", nlohmann::json::parse(vegetatedSand)["FRICTION"]}},
        {"CellsAll/VegState", "CellsAll/BottomEl", "CellsAll/HydState"}},
+      {"friction_and_a_source",
+       {{"/MORPHOLOGY", nlohmann::json::parse(vegetatedSand)["MORPHOLOGY"]},
+        {"/HYDRAULICS/FRICTION", {{"type", "manning"}, {"default_friction", 0.03}}},
+        {"/HYDRAULICS/SOURCE",
+         {{{"name", "pipe"}, {"type", "total"}, {"data", 0.1}, {"region_name", "reservoir"}, {"sink", "exact"}}}}},
+       {"CellsAll/HydState", "CellsAll/BottomEl", "CellsAll/ChezyCoe"}},
   };
   const int outputs = 12;  // every 0.5 s up to 6 s
   std::mt19937 draw(109);
