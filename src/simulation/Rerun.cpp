@@ -37,6 +37,7 @@ constexpr LaterKept laterKept[] = {
     {model::DataID::TempDiff, "the water temperature's diffusion tensors (its first step does not diffuse)"},
     {model::DataID::ChezyCoe, "the friction's Chezy factors of the first step"},
     {model::DataID::ChezySus, "the suspended load's Chezy factors of the first step"},
+    {model::DataID::FlowCurv, "the flow curvatures up to their next update"},
     {model::DataID::BotRefEl, "the vegetation's reference bed elevations"},
     {model::DataID::UprootEl, "the vegetation's uprooting elevations"},
     {model::DataID::BurialEl, "the vegetation's burial elevations"},

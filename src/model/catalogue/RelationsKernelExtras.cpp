@@ -145,8 +145,9 @@ const std::map<KernelID, std::vector<DataID>>& Kernel2OptionalData() {
 // random states of the particles (per slot) and of their inflow edges, and the temperature's
 // gradient variables and diffusion tensors (computed at the end of a step, read in the next)
 // the vegetation's references (fixed from the bed before the flood, read by every step's
-// feedback) and the Chezy factors of the friction (computed from the depths before a step's
-// sources and bed changes, read by the next step's boundaries and bed load) included. An entry
+// feedback), the Chezy factors of the friction (computed from the depths before a step's
+// sources and bed changes, read by the next step's boundaries and bed load) and the flow
+// curvature (computed every so often, read by the steps in between) included. An entry
 // flags
 // an array only when some kernel of the model brings it in through Kernel2Data.
 const std::map<KernelID, std::vector<DataID>>& Kernel2RerunData() {
@@ -154,6 +155,7 @@ const std::map<KernelID, std::vector<DataID>>& Kernel2RerunData() {
   using D = DataID;
   static const std::map<KernelID, std::vector<DataID>> table = {
       {K::InitFrictionFeatures, {D::ChezyCoe, D::ChezySus}},
+      {K::CalCCurvature, {D::FlowCurv}},
       {K::InitCellVegFeatures, {D::VegState, D::BotRefEl, D::UprootEl, D::BurialEl, D::RootDpEl, D::BioADens,
                                 D::BioBDens, D::StrGrain}},
       {K::TrcDiffTensors, {D::TrcState}},

@@ -5,7 +5,7 @@
 // computed at the end of a step for the next), plants on a movable bed (their references
 // fixed from the bed of the start), and a source filling the reservoir over a movable bed with
 // Manning friction (the friction's factors computed before the source, read by the next step's
-// bed load). The walls give every family's gradient variables
+// bed load), and bed load turned by the flow's curvature, computed every 0.3 s. The walls give every family's gradient variables
 // values near the rim cells, which a step carries on to the next. Each model is run to 6 s with
 // an output every 0.5 s; then, at two output times drawn with a fixed seed, run to that time and
 // re-run from its results file there: every state the re-run writes equals the uninterrupted
@@ -166,6 +166,12 @@ TEST(TransportRerun, TheDamBreakReRunAtSeededTimesEndsWithTheUninterruptedRunsSt
         {"/HYDRAULICS/SOURCE",
          {{{"name", "pipe"}, {"type", "total"}, {"data", 0.1}, {"region_name", "reservoir"}, {"sink", "exact"}}}}},
        {"CellsAll/HydState", "CellsAll/BottomEl", "CellsAll/ChezyCoe"}},
+      {"curvature",
+       {{"/MORPHOLOGY", nlohmann::json::parse(vegetatedSand)["MORPHOLOGY"]},
+        {"/MORPHOLOGY/BEDLOAD/DIRECTION",
+         {{"LATERAL_SLOPE", {{"factor", 1.0}}}, {"CURVATURE", {{"factor", 7}, {"update_time", 0.3}}}}},
+        {"/HYDRAULICS/FRICTION", {{"type", "manning"}, {"default_friction", 0.03}}}},
+       {"CellsAll/HydState", "CellsAll/BottomEl", "CellsAll/FlowCurv"}},
   };
   const int outputs = 12;  // every 0.5 s up to 6 s
   std::mt19937 draw(109);
