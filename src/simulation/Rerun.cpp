@@ -79,15 +79,14 @@ void KORVcommon::prepareRerun(const std::string& outputOption, double startTime)
   const dataio::ResultReader reader(outputFileName_);
   withFileContext(initializingFailed, [&] {
     checkRerunMesh(reader.file());
+    std::vector<model::DataID> later;
     for (model::DataID id : optionalDataIds) {
-      const std::string path = model_->getData(id)->getPath();
-      const LaterKept* later = keptOnlyByLaterFiles(id);
-      if (later && !reader.contains(model::ResultsGroup + path)) {
-        notKept.emplace_back(path, later);
+      if (keptOnlyByLaterFiles(id)) {
+        later.push_back(id);
         continue;
       }
       restoredDataIds.push_back(id);
-      names.push_back(path);
+      names.push_back(model_->getData(id)->getPath());
     }
     index = reader.findOutputIndex(names, startTime, 100);
     if (index < 0) {
@@ -102,6 +101,16 @@ void KORVcommon::prepareRerun(const std::string& outputOption, double startTime)
         if (time >= 0.0) text << std::exchange(separator, ", ") << time;
       text << (std::string(separator) == ", " ? " s." : "and no output at all.");
       korv::fail(text.str());
+    }
+    // At the output it starts from: a file continued by a later version keeps them only from
+    // the outputs that version wrote.
+    for (model::DataID id : later) {
+      const std::string path = model_->getData(id)->getPath();
+      if (reader.contains(dataio::resultDatasetPath(path, index))) {
+        restoredDataIds.push_back(id);
+      } else {
+        notKept.emplace_back(path, keptOnlyByLaterFiles(id));
+      }
     }
   });
   outputIndex = index;

@@ -13,6 +13,7 @@
 #include "BoundaryTestSupport.h"
 #include "TransportRunSupport.h"
 
+#include "dataio/ResultReader.h"
 #include "h5io/File.h"
 
 #include <gtest/gtest.h>
@@ -114,6 +115,32 @@ const char* const vegetatedSand = R"({
   "FRICTION": {"type": "strickler", "default_friction": 30}
 })";
 
+// Blocks below the plane: pointer -> block.
+using Blocks = std::vector<std::pair<std::string, nlohmann::json>>;
+
+Blocks vegetationBlocks() {
+  const nlohmann::json blocks = nlohmann::json::parse(vegetatedSand);
+  return {{"/MORPHOLOGY", blocks["MORPHOLOGY"]},
+          {"/VEGETATION", blocks["VEGETATION"]},
+          {"/HYDRAULICS/FRICTION", blocks["FRICTION"]}};
+}
+
+const nlohmann::json manning = {{"type", "manning"}, {"default_friction", 0.03}};
+
+Blocks frictionAndSourceBlocks() {
+  return {{"/MORPHOLOGY", nlohmann::json::parse(vegetatedSand)["MORPHOLOGY"]},
+          {"/HYDRAULICS/FRICTION", manning},
+          {"/HYDRAULICS/SOURCE",
+           {{{"name", "pipe"}, {"type", "total"}, {"data", 0.1}, {"region_name", "reservoir"}, {"sink", "exact"}}}}};
+}
+
+Blocks curvatureBlocks() {
+  return {{"/MORPHOLOGY", nlohmann::json::parse(vegetatedSand)["MORPHOLOGY"]},
+          {"/MORPHOLOGY/BEDLOAD/DIRECTION",
+           {{"LATERAL_SLOPE", {{"factor", 1.0}}}, {"CURVATURE", {{"factor", 7}, {"update_time", 0.3}}}}},
+          {"/HYDRAULICS/FRICTION", manning}};
+}
+
 // The cells whose rows differ and the largest difference.
 std::pair<std::size_t, double> differences(const std::vector<std::vector<double>>& found,
                                            const std::vector<std::vector<double>>& expected) {
@@ -130,7 +157,7 @@ std::pair<std::size_t, double> differences(const std::vector<std::vector<double>
 TEST(TransportRerun, TheDamBreakReRunAtSeededTimesEndsWithTheUninterruptedRunsStates) {
   struct Case {
     const char* name;
-    std::vector<std::pair<std::string, nlohmann::json>> blocks;  // pointer below the plane -> block
+    Blocks blocks;
     std::vector<std::string> states;  // the first: its gradient variable (column 1) near the walls
   };
   const Case cases[] = {
@@ -155,23 +182,10 @@ TEST(TransportRerun, TheDamBreakReRunAtSeededTimesEndsWithTheUninterruptedRunsSt
        {"CellsAll/TrbState", "CellsAll/ReyState", "CellsAll/TrcState"}},
       {"diffusing_temperature", {{"/TEMPERATURE", diffusingTemperature()}},
        {"CellsAll/TmpDeriv", "CellsAll/TmpState", "CellsAll/TempDiff"}},
-      {"vegetation",
-       {{"/MORPHOLOGY", nlohmann::json::parse(vegetatedSand)["MORPHOLOGY"]},
-        {"/VEGETATION", nlohmann::json::parse(vegetatedSand)["VEGETATION"]},
-        {"/HYDRAULICS/FRICTION", nlohmann::json::parse(vegetatedSand)["FRICTION"]}},
-       {"CellsAll/VegState", "CellsAll/BottomEl", "CellsAll/HydState"}},
-      {"friction_and_a_source",
-       {{"/MORPHOLOGY", nlohmann::json::parse(vegetatedSand)["MORPHOLOGY"]},
-        {"/HYDRAULICS/FRICTION", {{"type", "manning"}, {"default_friction", 0.03}}},
-        {"/HYDRAULICS/SOURCE",
-         {{{"name", "pipe"}, {"type", "total"}, {"data", 0.1}, {"region_name", "reservoir"}, {"sink", "exact"}}}}},
+      {"vegetation", vegetationBlocks(), {"CellsAll/VegState", "CellsAll/BottomEl", "CellsAll/HydState"}},
+      {"friction_and_a_source", frictionAndSourceBlocks(),
        {"CellsAll/HydState", "CellsAll/BottomEl", "CellsAll/ChezyCoe"}},
-      {"curvature",
-       {{"/MORPHOLOGY", nlohmann::json::parse(vegetatedSand)["MORPHOLOGY"]},
-        {"/MORPHOLOGY/BEDLOAD/DIRECTION",
-         {{"LATERAL_SLOPE", {{"factor", 1.0}}}, {"CURVATURE", {{"factor", 7}, {"update_time", 0.3}}}}},
-        {"/HYDRAULICS/FRICTION", {{"type", "manning"}, {"default_friction", 0.03}}}},
-       {"CellsAll/HydState", "CellsAll/BottomEl", "CellsAll/FlowCurv"}},
+      {"curvature", curvatureBlocks(), {"CellsAll/HydState", "CellsAll/BottomEl", "CellsAll/FlowCurv"}},
   };
   const int outputs = 12;  // every 0.5 s up to 6 s
   std::mt19937 draw(109);
@@ -219,34 +233,60 @@ TEST(TransportRerun, TheDamBreakReRunAtSeededTimesEndsWithTheUninterruptedRunsSt
   }
 }
 
-// A results file written before it kept the temperature's gradient variables and diffusion
-// tensors (here with them taken out) still re-runs, saying what starts anew, and its re-run's
-// outputs keep them again.
-TEST(TransportRerun, AReRunFromAFileWithoutTheTemperaturesRelaxationStateSaysWhatStartsAnew) {
-  const fs::path folder = testFolder();
-  nlohmann::json command = damBreakCommand(folder);
-  at(command, plane + "/TEMPERATURE") = diffusingTemperature();
-  SimulationRun whole;
-  whole.end = 3.0;
-  whole.out = 0.5;
-  whole.outputs = {"water_depth"};
-  const ModelRun model = runModel(folder, command, whole);
-  ASSERT_TRUE(model.succeeded()) << model.printed();
-  {
-    const h5io::File results = h5io::openFile((folder / whole.results).string(), H5F_ACC_RDWR);
-    for (const char* group : {"/RESULTS/CellsAll/TmpDeriv", "/RESULTS/CellsAll/TempDiff"})
-      ASSERT_GE(H5Ldelete(results.id(), group, H5P_DEFAULT), 0) << group;
+// A results file begun by a version that did not keep what a step leaves for the next (here
+// with those arrays taken out of its outputs up to 1.5 s) and continued by this one: the re-run
+// from 1.5 s says what starts anew, its outputs keep them again, and a re-run from one of those
+// says nothing.
+TEST(TransportRerun, AReRunFromAnOutputWrittenBeforeItKeptAStateSaysWhatStartsAnew) {
+  struct Case {
+    const char* name;
+    Blocks blocks;
+    std::vector<std::string> arrays;  // kept only by later files
+    const char* said;                 // what starts anew
+  };
+  const Case cases[] = {
+      {"temperature", {{"/TEMPERATURE", diffusingTemperature()}}, {"CellsAll/TmpDeriv", "CellsAll/TempDiff"},
+       "the water temperature's gradient variables start anew at the re-run's start"},
+      {"vegetation", vegetationBlocks(),
+       {"CellsAll/BotRefEl", "CellsAll/UprootEl", "CellsAll/BurialEl", "CellsAll/RootDpEl", "CellsAll/BioADens",
+        "CellsAll/BioBDens", "CellsAll/StrGrain"},
+       "the vegetation's reference bed elevations start anew at the re-run's start"},
+      {"friction", frictionAndSourceBlocks(), {"CellsAll/ChezyCoe", "CellsAll/ChezySus"},
+       "the friction's Chezy factors of the first step start anew at the re-run's start"},
+      {"curvature", curvatureBlocks(), {"CellsAll/FlowCurv"},
+       "the flow curvatures up to their next update start anew at the re-run's start"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path folder = testFolder() / c.name;
+    nlohmann::json command = damBreakCommand(folder);
+    for (const auto& [pointer, block] : c.blocks) at(command, plane + pointer) = block;
+    SimulationRun whole;
+    whole.end = 3.0;
+    whole.out = 0.5;
+    whole.outputs = {"water_depth"};
+    const ModelRun model = runModel(folder, command, whole);
+    ASSERT_TRUE(model.succeeded()) << model.printed();
+    {
+      const h5io::File results = h5io::openFile((folder / whole.results).string(), H5F_ACC_RDWR);
+      for (const std::string& array : c.arrays)
+        for (int index = 0; index <= 3; ++index) {
+          const std::string path = dataio::resultDatasetPath(array, index);
+          ASSERT_GE(H5Ldelete(results.id(), path.c_str(), H5P_DEFAULT), 0) << path;
+        }
+    }
+    SimulationRun rerun = whole;
+    rerun.start = 1.5;
+    const korv::testing::ProcessResult second = runSimulation(folder, rerun);
+    ASSERT_EQ(second.exitCode, 0) << second.out << second.err;
+    for (const std::string& array : c.arrays)
+      EXPECT_NE(second.out.find("keeps no '" + array + "'"), std::string::npos) << array << "\n" << second.out;
+    EXPECT_NE(second.out.find(c.said), std::string::npos) << second.out;
+    rerun.start = 2.5;
+    const korv::testing::ProcessResult third = runSimulation(folder, rerun);
+    ASSERT_EQ(third.exitCode, 0) << third.out << third.err;
+    EXPECT_EQ(third.out.find("warning"), std::string::npos) << third.out;
   }
-  SimulationRun rerun = whole;
-  rerun.start = 1.5;
-  const korv::testing::ProcessResult second = runSimulation(folder, rerun);
-  ASSERT_EQ(second.exitCode, 0) << second.out << second.err;
-  for (const char* said : {"keeps no 'CellsAll/TmpDeriv'", "gradient variables start anew at the re-run's start",
-                           "keeps no 'CellsAll/TempDiff'", "diffusion tensors (its first step does not diffuse)"})
-    EXPECT_NE(second.out.find(said), std::string::npos) << said << "\n" << second.out;
-  const std::size_t cells = stored(folder / whole.results, "CellsAll/TmpState", 6).size();
-  for (const char* state : {"CellsAll/TmpDeriv", "CellsAll/TempDiff"})
-    EXPECT_EQ(stored(folder / whole.results, state, 6).size(), cells) << state;
 }
 
 }  // namespace
