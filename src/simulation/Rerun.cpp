@@ -22,11 +22,35 @@ namespace simulation {
 
 namespace {
 
-// Arrays that results files keep only since a re-run needed them to follow the earlier run (the
-// particles' random states). A file written before lacks them; the re-run then takes them from
-// the runfile and says so. Every other re-run array must be in the file.
-bool keptOnlyByLaterFiles(model::DataID id) {
-  return id == model::DataID::LagAttr || id == model::DataID::LagBType;
+// Arrays that results files keep only since a re-run needed them to follow the earlier run, and
+// what starts anew when a file written before lacks them: the re-run then takes them from the
+// runfile (or, being computed by the run, computes them anew at its start) and says so. Every
+// other re-run array must be in the file.
+struct LaterKept {
+  model::DataID id;
+  const char* anew;  // what does not go on as in the earlier run
+};
+constexpr LaterKept laterKept[] = {
+    {model::DataID::LagAttr, "the particles' random states"},
+    {model::DataID::LagBType, "the random states of the particles' inflow edges"},
+    {model::DataID::TmpDeriv, "the water temperature's gradient variables"},
+    {model::DataID::TempDiff, "the water temperature's diffusion tensors (its first step does not diffuse)"},
+    {model::DataID::ChezyCoe, "the friction's Chezy factors of the first step"},
+    {model::DataID::ChezySus, "the suspended load's Chezy factors of the first step"},
+    {model::DataID::FlowCurv, "the flow curvatures up to their next update"},
+    {model::DataID::BotRefEl, "the vegetation's reference bed elevations"},
+    {model::DataID::UprootEl, "the vegetation's uprooting elevations"},
+    {model::DataID::BurialEl, "the vegetation's burial elevations"},
+    {model::DataID::RootDpEl, "the vegetation's lowest root elevations"},
+    {model::DataID::BioADens, "the vegetation's above-ground biomass densities"},
+    {model::DataID::BioBDens, "the vegetation's below-ground biomass densities"},
+    {model::DataID::StrGrain, "the vegetation's grain friction values"},
+};
+
+const LaterKept* keptOnlyByLaterFiles(model::DataID id) {
+  for (const LaterKept& kept : laterKept)
+    if (kept.id == id) return &kept;
+  return nullptr;
 }
 
 }  // namespace
@@ -49,20 +73,20 @@ void KORVcommon::prepareRerun(const std::string& outputOption, double startTime)
     korv::fail(text.str());
   }
   std::vector<std::string> names;
-  std::vector<std::string> notKept;
+  std::vector<std::pair<std::string, const LaterKept*>> notKept;
   std::int32_t index = -1;
   // One opening of the results file serves the checks, the times and the state read below.
   const dataio::ResultReader reader(outputFileName_);
   withFileContext(initializingFailed, [&] {
     checkRerunMesh(reader.file());
+    std::vector<model::DataID> later;
     for (model::DataID id : optionalDataIds) {
-      const std::string path = model_->getData(id)->getPath();
-      if (keptOnlyByLaterFiles(id) && !reader.contains(model::ResultsGroup + path)) {
-        notKept.push_back(path);
+      if (keptOnlyByLaterFiles(id)) {
+        later.push_back(id);
         continue;
       }
       restoredDataIds.push_back(id);
-      names.push_back(path);
+      names.push_back(model_->getData(id)->getPath());
     }
     index = reader.findOutputIndex(names, startTime, 100);
     if (index < 0) {
@@ -77,6 +101,16 @@ void KORVcommon::prepareRerun(const std::string& outputOption, double startTime)
         if (time >= 0.0) text << std::exchange(separator, ", ") << time;
       text << (std::string(separator) == ", " ? " s." : "and no output at all.");
       korv::fail(text.str());
+    }
+    // At the output it starts from: a file continued by a later version keeps them only from
+    // the outputs that version wrote.
+    for (model::DataID id : later) {
+      const std::string path = model_->getData(id)->getPath();
+      if (reader.contains(dataio::resultDatasetPath(path, index))) {
+        restoredDataIds.push_back(id);
+      } else {
+        notKept.emplace_back(path, keptOnlyByLaterFiles(id));
+      }
     }
   });
   outputIndex = index;
@@ -102,10 +136,12 @@ void KORVcommon::prepareRerun(const std::string& outputOption, double startTime)
     }
     readLoopState(results, index);
   });
-  for (const std::string& path : notKept) {
+  for (const auto& [path, later] : notKept) {
+    const bool computed = model_->getData(later->id)->isDerived();
     std::cout << " -> warning: the results file <" << outputFileName_ << "> keeps no '" << path
-              << "' (it was written before it kept it): the re-run takes it from <" << runfileName_
-              << ">, so what depends on it does not go on as in the earlier run" << std::endl;
+              << "' (it was written before it kept it): " << later->anew << " start anew "
+              << (computed ? "at the re-run's start" : "from <" + runfileName_ + ">")
+              << ", so what depends on them does not go on as in the earlier run" << std::endl;
   }
   std::cout << " -> Re-run properly set at " << startTime << " [s]" << std::endl;
 }

@@ -142,20 +142,29 @@ const std::map<KernelID, std::vector<DataID>>& Kernel2OptionalData() {
 }
 
 // Written at every output time and restored on a re-run: the evolving state of the model, the
-// random states of the particles (per slot) and of their inflow edges included. An entry flags
+// random states of the particles (per slot) and of their inflow edges, and the temperature's
+// gradient variables and diffusion tensors (computed at the end of a step, read in the next)
+// the vegetation's references (fixed from the bed before the flood, read by every step's
+// feedback), the Chezy factors of the friction (computed from the depths before a step's
+// sources and bed changes, read by the next step's boundaries and bed load) and the flow
+// curvature (computed every so often, read by the steps in between) included. An entry
+// flags
 // an array only when some kernel of the model brings it in through Kernel2Data.
 const std::map<KernelID, std::vector<DataID>>& Kernel2RerunData() {
   using K = KernelID;
   using D = DataID;
   static const std::map<KernelID, std::vector<DataID>> table = {
-      {K::InitCellVegFeatures, {D::VegState}},
+      {K::InitFrictionFeatures, {D::ChezyCoe, D::ChezySus}},
+      {K::CalCCurvature, {D::FlowCurv}},
+      {K::InitCellVegFeatures, {D::VegState, D::BotRefEl, D::UprootEl, D::BurialEl, D::RootDpEl, D::BioADens,
+                                D::BioBDens, D::StrGrain}},
       {K::TrcDiffTensors, {D::TrcState}},
       {K::SusDiffTensors, {D::SusState}},
       {K::HydInternalFluxes, {D::HydState_CellsAll}},
       {K::SclInternalFluxes, {D::TrbState}},
       {K::MorBedloadTransport, {D::AcLThick, D::SubLayEl, D::SubLayId}},
       {K::MorInternalFluxes, {D::BottomEl}},
-      {K::TmpInternalFluxes, {D::TmpState}},
+      {K::TmpInternalFluxes, {D::TmpState, D::TmpDeriv, D::TempDiff}},
       {K::ScalarUpdate, {D::ReyState}},
       {K::MassMovUpdate, {D::BottomEl}},
       {K::MorMixedSedGroup1, {D::GrFrAcL1, D::GrFrSL01, D::GrFrSL11}},

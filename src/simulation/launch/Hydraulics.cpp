@@ -36,7 +36,10 @@ void launchInitCellHydFeatures(KORVdomain& domain) {
                    own(domain, DataID::IsWetted, Access::Write));
 }
 
+// A re-run goes on with the factors the earlier run's last step computed (from the depths before
+// that step's sources and bed changes), as its first step's boundaries and bed load read them.
 void launchInitFrictionFeatures(KORVdomain& domain) {
+  if (domain.restoredFromResults(DataID::ChezyCoe) && domain.restoredFromResults(DataID::ChezySus)) return;
   const int suspended = flagWhen(ParameterID::FricSuspOn, 1);
   parloop::parLoop(loopName(domain, KernelID::InitFrictionFeatures, "kernel_HYDRAULICS_InitializeFriction"),
                    domain.set(SetID::CellsAll), body<kernels::kernel_HYDRAULICS_InitializeFriction<Real>>,

@@ -23,10 +23,14 @@ namespace simulation::launch {
 
 namespace {
 
+// The flow curvature is computed every so often and read by every step in between: a re-run
+// goes on with the one its results file kept.
 void launchInitCellMorFeatures(KORVdomain& domain) {
+  const int clearCurvature = domain.restoredFromResults(DataID::FlowCurv) ? 0 : 1;
   parloop::parLoop(loopName(domain, KernelID::InitCellMorFeatures, "kernel_MORPHOLOGY_InitializeCellFeatures"),
                    domain.set(SetID::CellsAll), body<kernels::kernel_MORPHOLOGY_InitializeCellFeatures<Real>>,
-                   own(domain, DataID::FlowCurv, Access::Write),
+                   argGbl(&clearCurvature, 1, Access::Read),
+                   own(domain, DataID::FlowCurv, Access::ReadWrite),
                    own(domain, DataID::BedGrdnt, Access::Write));
 }
 

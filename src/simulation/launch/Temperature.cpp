@@ -29,11 +29,17 @@ namespace {
 int diffusionType() { return kernels::intParameter(ParameterID::TmpDiffusionType); }
 int diffuses() { return diffusionType() != kernels::NoTemperatureDiffusion ? 1 : 0; }
 
+// A re-run goes on with the relaxation variables and tensors its results file kept.
 void launchInitCellTmpFeatures(KORVdomain& domain) {
+  const int clearDeriv = domain.restoredFromResults(DataID::TmpDeriv) ? 0 : 1;
+  const int clearDiff = domain.restoredFromResults(DataID::TempDiff) ? 0 : 1;
+  if (clearDeriv == 0 && clearDiff == 0) return;
   parloop::parLoop(loopName(domain, KernelID::InitCellTmpFeatures, "kernel_TEMPERATURE_InitializeCellFeatures"),
                    domain.set(SetID::CellsAll), body<kernels::kernel_TEMPERATURE_InitializeCellFeatures<Real>>,
-                   own(domain, DataID::TmpDeriv, Access::Write),
-                   own(domain, DataID::TempDiff, Access::Write));
+                   argGbl(&clearDeriv, 1, Access::Read),
+                   argGbl(&clearDiff, 1, Access::Read),
+                   ownIf(clearDeriv, domain, DataID::TmpDeriv, Access::Write),
+                   ownIf(clearDiff, domain, DataID::TempDiff, Access::Write));
 }
 
 void launchTmpTimeStepCalculation(KORVdomain& domain) {

@@ -12,23 +12,30 @@ namespace simulation::launch {
 
 namespace {
 
+// The references a re-run restored (all of them: a file keeps them together) stay as the run
+// that wrote them fixed them from its own start's bed.
 void launchInitCellVegFeatures(KORVdomain& domain) {
   const int morph = morphologyStarted(domain) ? 1 : 0;
+  int restored = 1;
+  for (DataID id : {DataID::BotRefEl, DataID::UprootEl, DataID::BurialEl, DataID::RootDpEl, DataID::BioADens,
+                    DataID::BioBDens, DataID::StrGrain})
+    if (!domain.restoredFromResults(id)) restored = 0;
   parloop::parLoop(loopName(domain, KernelID::InitCellVegFeatures, "kernel_VEGETATION_InitializeCellFeatures"),
                    domain.set(SetID::CellsAll), body<kernels::kernel_VEGETATION_InitializeCellFeatures<Real>>,
                    argGbl(&morph, 1, Access::Read),
+                   argGbl(&restored, 1, Access::Read),
                    own(domain, DataID::BottomEl, Access::Read),
                    own(domain, DataID::VegState, Access::ReadWrite),
                    own(domain, DataID::Friction, Access::ReadWrite),
-                   own(domain, DataID::BotRefEl, Access::Write),
-                   own(domain, DataID::UprootEl, Access::Write),
-                   own(domain, DataID::BurialEl, Access::Write),
-                   own(domain, DataID::BioADens, Access::Write),
-                   own(domain, DataID::BioBDens, Access::Write),
+                   own(domain, DataID::BotRefEl, Access::ReadWrite),
+                   own(domain, DataID::UprootEl, Access::ReadWrite),
+                   own(domain, DataID::BurialEl, Access::ReadWrite),
+                   own(domain, DataID::BioADens, Access::ReadWrite),
+                   own(domain, DataID::BioBDens, Access::ReadWrite),
                    own(domain, DataID::StrRatio, Access::Write),
-                   own(domain, DataID::StrGrain, Access::Write),
+                   own(domain, DataID::StrGrain, Access::ReadWrite),
                    own(domain, DataID::WaterTEl, Access::Write),
-                   own(domain, DataID::RootDpEl, Access::Write));
+                   own(domain, DataID::RootDpEl, Access::ReadWrite));
 }
 
 void launchVegFeedbacks(KORVdomain& domain) {

@@ -1,6 +1,8 @@
 // Bodies of the cell kernels that prepare the Shields stresses of the bed-load formulas:
 //
-//   kernel_MORPHOLOGY_InitializeCellFeatures  flow curvature and bed gradient start at 0
+//   kernel_MORPHOLOGY_InitializeCellFeatures  flow curvature and bed gradient start at 0 (the
+//                                             curvature only where `clearCurvature`: a re-run
+//                                             keeps the one its results file kept)
 //   kernel_MORPHOLOGY_CalcCritShieldsStress   critical Shields parameter of the cell: Yalin and
 //                                             da Silva (2001) from the mean diameter
 //                                             (ThetaCriticalType 1, physics/Shields.h) or
@@ -24,8 +26,9 @@
 namespace kernels {
 
 template <typename Real>
-PARLOOP_HOST_DEVICE inline void kernel_MORPHOLOGY_InitializeCellFeatures(Real* flowCurv, Real* bedGrdnt) {
-  *flowCurv = Real(0);
+PARLOOP_HOST_DEVICE inline void kernel_MORPHOLOGY_InitializeCellFeatures(const int* clearCurvature, Real* flowCurv,
+                                                                         Real* bedGrdnt) {
+  if (*clearCurvature != 0) *flowCurv = Real(0);
   bedGrdnt[0] = Real(0);
   bedGrdnt[1] = Real(0);
 }

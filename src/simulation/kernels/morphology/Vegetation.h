@@ -6,6 +6,9 @@
 // bed-changing kernels of a step. The above-ground biomass moves the friction from the grain
 // Strickler value (StrGrain) towards VegStrickler and gives the bed-load ratio StrRatio. The
 // friction values are Strickler values: the setup admits vegetation with Strickler friction only.
+// A re-run keeps the references of the run it continues (`restored`): its initialisation only
+// sets the friction and the ratio from them and the state, as the step they were kept at left
+// them.
 #pragma once
 
 #include <cmath>
@@ -32,12 +35,20 @@ PARLOOP_HOST_DEVICE inline Real densityOf(Real biomass, Real length) {
 
 // morph: 1 once the morphology has started; passed by the loop, not used.
 template <typename Real>
-PARLOOP_HOST_DEVICE inline void kernel_VEGETATION_InitializeCellFeatures(const int* morph, const Real* bottomEl, Real* vegState,
-                                                                         Real* friction, Real* botRefEl, Real* uprootEl, Real* burialEl,
-                                                                         Real* bioADens, Real* bioBDens, Real* strRatio, Real* strGrain,
+PARLOOP_HOST_DEVICE inline void kernel_VEGETATION_InitializeCellFeatures(const int* morph, const int* restored, const Real* bottomEl,
+                                                                         Real* vegState, Real* friction, Real* botRefEl,
+                                                                         Real* uprootEl, Real* burialEl, Real* bioADens,
+                                                                         Real* bioBDens, Real* strRatio, Real* strGrain,
                                                                          Real* waterTEl, Real* rootDpEl) {
   (void)morph;
   using model::ParameterID;
+  *waterTEl = Real(0);
+  if (*restored != 0) {
+    *friction = detail::vegetatedFriction(*strGrain, vegState[0]);
+    const Real ratio = *friction / *strGrain;
+    *strRatio = ratio * ratio;
+    return;
+  }
   if (vegState[0] == Real(0) && vegState[2] > Real(0)) vegState[0] = vegState[1] = vegState[2] = Real(0);
   const Real a = vegState[0], b = vegState[1], r = vegState[2], z = *bottomEl;
   const Real burialFactor = realParameter<Real>(ParameterID::VegBurialFactor);
@@ -53,7 +64,6 @@ PARLOOP_HOST_DEVICE inline void kernel_VEGETATION_InitializeCellFeatures(const i
   *friction = detail::vegetatedFriction(*strGrain, a);
   const Real ratio = *friction / *strGrain;
   *strRatio = ratio * ratio;
-  *waterTEl = Real(0);
 }
 
 // A cell without roots (rooting depth 0: never vegetated, or uprooted) is left as it is.

@@ -7,8 +7,9 @@
 //
 // Still water (|q| below the threshold) diffuses by `MolecularDiffu` in every direction; with
 // flow the molecular value is not added.
-// `kernel_TEMPERATURE_InitializeCellFeatures` clears the tensors and the relaxation variables
-// before the first step; `kernel_TEMPERATURE_DiffusionCoeff` computes the tensors at the end of
+// `kernel_TEMPERATURE_InitializeCellFeatures` clears the relaxation variables and the tensors
+// before the first step (each of them only where `clear` says so: a re-run keeps those it took
+// from its results file); `kernel_TEMPERATURE_DiffusionCoeff` computes the tensors at the end of
 // every step, for the next.
 #pragma once
 
@@ -25,9 +26,10 @@ namespace kernels {
 enum TemperatureDiffusionType : int { NoTemperatureDiffusion = 0, ConstantDiffusion = 1, DynamicDiffusion = 2 };
 
 template <typename Real>
-PARLOOP_HOST_DEVICE inline void kernel_TEMPERATURE_InitializeCellFeatures(Real* tmpDeriv, Real* tempDiff) {
-  fillValues(tmpDeriv, 2, Real(0));
-  fillValues(tempDiff, 3, Real(0));
+PARLOOP_HOST_DEVICE inline void kernel_TEMPERATURE_InitializeCellFeatures(const int* clearDeriv, const int* clearDiff,
+                                                                           Real* tmpDeriv, Real* tempDiff) {
+  if (*clearDeriv != 0) fillValues(tmpDeriv, 2, Real(0));
+  if (*clearDiff != 0) fillValues(tempDiff, 3, Real(0));
 }
 
 template <typename Real>

@@ -137,8 +137,8 @@ protected:
   }
 
   static void initialize(Cell& c) {
-    const int morph = 1;
-    kernel_VEGETATION_InitializeCellFeatures<double>(&morph, &c.bed, c.state, &c.friction, &c.ref, &c.uproot,
+    const int morph = 1, restored = 0;
+    kernel_VEGETATION_InitializeCellFeatures<double>(&morph, &restored, &c.bed, c.state, &c.friction, &c.ref, &c.uproot,
                                                      &c.burial, &c.densA, &c.densB, &c.ratio, &c.grain, &c.table,
                                                      &c.root);
   }

@@ -1,7 +1,11 @@
 // Re-runs of the 2D model with transported scalars: the dam break of examples/dam_break (its
 // command file, its mesh as its run.sh makes it) carrying, one model at a time, two tracers
-// without and with diffusion, a suspended sand over a movable bed, and k and epsilon with a
-// tracer that their eddy viscosity diffuses. The walls give every family's gradient variables
+// without and with diffusion, a suspended sand over a movable bed, k and epsilon with a tracer
+// that their eddy viscosity diffuses, a diffusing water temperature (its diffusion tensors
+// computed at the end of a step for the next), plants on a movable bed (their references
+// fixed from the bed of the start), and a source filling the reservoir over a movable bed with
+// Manning friction (the friction's factors computed before the source, read by the next step's
+// bed load), and bed load turned by the flow's curvature, computed every 0.3 s. The walls give every family's gradient variables
 // values near the rim cells, which a step carries on to the next. Each model is run to 6 s with
 // an output every 0.5 s; then, at two output times drawn with a fixed seed, run to that time and
 // re-run from its results file there: every state the re-run writes equals the uninterrupted
@@ -9,7 +13,11 @@
 #include "BoundaryTestSupport.h"
 #include "TransportRunSupport.h"
 
+#include "dataio/ResultReader.h"
+#include "h5io/File.h"
+
 #include <gtest/gtest.h>
+#include <hdf5.h>
 
 #include <algorithm>
 #include <cmath>
@@ -56,6 +64,83 @@ const char* const suspendedSand = R"({
               "INITIAL": {"type": "uniform", "concentration": [2.65]}}
 })";
 
+// A water temperature of 15 degrees in the reservoir and 5 in the tailwater that diffuses at
+// constant coefficients.
+nlohmann::json diffusingTemperature() {
+  return {{"PARAMETER", {{"fluid_specific_heat", 4186}}},
+          {"DIFFUSION",
+           {{"diffusion_type", "constant"},
+            {"maximum_relaxation_parameter", 0.5},
+            {"longitudinal_diffusion_coeff", 0.2},
+            {"transversal_diffusion_coeff", 0.05}}},
+          {"INITIAL",
+           {{"type", "region_defined"},
+            {"regions",
+             {{{"region_name", "reservoir"}, {"value", 15.0}}, {{"region_name", "tailwater"}, {"value", 5.0}}}}}}};
+}
+
+// The dam break's command file with the mesh its run.sh makes written into folder.
+nlohmann::json damBreakCommand(const fs::path& folder) {
+  fs::create_directories(folder);
+  const korv::testing::ProcessResult meshed = korv::testing::runProcess(
+      "/usr/bin/python3",
+      {example + "/../tools/make_mesh.py", "--nx", "400", "--ny", "4", "--length", "100", "--width", "1", "--split-x",
+       "50", (folder / "channel.2dm").string()},
+      folder.string());
+  EXPECT_EQ(meshed.exitCode, 0) << meshed.out << meshed.err;
+  return nlohmann::json::parse(std::ifstream(example + "/dam_break.json"));
+}
+
+// Plants on a bed of 0.5 mm sand that the dam break moves: in the reservoir denser, with deeper
+// roots, than in the tailwater. Their friction is Strickler's.
+const char* const vegetatedSand = R"({
+  "MORPHOLOGY": {
+    "PARAMETER": {"morphodynamic_start": 0, "sediment_porosity": 0.4, "sediment_density": 2650,
+                  "morphodynamic_solver": "Upwind",
+                  "ACTIVE_LAYER": {"active_layer_type": "constant", "active_layer_thickness": 0.1}},
+    "INITIAL": {"type": "mesh"},
+    "BEDLOAD": {"FORMULA": {"type": "MPM", "factor": 1}},
+    "BEDMATERIAL": {
+      "GRAIN_CLASS": {"diameters": [5e-4]},
+      "MIXTURE": [{"name": "sand", "volume_fraction": [100.0]}],
+      "SOILDEF": [{"name": "alluvium", "LAYER": [{"z_rel": -999, "mixture_name": "sand"}]}],
+      "SOIL_ASSIGNMENT": {"default_soil": "alluvium"}
+    }},
+  "VEGETATION": {
+    "PARAMETER": {"veg_strickler_fact": 0.5, "veg_theta_critical_fact": 1.5, "plant_height_fact": 1.0,
+                  "plant_height_exp": 0.5},
+    "INITIAL": {"type": "region_defined", "regions": [
+      {"region_name": "reservoir", "aboveground_biomass": 0.5, "belowground_biomass": 0.3, "rooting_depth": 0.05},
+      {"region_name": "tailwater", "aboveground_biomass": 0.8, "belowground_biomass": 0.6, "rooting_depth": 0.02}]}},
+  "FRICTION": {"type": "strickler", "default_friction": 30}
+})";
+
+// Blocks below the plane: pointer -> block.
+using Blocks = std::vector<std::pair<std::string, nlohmann::json>>;
+
+Blocks vegetationBlocks() {
+  const nlohmann::json blocks = nlohmann::json::parse(vegetatedSand);
+  return {{"/MORPHOLOGY", blocks["MORPHOLOGY"]},
+          {"/VEGETATION", blocks["VEGETATION"]},
+          {"/HYDRAULICS/FRICTION", blocks["FRICTION"]}};
+}
+
+const nlohmann::json manning = {{"type", "manning"}, {"default_friction", 0.03}};
+
+Blocks frictionAndSourceBlocks() {
+  return {{"/MORPHOLOGY", nlohmann::json::parse(vegetatedSand)["MORPHOLOGY"]},
+          {"/HYDRAULICS/FRICTION", manning},
+          {"/HYDRAULICS/SOURCE",
+           {{{"name", "pipe"}, {"type", "total"}, {"data", 0.1}, {"region_name", "reservoir"}, {"sink", "exact"}}}}};
+}
+
+Blocks curvatureBlocks() {
+  return {{"/MORPHOLOGY", nlohmann::json::parse(vegetatedSand)["MORPHOLOGY"]},
+          {"/MORPHOLOGY/BEDLOAD/DIRECTION",
+           {{"LATERAL_SLOPE", {{"factor", 1.0}}}, {"CURVATURE", {{"factor", 7}, {"update_time", 0.3}}}}},
+          {"/HYDRAULICS/FRICTION", manning}};
+}
+
 // The cells whose rows differ and the largest difference.
 std::pair<std::size_t, double> differences(const std::vector<std::vector<double>>& found,
                                            const std::vector<std::vector<double>>& expected) {
@@ -72,7 +157,7 @@ std::pair<std::size_t, double> differences(const std::vector<std::vector<double>
 TEST(TransportRerun, TheDamBreakReRunAtSeededTimesEndsWithTheUninterruptedRunsStates) {
   struct Case {
     const char* name;
-    std::vector<std::pair<std::string, nlohmann::json>> blocks;  // pointer below the plane -> block
+    Blocks blocks;
     std::vector<std::string> states;  // the first: its gradient variable (column 1) near the walls
   };
   const Case cases[] = {
@@ -95,20 +180,19 @@ TEST(TransportRerun, TheDamBreakReRunAtSeededTimesEndsWithTheUninterruptedRunsSt
          damBreakTracers({{"tracers_start", 0}, {"num_tracers", 2}, {"tracer_turb_coef_l", {1.0, 1.0}},
                           {"tracer_turb_coef_t", {1.0, 1.0}}})}},
        {"CellsAll/TrbState", "CellsAll/ReyState", "CellsAll/TrcState"}},
+      {"diffusing_temperature", {{"/TEMPERATURE", diffusingTemperature()}},
+       {"CellsAll/TmpDeriv", "CellsAll/TmpState", "CellsAll/TempDiff"}},
+      {"vegetation", vegetationBlocks(), {"CellsAll/VegState", "CellsAll/BottomEl", "CellsAll/HydState"}},
+      {"friction_and_a_source", frictionAndSourceBlocks(),
+       {"CellsAll/HydState", "CellsAll/BottomEl", "CellsAll/ChezyCoe"}},
+      {"curvature", curvatureBlocks(), {"CellsAll/HydState", "CellsAll/BottomEl", "CellsAll/FlowCurv"}},
   };
   const int outputs = 12;  // every 0.5 s up to 6 s
   std::mt19937 draw(109);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const fs::path folder = testFolder() / c.name;
-    fs::create_directories(folder);
-    const korv::testing::ProcessResult meshed = korv::testing::runProcess(
-        "/usr/bin/python3",
-        {example + "/../tools/make_mesh.py", "--nx", "400", "--ny", "4", "--length", "100", "--width", "1", "--split-x",
-         "50", (folder / "channel.2dm").string()},
-        folder.string());
-    ASSERT_EQ(meshed.exitCode, 0) << meshed.out << meshed.err;
-    nlohmann::json command = nlohmann::json::parse(std::ifstream(example + "/dam_break.json"));
+    nlohmann::json command = damBreakCommand(folder);
     for (const auto& [pointer, block] : c.blocks) at(command, plane + pointer) = block;
     SimulationRun whole;
     whole.end = 6.0;
@@ -146,6 +230,62 @@ TEST(TransportRerun, TheDamBreakReRunAtSeededTimesEndsWithTheUninterruptedRunsSt
                               << most;
         }
     }
+  }
+}
+
+// A results file begun by a version that did not keep what a step leaves for the next (here
+// with those arrays taken out of its outputs up to 1.5 s) and continued by this one: the re-run
+// from 1.5 s says what starts anew, its outputs keep them again, and a re-run from one of those
+// says nothing.
+TEST(TransportRerun, AReRunFromAnOutputWrittenBeforeItKeptAStateSaysWhatStartsAnew) {
+  struct Case {
+    const char* name;
+    Blocks blocks;
+    std::vector<std::string> arrays;  // kept only by later files
+    const char* said;                 // what starts anew
+  };
+  const Case cases[] = {
+      {"temperature", {{"/TEMPERATURE", diffusingTemperature()}}, {"CellsAll/TmpDeriv", "CellsAll/TempDiff"},
+       "the water temperature's gradient variables start anew at the re-run's start"},
+      {"vegetation", vegetationBlocks(),
+       {"CellsAll/BotRefEl", "CellsAll/UprootEl", "CellsAll/BurialEl", "CellsAll/RootDpEl", "CellsAll/BioADens",
+        "CellsAll/BioBDens", "CellsAll/StrGrain"},
+       "the vegetation's reference bed elevations start anew at the re-run's start"},
+      {"friction", frictionAndSourceBlocks(), {"CellsAll/ChezyCoe", "CellsAll/ChezySus"},
+       "the friction's Chezy factors of the first step start anew at the re-run's start"},
+      {"curvature", curvatureBlocks(), {"CellsAll/FlowCurv"},
+       "the flow curvatures up to their next update start anew at the re-run's start"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path folder = testFolder() / c.name;
+    nlohmann::json command = damBreakCommand(folder);
+    for (const auto& [pointer, block] : c.blocks) at(command, plane + pointer) = block;
+    SimulationRun whole;
+    whole.end = 3.0;
+    whole.out = 0.5;
+    whole.outputs = {"water_depth"};
+    const ModelRun model = runModel(folder, command, whole);
+    ASSERT_TRUE(model.succeeded()) << model.printed();
+    {
+      const h5io::File results = h5io::openFile((folder / whole.results).string(), H5F_ACC_RDWR);
+      for (const std::string& array : c.arrays)
+        for (int index = 0; index <= 3; ++index) {
+          const std::string path = dataio::resultDatasetPath(array, index);
+          ASSERT_GE(H5Ldelete(results.id(), path.c_str(), H5P_DEFAULT), 0) << path;
+        }
+    }
+    SimulationRun rerun = whole;
+    rerun.start = 1.5;
+    const korv::testing::ProcessResult second = runSimulation(folder, rerun);
+    ASSERT_EQ(second.exitCode, 0) << second.out << second.err;
+    for (const std::string& array : c.arrays)
+      EXPECT_NE(second.out.find("keeps no '" + array + "'"), std::string::npos) << array << "\n" << second.out;
+    EXPECT_NE(second.out.find(c.said), std::string::npos) << second.out;
+    rerun.start = 2.5;
+    const korv::testing::ProcessResult third = runSimulation(folder, rerun);
+    ASSERT_EQ(third.exitCode, 0) << third.out << third.err;
+    EXPECT_EQ(third.out.find("warning"), std::string::npos) << third.out;
   }
 }
 
