@@ -61,6 +61,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using korv::testing::ProcessResult;
+using korv::testing::replaceOnce;
 namespace layout = h5io::plane;
 
 const std::string example = std::string(KORV_SOURCE_DIR) + "/examples/plane_morphodynamics";
@@ -210,12 +211,6 @@ const Option options[] = {
 };
 
 std::string readText(const std::string& path) { return korv::testing::readTextFile(path); }
-
-void replaceOnce(std::string& text, const std::string& from, const std::string& to) {
-  const std::size_t at = text.find(from);
-  ASSERT_NE(at, std::string::npos) << from;
-  text.replace(at, from.size(), to);
-}
 
 // Takes out the block that opens with the line, up to its closing brace's line.
 void removeBlock(std::string& text, const std::string& opening) {
@@ -422,7 +417,7 @@ TEST_P(ContinuedFromCgns, ARunContinuedAt1200SecondsFromTheCgnsRestartEndsAsTheU
   std::string again = continued(folder + "/whole/plane_morphodynamics.krc", folder + "/whole", 1200.0);
   for (std::size_t at; (at = again.find("reach_restart.h5")) != std::string::npos;)
     again.replace(at, std::string("reach_restart.h5").size(), "reach_restart.cgns");
-  ASSERT_NO_FATAL_FAILURE(replaceOnce(again, "number_threads = 1", "number_threads = 15"));
+  replaceOnce(again, "number_threads = 1", "number_threads = 15");
   ASSERT_NO_FATAL_FAILURE(prepare(folder + "/continued", again));
   ASSERT_NO_FATAL_FAILURE(runDesktop(folder + "/continued"));
   double time = 0.0;

@@ -15,7 +15,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <stdexcept>
 #include <utility>
 #include <string>
 #include <vector>
@@ -24,6 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using korv::testing::ProcessResult;
+using korv::testing::replaceOnce;
 
 const std::string example = std::string(KORV_SOURCE_DIR) + "/examples/river_into_floodplain";
 const std::string tools = std::string(KORV_SOURCE_DIR) + "/examples/tools";
@@ -35,18 +35,9 @@ std::string immobileBed() {
        {std::pair<std::string, std::string>{"diameters = ( 2 )", "diameters = ( 20 )"},
         {"bedload_formula = mpm\n",
          "bedload_formula = mpm\n               theta_critical = ( 1000 1000 )\n"
-         "               theta_critical_index = ( 1 2 )\n               local_slope_correction = no_local_slope\n"}}) {
-    const std::size_t at = bed.find(from);
-    if (at == std::string::npos) throw std::logic_error("the plane tests' morphology lacks \"" + from + "\"");
-    bed.replace(at, from.size(), to);
-  }
+         "               theta_critical_index = ( 1 2 )\n               local_slope_correction = no_local_slope\n"}})
+    replaceOnce(bed, from, to);
   return bed;
-}
-
-void replaceOnce(std::string& text, const std::string& from, const std::string& to) {
-  const std::size_t at = text.find(from);
-  ASSERT_NE(at, std::string::npos) << from;
-  text.replace(at, from.size(), to);
 }
 
 // The example in the folder with the reach's bed and the cycle (none for 0), run on one thread.
@@ -56,11 +47,11 @@ void runExample(const std::string& folder, int cycle) {
     fs::copy_file(example + "/" + file, folder + "/" + file, fs::copy_options::overwrite_existing);
   std::string krc = korv::testing::readTextFile(example + "/river_into_floodplain.krc");
   // The plane's block ends before the couplings.
-  ASSERT_NO_FATAL_FAILURE(replaceOnce(krc, "   }\n   COUPLINGS {", immobileBed() + "   }\n   COUPLINGS {"));
+  replaceOnce(krc, "   }\n   COUPLINGS {", immobileBed() + "   }\n   COUPLINGS {");
   if (cycle > 0)
-    ASSERT_NO_FATAL_FAILURE(replaceOnce(krc, "         maximum_time_step = 10\n",
-                                        "         maximum_time_step = 10\n         morph_cycle = constant\n"
-                                        "         cycle_step = " + std::to_string(cycle) + "\n"));
+    replaceOnce(krc, "         maximum_time_step = 10\n",
+                "         maximum_time_step = 10\n         morph_cycle = constant\n"
+                "         cycle_step = " + std::to_string(cycle) + "\n");
   std::ofstream(folder + "/river_into_floodplain.krc") << krc;
   korv::testing::ProcessOptions inFolder;
   inFolder.workingFolder = folder;

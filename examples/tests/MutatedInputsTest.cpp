@@ -28,6 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 using korv::testing::ProcessResult;
 using korv::testing::readTextFile;
+using korv::testing::replaceInFile;
 
 const std::string bin = KORV_BIN_DIR;
 const std::string example = std::string(KORV_SOURCE_DIR) + "/examples/river_reach";
@@ -48,14 +49,6 @@ ProcessResult runOnFullDisk(const std::string& folder, int kilobytes, const std:
                                                  "; exec \"$0\" \"$@\"",
                                        bin + "/" + program});
   return korv::testing::runProcess("/bin/bash", arguments, folder, options);
-}
-
-void replaceInFile(const std::string& path, const std::string& from, const std::string& to) {
-  std::string text = readTextFile(path);
-  const std::size_t at = text.find(from);
-  ASSERT_NE(at, std::string::npos) << from << " in " << path;
-  text.replace(at, from.size(), to);
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
 }
 
 // Value `index` of the dataset at `path` becomes `value` (converted to the dataset's type).

@@ -18,16 +18,9 @@ namespace {
 namespace fs = std::filesystem;
 using korv::testing::ProcessResult;
 using korv::testing::readTextFile;
+using korv::testing::replaceInFile;
 
 const std::string bin = KORV_BIN_DIR;
-
-void replaceInFile(const std::string& path, const std::string& from, const std::string& to) {
-  std::string text = readTextFile(path);
-  const std::size_t at = text.find(from);
-  ASSERT_NE(at, std::string::npos) << from << " in " << path;
-  text.replace(at, from.size(), to);
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-}
 
 TEST(RepeatedKeys, EveryJsonFileOfThe2DAndTheMultiDomainRoadIsRefused) {
   struct Row {

@@ -40,6 +40,20 @@ std::string readTextFile(const std::string& path) {
   return text.str();
 }
 
+void replaceOnce(std::string& text, const std::string& from, const std::string& to) {
+  const std::size_t at = text.find(from);
+  if (at == std::string::npos) throw std::runtime_error("The text holds no '" + from + "'");
+  text.replace(at, from.size(), to);
+}
+
+void replaceInFile(const std::string& path, const std::string& from, const std::string& to) {
+  std::string text = readTextFile(path);
+  const std::size_t at = text.find(from);
+  if (at == std::string::npos) throw std::runtime_error("The file '" + path + "' holds no '" + from + "'");
+  text.replace(at, from.size(), to);
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
 namespace {
 
 const char* const strace = "/usr/bin/strace";

@@ -30,6 +30,11 @@ ProcessResult runProcess(const std::string& program, const std::vector<std::stri
                          const std::string& captureFolder, const ProcessOptions& options = {});
 
 std::string readTextFile(const std::string& path);
+// The first `from` in text replaced by `to`; a text without `from` throws, naming it, so that an
+// edit of a model that no longer applies fails its test instead of running the model unchanged.
+void replaceOnce(std::string& text, const std::string& from, const std::string& to);
+// The same in the file at path, rewritten.
+void replaceInFile(const std::string& path, const std::string& from, const std::string& to);
 
 // The kill tests' use of strace (Debian's strace, scripts/install-deps.sh): the program (a path)
 // with its arguments in `folder` under the tracer, its threads followed. The leak checker of a
