@@ -21,6 +21,16 @@ std::vector<double> indexedValues(const SerieTable& rows) {
   return values;
 }
 
+bool fitsShape(const KeptSeries& kept, const KeptSeries& expected, std::size_t from) {
+  if (kept.size() != expected.size()) return false;
+  for (std::size_t s = from; s < kept.size(); ++s) {
+    if (kept[s].size() != expected[s].size()) return false;
+    for (const std::vector<double>& row : kept[s])
+      if (row.size() != 2) return false;
+  }
+  return true;
+}
+
 std::vector<double> flattenKeptSeries(const KeptSeries& series) {
   std::vector<double> values;
   for (const SerieTable& rows : series) {

@@ -52,6 +52,10 @@ inline const std::string controllerStateKey = "controller:";
 SerieTable indexedRows(const std::vector<double>& values);
 std::vector<double> indexedValues(const SerieTable& rows);
 
+// Whether kept holds as many series as expected and, from the series `from` on, each of as many
+// rows as expected's, every row (x, y): a restart's state that fits the model taking it up.
+bool fitsShape(const KeptSeries& kept, const KeptSeries& expected, std::size_t from = 0);
+
 std::vector<double> flattenKeptSeries(const KeptSeries& series);
 // The series of such a list; one that does not read so is an error naming what holds it.
 KeptSeries unflattenKeptSeries(const std::vector<double>& values, const std::string& what);

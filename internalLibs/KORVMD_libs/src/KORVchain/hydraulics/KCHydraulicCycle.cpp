@@ -44,13 +44,7 @@ void HydraulicCycle::takeUpSeries(const Korvella::KeptSeries& series, const std:
     korv::fail("The restart '" + source + "' holds " + KORVtools::toString(passes) +
                " passes since the river chain's last hydraulic step, not a whole number from 0 "
                "up.");
-  const Korvella::KeptSeries expected = keptSeries();
-  bool fits = series.size() == expected.size();
-  for (std::size_t s = 1; fits && s < series.size(); ++s) {
-    fits = series[s].size() == expected[s].size();
-    for (std::size_t k = 0; fits && k < series[s].size(); ++k) fits = series[s][k].size() == 2;
-  }
-  if (!fits)
+  if (!Korvella::fitsShape(series, keptSeries(), 1))
     korv::fail("The restart '" + source + "' holds the state of a hydraulic step that does not fit the edges, "
                "boundaries and lateral sources of its river chain: the run continued from it is another model.");
   passes_ = static_cast<int>(passes);

@@ -15,13 +15,7 @@ Korvella::KeptSeries StepRules::keptSeries() const {
 }
 
 void StepRules::takeUpSeries(const Korvella::KeptSeries& series, const std::string& source) {
-  const Korvella::KeptSeries expected = keptSeries();
-  bool fits = series.size() == expected.size();
-  for (std::size_t s = 0; fits && s < series.size(); ++s) {
-    fits = series[s].size() == expected[s].size();
-    for (std::size_t k = 0; fits && k < series[s].size(); ++k) fits = series[s][k].size() == 2;
-  }
-  if (!fits)
+  if (!Korvella::fitsShape(series, keptSeries()))
     korv::fail("The restart '" + source + "' holds step rules that do not fit the boundaries of its river chain: "
                "the run continued from it is another model.");
   clock_.setTimeStep(series[0][0][1]);
