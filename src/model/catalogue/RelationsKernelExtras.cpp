@@ -142,13 +142,12 @@ const std::map<KernelID, std::vector<DataID>>& Kernel2OptionalData() {
 }
 
 // Written at every output time and restored on a re-run: the evolving state of the model, the
-// random states of the particles (per slot) and of their inflow edges, and the temperature's
-// gradient variables and diffusion tensors (computed at the end of a step, read in the next)
+// random states of the particles (per slot) and of their inflow edges, the temperature's
+// gradient variables and diffusion tensors (computed at the end of a step, read in the next),
 // the vegetation's references (fixed from the bed before the flood, read by every step's
 // feedback), the Chezy factors of the friction (computed from the depths before a step's
 // sources and bed changes, read by the next step's boundaries and bed load) and the flow
-// curvature (computed every so often, read by the steps in between) included. An entry
-// flags
+// curvature (computed every so often, read by the steps in between) included. An entry flags
 // an array only when some kernel of the model brings it in through Kernel2Data.
 const std::map<KernelID, std::vector<DataID>>& Kernel2RerunData() {
   using K = KernelID;
