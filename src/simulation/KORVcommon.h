@@ -172,7 +172,12 @@ private:
   // The context of a failed write into the results file, naming it: action + " the results file
   // '<name>' failed: " ("Writing the output to").
   std::string resultsFailure(const std::string& action) const;
+  // Every output time: the arrays of resultDataIds at outputIndex, then the tracked outputs.
   void writeOutputs(double t, h5io::File& results);
+  // The tracked outputs (the flood-tracking record) as they stand, at index 0 with t 0, which
+  // their readers read: at every output, in its flush, so that a run killed later leaves them
+  // as at its last output, and once more at the end of the run.
+  void writeTrackedOutputs(h5io::File& results);
   void checkFiniteState(double t) const;
   // The highest bed and the highest water of the start, which checkWaterLevels measures from.
   void noteStartLevels();

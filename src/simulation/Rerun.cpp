@@ -49,6 +49,7 @@ constexpr LaterKept laterKept[] = {
     {model::DataID::BioADens, "the vegetation's above-ground biomass densities"},
     {model::DataID::BioBDens, "the vegetation's below-ground biomass densities"},
     {model::DataID::StrGrain, "the vegetation's grain friction values"},
+    {model::DataID::FloodVar, "the flood-tracking records (arrival times and extremes since the start)"},
 };
 
 const LaterKept* keptOnlyByLaterFiles(model::DataID id) {
@@ -211,6 +212,7 @@ void KORVcommon::warnAboutTrackedOutputs() const {
   withFileContext(initializingFailed, [&] {
     const h5io::File results = h5io::openFile(outputFileName_, h5io::ReadOnly);
     for (model::DataID id : trackedDataIds) {
+      if (restoredFromResults(id)) continue;  // goes on from the output the re-run starts at
       const std::string path = dataio::resultDatasetPath(model_->getData(id)->getPath(), 0);
       if (h5io::exists(results, path)) {
         std::cout << " -> warning: the re-run replaces the tracked output <" << path << "> of the earlier run; "

@@ -172,9 +172,14 @@ void KORVcommon::writeOutputs(double t, h5io::File& results) {
   checkWaterLevels(t);
   if (logLevel_ >= 0) std::cout << " -> writing output at t = " << t << "s." << std::endl;
   for (model::DataID id : resultDataIds) writeOutput(t, id, outputIndex, results);
+  writeTrackedOutputs(results);
   writeLoopState(t, results);
   flushResultsFile(results);
   outputIndex += 1;
+}
+
+void KORVcommon::writeTrackedOutputs(h5io::File& results) {
+  for (model::DataID id : trackedDataIds) writeOutput(0.0, id, 0, results);
 }
 
 void KORVcommon::restoreArchive(const std::string& archiveFileName) {

@@ -166,12 +166,14 @@ TEST(SimulationProgram, RestartContinuesTheRunAsIfUninterrupted) {
   const ProgramResult second = run("second.json", "parts.h5");
   ASSERT_EQ(second.exitCode, 0) << second.out << second.err;
   EXPECT_NE(second.out.find(" -> Re-run properly set at 100 [s]"), std::string::npos);
-  EXPECT_NE(second.out.find("warning: the re-run replaces the tracked output"), std::string::npos);
+  EXPECT_EQ(second.out.find("warning"), std::string::npos) << second.out;
 
+  // The flood-tracking record is kept with every output and the tracked output (index 0).
   const std::string whole = folder + "/whole.h5", parts = folder + "/parts.h5";
   for (int index = 0; index <= 20; ++index) {
     EXPECT_EQ(storedTime(parts, hydState, index), storedTime(whole, hydState, index)) << index;
     EXPECT_EQ(storedValues(parts, hydState, index), storedValues(whole, hydState, index)) << index;
+    EXPECT_EQ(storedValues(parts, floodVar, index), storedValues(whole, floodVar, index)) << index;
   }
   EXPECT_FALSE(stored(parts, hydState, 21));
 
