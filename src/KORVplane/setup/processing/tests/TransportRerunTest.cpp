@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -158,6 +159,24 @@ std::pair<std::size_t, double> differences(const std::vector<std::vector<double>
   return {rows, most};
 }
 
+// Runs the model of folder up to the output `start` of the whole run into "parts<start>.h5", then
+// re-runs it from there to the whole run's end: both end with exit 0, the re-run without a
+// warning. The name of the results file, none when a run failed.
+std::optional<std::string> runThenReRun(const fs::path& folder, const SimulationRun& whole, int start) {
+  SimulationRun parts = whole;
+  parts.results = "parts" + std::to_string(start) + ".h5";
+  parts.end = start * whole.out;
+  const korv::testing::ProcessResult first = runSimulation(folder, parts);
+  EXPECT_EQ(first.exitCode, 0) << first.out << first.err;
+  parts.start = parts.end;
+  parts.end = whole.end;
+  const korv::testing::ProcessResult second = runSimulation(folder, parts);
+  EXPECT_EQ(second.exitCode, 0) << second.out << second.err;
+  EXPECT_EQ(second.out.find("warning"), std::string::npos) << second.out;
+  if (first.exitCode != 0 || second.exitCode != 0) return std::nullopt;
+  return parts.results;
+}
+
 TEST(TransportRerun, TheDamBreakReRunAtSeededTimesEndsWithTheUninterruptedRunsStates) {
   struct Case {
     const char* name;
@@ -214,20 +233,12 @@ TEST(TransportRerun, TheDamBreakReRunAtSeededTimesEndsWithTheUninterruptedRunsSt
       const auto there = stored(folder / "whole.h5", c.states.front(), start);
       EXPECT_TRUE(std::any_of(there.begin(), there.end(), [](const std::vector<double>& cell) { return cell[1] != 0.0; }))
           << "the walls gave gradient variables to carry on";
-      SimulationRun parts = whole;
-      parts.results = "parts" + std::to_string(start) + ".h5";
-      parts.end = t;
-      const korv::testing::ProcessResult first = runSimulation(folder, parts);
-      ASSERT_EQ(first.exitCode, 0) << first.out << first.err;
-      parts.start = t;
-      parts.end = whole.end;
-      const korv::testing::ProcessResult second = runSimulation(folder, parts);
-      ASSERT_EQ(second.exitCode, 0) << second.out << second.err;
-      EXPECT_EQ(second.out.find("warning"), std::string::npos) << second.out;
+      const std::optional<std::string> parts = runThenReRun(folder, whole, start);
+      if (!parts) continue;
       for (const std::string& state : c.states)
         for (int index = start + 1; index <= outputs; ++index) {
           const auto expected = stored(folder / "whole.h5", state, index);
-          const auto found = stored(folder / parts.results, state, index);
+          const auto found = stored(folder / *parts, state, index);
           ASSERT_EQ(found.size(), expected.size()) << state;
           const auto [rows, most] = differences(found, expected);
           EXPECT_EQ(rows, 0u) << state << " at " << index * whole.out << " s: " << rows << " cells differ, by up to "
@@ -272,20 +283,12 @@ TEST(FloodTrackingRerun, TheDamBreakReRunAtSeededTimesKeepsTheUninterruptedRunsE
     };
     EXPECT_GT(arrivedBefore(t), 0) << "cells flooded before the re-run's start";
     EXPECT_GT(arrivedBefore(whole.end) - arrivedBefore(t), 0) << "cells flooded after it";
-    SimulationRun parts = whole;
-    parts.results = "parts" + std::to_string(start) + ".h5";
-    parts.end = t;
-    const korv::testing::ProcessResult first = runSimulation(folder, parts);
-    ASSERT_EQ(first.exitCode, 0) << first.out << first.err;
-    parts.start = t;
-    parts.end = whole.end;
-    const korv::testing::ProcessResult second = runSimulation(folder, parts);
-    ASSERT_EQ(second.exitCode, 0) << second.out << second.err;
-    EXPECT_EQ(second.out.find("warning"), std::string::npos) << second.out;
+    const std::optional<std::string> parts = runThenReRun(folder, whole, start);
+    if (!parts) continue;
     std::vector<int> indexes = {0};
     for (int index = start + 1; index <= 12; ++index) indexes.push_back(index);
     for (const int index : indexes) {
-      const auto [rows, most] = differences(stored(folder / parts.results, record, index),
+      const auto [rows, most] = differences(stored(folder / *parts, record, index),
                                             stored(folder / "whole.h5", record, index));
       EXPECT_EQ(rows, 0u) << "output " << index << ": " << rows << " cells differ, by up to " << most;
     }
