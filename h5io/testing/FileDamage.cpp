@@ -157,4 +157,17 @@ void flipBit(const std::string& file, std::uint64_t offset, int bit) {
   if (!stream) throw std::runtime_error("the test support cannot write '" + file + "'");
 }
 
+void overwriteValues(const std::string& file, const std::string& dataset, const std::vector<double>& values) {
+  const hid_t id = H5Fopen(file.c_str(), H5F_ACC_RDWR, H5P_DEFAULT);
+  if (id < 0) throw std::runtime_error("the test support cannot open '" + file + "' for writing");
+  const hid_t set = H5Dopen2(id, dataset.c_str(), H5P_DEFAULT);
+  const hid_t space = set < 0 ? -1 : H5Dget_space(set);
+  const bool fits = space >= 0 && H5Sget_simple_extent_npoints(space) == static_cast<hssize_t>(values.size());
+  const bool written = fits && H5Dwrite(set, H5T_NATIVE_DOUBLE, H5S_ALL, H5S_ALL, H5P_DEFAULT, values.data()) >= 0;
+  if (space >= 0) H5Sclose(space);
+  if (set >= 0) H5Dclose(set);
+  H5Fclose(id);
+  if (!written) throw std::runtime_error("the test support cannot write the values of '" + dataset + "' in '" + file + "'");
+}
+
 }  // namespace h5io::testing

@@ -5,7 +5,7 @@
 //   h5io::testing::flipBit(file, h5io::testing::datatypeMessage(file, path).offset + 4, 3);
 //
 // Everything works on the file's bytes (std::fstream), with the HDF5 library only asked where an
-// object lies; nothing here writes through the library.
+// object lies; only overwriteValues writes through the library, as a user's HDF5 tool edits.
 #pragma once
 
 #include <cstdint>
@@ -37,5 +37,10 @@ ByteRange datatypeMessage(const std::string& file, const std::string& dataset);
 void zeroBytes(const std::string& file, const std::vector<ByteRange>& ranges);
 // Flips one bit (0 to 7) of the byte at offset.
 void flipBit(const std::string& file, std::uint64_t offset, int bit);
+
+// Writes the values (as doubles, converted to the stored type) over every element of the
+// dataset as it stands, through the library, as an HDF5 tool edits a file: the chunks' checksums
+// are computed anew, the attributes (the digest of the values as written) stay.
+void overwriteValues(const std::string& file, const std::string& dataset, const std::vector<double>& values);
 
 }  // namespace h5io::testing

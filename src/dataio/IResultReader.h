@@ -42,6 +42,13 @@ public:
   virtual std::int32_t readInt(const std::string& path) const = 0;
   // Rows and columns of a two-dimensional dataset.
   virtual std::array<std::uint64_t, 2> readShape(const std::string& path) const = 0;
+  // Reads the dataset whole, so that one whose values or type are damaged (its checksum, its
+  // digest) is refused before a document points at it; a dataset checked once is not read again.
+  // The table reads check what they read in the same way.
+  virtual void checkContent(const std::string& path) const = 0;
+  // Refuses a file whose mesh (these datasets, cell topology then node coordinates, as stored) is
+  // not the one its geometry digest names; a file without the digest passes.
+  virtual void checkMesh(const std::vector<std::string>& paths) const = 0;
   virtual std::string getFileName() const = 0;
 };
 

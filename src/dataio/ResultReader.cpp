@@ -25,6 +25,18 @@ void failReading(const std::string& fileName, const std::string& what) {
   korv::fail("Reading results from the file '" + fileName + "' failed: " + what);
 }
 
+std::string storedMeshDigest(const h5io::File& file, const std::vector<std::string>& paths) {
+  korv::GeometryDigest digest;
+  for (const std::string& path : paths) {
+    if (!h5io::exists(file, path)) continue;
+    h5io::openDataset(file, path).visit([&](auto&& table) {
+      const auto& dims = table.dims();
+      digest.addTable(table.data(), static_cast<std::uint64_t>(dims[0]), static_cast<std::uint64_t>(dims[1]));
+    });
+  }
+  return digest.text();
+}
+
 namespace {
 
 h5io::File openResults(const std::string& fileName) {
@@ -150,6 +162,8 @@ std::vector<std::vector<double>> ResultReader::readDoubleTable(const std::string
 }
 
 std::vector<double> ResultReader::readColumn(const std::string& path, std::int32_t column) const {
+  // A column alone does not show its table's digest.
+  checkContent(path);
   return readingResults(fileName_, [&] {
     h5io::Dataset dataset = h5io::openDataset(file_, path);
     if (column < 0) throw h5io::ReadFailed(path);
@@ -173,6 +187,23 @@ std::array<std::uint64_t, 2> ResultReader::readShape(const std::string& path) co
     if (dims.size() != 2) throw h5io::InvalidDataSetDimension(path);
     return std::array<std::uint64_t, 2>{dims[0], dims[1]};
   });
+}
+
+void ResultReader::checkContent(const std::string& path) const {
+  if (checked_.count(path) != 0) return;
+  readingResults(fileName_, [&] { h5io::openDataset(file_, path).read(); });
+  checked_.insert(path);
+}
+
+void ResultReader::checkMesh(const std::vector<std::string>& paths) const {
+  const std::optional<std::string> stored = geometryDigest();
+  if (!stored) return;
+  const std::string held = readingResults(fileName_, [&] { return storedMeshDigest(file_, paths); });
+  if (held == *stored) return;
+  std::string names;
+  for (const std::string& path : paths) names += (names.empty() ? "'" : ", '") + path + "'";
+  failReading(fileName_, "its mesh (" + names + ") is not the mesh its run computed on: its geometry digest is " +
+                             held + ", not " + *stored + ", which its run stored at the file's root. The file is damaged.");
 }
 
 std::string ResultReader::getFileName() const { return fileName_; }

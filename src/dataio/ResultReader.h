@@ -2,7 +2,10 @@
 // programs (interface and file layout in IResultReader.h), and resultDatasetPath, the one rule
 // by which every result dataset is named, shared with the result writer.
 //
-// The file stays open read-only for the reader's lifetime; nothing is cached. Failures:
+// The file stays open read-only for the reader's lifetime; no values are kept, only the paths of
+// the datasets already checked whole (checkContent). Every read checks what it reads: the stored
+// type, the checksum and, for a dataset that carries one, its digest (a column read checks its
+// whole table once). Failures:
 // - the file cannot be opened: KorvException reporting "Opening the results file failed: " and
 //   the h5io text;
 // - a table read fails (slots readIntTable ... readShape): KorvException reporting "Reading
@@ -16,6 +19,7 @@
 #include "h5io/File.h"
 
 #include <optional>
+#include <set>
 #include <string>
 
 namespace dataio {
@@ -27,6 +31,12 @@ std::string resultDatasetPath(const std::string& name, std::int32_t index);
 // Ends a failed read of the results file `fileName` with the report naming it and the fault
 // (`what`, the h5io text, which names the dataset).
 [[noreturn]] void failReading(const std::string& fileName, const std::string& what);
+
+// The geometry digest (GeometryDigest.h) of the mesh a file holds at these paths (the cell
+// topology, then the node coordinates), each table with its dimensions and its values as stored;
+// a path the file lacks adds nothing. The simulation stores it of its runfile's mesh at the root
+// of the results file; the re-run and the results program compare. h5io failures pass.
+std::string storedMeshDigest(const h5io::File& file, const std::vector<std::string>& paths);
 
 class ResultReader : public api::IResultReader {
 public:
@@ -45,6 +55,8 @@ public:
   double readDouble(const std::string& path) const override;
   std::int32_t readInt(const std::string& path) const override;
   std::array<std::uint64_t, 2> readShape(const std::string& path) const override;
+  void checkContent(const std::string& path) const override;
+  void checkMesh(const std::vector<std::string>& paths) const override;
   std::string getFileName() const override;
   // The geometry digest of the mesh the run computed on (GeometryDigest.h), where the file holds
   // one.
@@ -55,6 +67,7 @@ public:
 private:
   std::string fileName_;
   h5io::File file_;
+  mutable std::set<std::string> checked_;
 };
 
 }  // namespace dataio

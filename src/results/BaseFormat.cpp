@@ -75,6 +75,7 @@ std::string BaseFormat::nameInDocument(const std::string& file) const {
 }
 
 h5io::DataType BaseFormat::storedType(const std::string& path) const {
+  reader->checkContent(path);
   try {
     return h5io::openDataset(resultsFile, path).readDataType();
   } catch (const h5io::Exception& failure) {

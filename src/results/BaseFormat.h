@@ -4,7 +4,8 @@
 //
 // Documents name HDF5 files relative to their own folder (nameInDocument), so that a folder
 // holding a document and its data can be moved. Each reference also states the stored element
-// type (storedType), read from the results file.
+// type (storedType), read from the results file, which first checks the dataset whole: a
+// document never points at a damaged dataset.
 #pragma once
 
 #include "IModel.h"
@@ -47,7 +48,8 @@ protected:
 
   // A file as a document in the base name's folder names it.
   std::string nameInDocument(const std::string& file) const;
-  // The stored element type of a dataset of the results file. Reported like a failed read.
+  // The stored element type of a dataset of the results file, once the reader has checked the
+  // dataset whole (checkContent). Reported like a failed read.
   h5io::DataType storedType(const std::string& path) const;
 
   // A size-1 output as a scalar, a size-2 output as a vector attribute, from its stored

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 
 namespace dataio {
 
@@ -38,7 +39,10 @@ public:
   const std::map<std::int32_t, ElementBuilder>& grids() const { return timeTable; }
 
 private:
-  ElementBuilder dataItem(const std::string& path) const {
+  // A dataset is read whole before the document points at it, so that one whose checksum or
+  // digest fails (a damaged file, values changed since they were written) is refused.
+  ElementBuilder dataItem(const std::string& path) {
+    if (checked.insert(path).second) h5io::openDataset(file, path).read();
     return hdfDataItemBuilder(resultsPath, path, h5io::readSize(file, path),
                               h5io::readDataType(file, path));
   }
@@ -60,6 +64,7 @@ private:
   const std::string name;
   std::uint64_t elements = 0;
   std::map<std::int32_t, ElementBuilder> timeTable;
+  std::set<std::string> checked;
 };
 
 }  // namespace

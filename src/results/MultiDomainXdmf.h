@@ -4,6 +4,8 @@
 // quantity holding one dataset per output index stamped with the time "t") becomes a temporal
 // collection of uniform grids, one per output index in ascending order. Data items point into
 // the results file itself, by the name given (resultsPath: the file as the document names it).
+// Each dataset a data item points at is read whole first: one that fails its checksum or its
+// digest (h5io::ChecksumMismatch) is refused, never drawn.
 //
 // Built from the element builders of XdmfBuilders.h; h5io exceptions leave unchanged, a dataset
 // name that does not start with a decimal index leaves as std::invalid_argument/out_of_range.

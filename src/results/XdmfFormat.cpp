@@ -64,6 +64,8 @@ XdmfFormat::XdmfFormat(const api::IResultReader* reader, const api::IModel* mode
 void XdmfFormat::exportResults(int /*logLevel*/) {
   const api::IData* topology = model->getData(DataID::Topology);
   const api::IData* coordinates = model->getData(DataID::Coordnts_NodesAll);
+  // The document draws the mesh its run computed on, or none.
+  reader->checkMesh({topology->getPath(), coordinates->getPath()});
   const auto topologyShape = reader->readShape(topology->getPath());
   const auto geometryShape = reader->readShape(coordinates->getPath());
   elements = topologyShape[0];

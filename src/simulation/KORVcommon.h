@@ -135,11 +135,22 @@ private:
   void copyToResults(const std::string& path, const std::string& type, h5io::File& results);
   void copyResultParameters(h5io::File& results);
   void prepareRerun(const std::string& outputOption, double startTime);
+  // What a new run copies of the runfile's data into its results file for its readers: the mesh
+  // and the static data of the outputs, ascending.
+  std::vector<model::DataID> copiedDataIds() const;
+  // The paths of the cell topology and the node coordinates.
+  std::vector<std::string> meshPaths() const;
   // The geometry digest (GeometryDigest.h) of the mesh the runfile holds: its cell topology and
   // node coordinates as stored, which the results file keeps at its root and a re-run compares.
   std::string meshDigest() const;
   // A results file whose digest is not the runfile's mesh's is refused naming both.
   void checkRerunMesh(const h5io::File& results) const;
+  // The copies of the model in the results file (the mesh, the outputs' static data, their set
+  // sizes), which its readers take for the model's: each read whole, so that a damaged one is
+  // refused naming the dataset; in a file that holds its run's mesh digest, the mesh's also
+  // compared with the runfile's, on which the re-run computes. (The parameters the results keep
+  // every run writes anew from its runfile.) h5io failures pass; a mesh copy of other values fails.
+  void checkModelCopies(const h5io::File& results) const;
   void warnAboutTrackedOutputs() const;
   // What the time loop carries from step to step beyond the arrays (LoopState.cpp): written
   // with every output, read back by a re-run from the output it starts at (where the file
@@ -161,7 +172,12 @@ private:
   // The context of a failed write into the results file, naming it: action + " the results file
   // '<name>' failed: " ("Writing the output to").
   std::string resultsFailure(const std::string& action) const;
+  // Every output time: the arrays of resultDataIds at outputIndex, then the tracked outputs.
   void writeOutputs(double t, h5io::File& results);
+  // The tracked outputs (the flood-tracking record) as they stand, at index 0 with t 0, which
+  // their readers read: at every output, in its flush, so that a run killed later leaves them
+  // as at its last output, and once more at the end of the run.
+  void writeTrackedOutputs(h5io::File& results);
   void checkFiniteState(double t) const;
   // The highest bed and the highest water of the start, which checkWaterLevels measures from.
   void noteStartLevels();

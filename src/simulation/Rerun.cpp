@@ -13,10 +13,14 @@
 #include "h5io/Temporaries.h"
 #include "model/ModelContracts.h"
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <sstream>
+#include <type_traits>
 #include <utility>
+#include <variant>
 
 namespace simulation {
 
@@ -45,6 +49,7 @@ constexpr LaterKept laterKept[] = {
     {model::DataID::BioADens, "the vegetation's above-ground biomass densities"},
     {model::DataID::BioBDens, "the vegetation's below-ground biomass densities"},
     {model::DataID::StrGrain, "the vegetation's grain friction values"},
+    {model::DataID::FloodVar, "the flood-tracking records (arrival times and extremes since the start)"},
 };
 
 const LaterKept* keptOnlyByLaterFiles(model::DataID id) {
@@ -123,6 +128,7 @@ void KORVcommon::prepareRerun(const std::string& outputOption, double startTime)
   const std::string context = "Reading the re-run state from the results file '" + outputFileName_ + "' failed: ";
   withFileContext(context.c_str(), [&] {
     const h5io::File& results = reader.file();
+    checkModelCopies(results);
     for (model::DataID id : restoredDataIds) {
       api::IData& data = *model_->getData(id);
       const std::string path = dataio::resultDatasetPath(data.getPath(), index);
@@ -156,10 +162,57 @@ void KORVcommon::checkRerunMesh(const h5io::File& results) const {
              "same size. Re-run with the runfile that wrote the results file, or start the run at 0 s.");
 }
 
+namespace {
+
+// Whether two tables hold the same element type, dimensions and bytes.
+bool sameTable(const h5io::ArrayVariant& one, const h5io::ArrayVariant& other) {
+  return std::visit(
+      [](const auto& a, const auto& b) {
+        using A = std::decay_t<decltype(a)>;
+        using B = std::decay_t<decltype(b)>;
+        if constexpr (!std::is_same_v<A, B>) {
+          return false;
+        } else {
+          using Element = std::decay_t<decltype(*a.data())>;
+          return a.dims() == b.dims() &&
+                 (a.count() == 0 || std::memcmp(a.data(), b.data(), a.count() * sizeof(Element)) == 0);
+        }
+      },
+      one, other);
+}
+
+}  // namespace
+
+void KORVcommon::checkModelCopies(const h5io::File& results) const {
+  // A file with the digest of its run's mesh at its root (checkRerunMesh: the runfile's) holds
+  // copies of the runfile's mesh; one written before the digest may hold another.
+  const bool runfileMesh = h5io::readTextAttribute(results, "/", korv::geometryDigestKey).has_value();
+  const std::vector<std::string> mesh = runfileMesh ? meshPaths() : std::vector<std::string>{};
+  std::vector<std::string> copies;
+  for (model::DataID id : copiedDataIds()) {
+    const api::IData& data = *model_->getData(id);
+    if (data.getDataType() == "string") continue;  // names, kept without a digest
+    copies.push_back(data.getSet()->getPath());
+    copies.push_back(data.getPath());
+  }
+  for (const std::string& path : copies) {
+    if (!h5io::exists(results, path)) continue;
+    const h5io::ArrayVariant copy = h5io::openDataset(results, path).read();
+    if (std::find(mesh.begin(), mesh.end(), path) == mesh.end() || !h5io::exists(*runfile, path)) continue;
+    if (!sameTable(copy, h5io::openDataset(*runfile, path).read())) {
+      korv::fail("The results file <" + outputFileName_ + "> holds in '" + path + "' other values than the runfile <" +
+                 runfileName_ + ">, whose mesh its run computed on and the re-run computes on: the file is damaged, "
+                 "and the documents made of it would draw another mesh. Re-run into an undamaged copy of the "
+                 "results file, or start the run at 0 s.");
+    }
+  }
+}
+
 void KORVcommon::warnAboutTrackedOutputs() const {
   withFileContext(initializingFailed, [&] {
     const h5io::File results = h5io::openFile(outputFileName_, h5io::ReadOnly);
     for (model::DataID id : trackedDataIds) {
+      if (restoredFromResults(id)) continue;  // goes on from the output the re-run starts at
       const std::string path = dataio::resultDatasetPath(model_->getData(id)->getPath(), 0);
       if (h5io::exists(results, path)) {
         std::cout << " -> warning: the re-run replaces the tracked output <" << path << "> of the earlier run; "

@@ -26,11 +26,13 @@ namespace {
 constexpr const char* copyingFailed = "Copying data from the setup output to the results file failed: ";
 constexpr const char* copyingTo = "Copying data from the setup output to";
 
-// Copies one dataset of the runfile into the results file, keeping its element type and shape.
+// Copies one dataset of the runfile into the results file, keeping its element type and shape,
+// with its checksum and digest: the results program and a re-run read the copies in place of the
+// runfile, and a damaged one is refused as a damaged output is.
 void copyTable(const h5io::File& from, const std::string& path, const h5io::File& to) {
   h5io::openDataset(from, path).visit([&](auto&& table) {
     const auto& dims = table.dims();
-    h5io::write(to, path, table.data(), {dims[0], dims[1]});
+    h5io::write(to, path, table.data(), {dims[0], dims[1]}, h5io::Storage::Checksummed);
   });
 }
 
@@ -64,17 +66,7 @@ void KORVcommon::createResultsFile(const std::string& outputOption) {
     std::cout << " -> creating a new file container to store the simulation results: " << outputFileName_
               << std::endl;
   }
-  std::vector<model::DataID> copies;
-  for (model::DataID id : model_->getDataIds()) {
-    if (model_->getData(id)->isSetupData()) copies.push_back(id);
-  }
-  for (model::OutputID id : model_->getOutputIds()) {
-    for (model::DataID dataId : model_->getOutput(id)->getColumnDataIds()) {
-      if (!model_->getData(dataId)->isDynamic()) copies.push_back(dataId);
-    }
-  }
-  std::sort(copies.begin(), copies.end());
-  copies.erase(std::unique(copies.begin(), copies.end()), copies.end());
+  const std::vector<model::DataID> copies = copiedDataIds();
 
   // The mesh goes to the results as it stands: its reals must be numbers there as well, checked
   // before the file is made.
@@ -106,19 +98,28 @@ void KORVcommon::createResultsFile(const std::string& outputOption) {
   flushResultsFile(results);
 }
 
-std::string KORVcommon::meshDigest() const {
-  korv::GeometryDigest digest;
-  withFileContext(initializingFailed, [&] {
-    for (model::DataID id : {model::DataID::Topology, model::DataID::Coordnts_NodesAll}) {
-      const std::string& path = model_->getData(id)->getPath();
-      if (!h5io::exists(*runfile, path)) continue;
-      h5io::openDataset(*runfile, path).visit([&](auto&& table) {
-        const auto& dims = table.dims();
-        digest.addTable(table.data(), static_cast<std::uint64_t>(dims[0]), static_cast<std::uint64_t>(dims[1]));
-      });
+std::vector<model::DataID> KORVcommon::copiedDataIds() const {
+  std::vector<model::DataID> copies;
+  for (model::DataID id : model_->getDataIds()) {
+    if (model_->getData(id)->isSetupData()) copies.push_back(id);
+  }
+  for (model::OutputID id : model_->getOutputIds()) {
+    for (model::DataID dataId : model_->getOutput(id)->getColumnDataIds()) {
+      if (!model_->getData(dataId)->isDynamic()) copies.push_back(dataId);
     }
-  });
-  return digest.text();
+  }
+  std::sort(copies.begin(), copies.end());
+  copies.erase(std::unique(copies.begin(), copies.end()), copies.end());
+  return copies;
+}
+
+std::string KORVcommon::meshDigest() const {
+  return withFileContext(initializingFailed, [&] { return dataio::storedMeshDigest(*runfile, meshPaths()); });
+}
+
+std::vector<std::string> KORVcommon::meshPaths() const {
+  return {model_->getData(model::DataID::Topology)->getPath(),
+          model_->getData(model::DataID::Coordnts_NodesAll)->getPath()};
 }
 
 void KORVcommon::copySetData(api::IData& data, h5io::File& results) {
@@ -129,7 +130,7 @@ void KORVcommon::copySetData(api::IData& data, h5io::File& results) {
   }
   withFileContext(resultsFailure(copyingTo).c_str(), [&] {
     const std::int32_t size = count;
-    h5io::write(results, data.getSet()->getPath(), &size, {1, 1});
+    h5io::write(results, data.getSet()->getPath(), &size, {1, 1}, h5io::Storage::Checksummed);
   });
   copyToResults(data.getPath(), data.getDataType(), results);
 }
@@ -171,9 +172,14 @@ void KORVcommon::writeOutputs(double t, h5io::File& results) {
   checkWaterLevels(t);
   if (logLevel_ >= 0) std::cout << " -> writing output at t = " << t << "s." << std::endl;
   for (model::DataID id : resultDataIds) writeOutput(t, id, outputIndex, results);
+  writeTrackedOutputs(results);
   writeLoopState(t, results);
   flushResultsFile(results);
   outputIndex += 1;
+}
+
+void KORVcommon::writeTrackedOutputs(h5io::File& results) {
+  for (model::DataID id : trackedDataIds) writeOutput(0.0, id, 0, results);
 }
 
 void KORVcommon::restoreArchive(const std::string& archiveFileName) {

@@ -201,7 +201,7 @@ void KORVcommon::run() {
   {
     h5io::File results = openResultsFile();
     if (logLevel_ >= 2) std::cout << " -> writing tracked output ..." << std::endl;
-    for (model::DataID id : trackedDataIds) writeOutput(0.0, id, 0, results);
+    writeTrackedOutputs(results);
     flushResultsFile(results);
   }
 

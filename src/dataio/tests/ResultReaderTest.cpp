@@ -2,6 +2,7 @@
 #include "TestFiles.h"
 
 #include "FailureReport.h"
+#include "FileDamage.h"
 
 #include "KorvException.h"
 #include "dataio/ResultReader.h"
@@ -195,6 +196,48 @@ TEST_F(ResultReaderTables, FailedReadsNameTheDatasetAndTheFault) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(failureReport(c.read), prefix + c.message + "\n");
   }
+}
+
+// A table written with its checksum and digest, then changed as an HDF5 tool edits (its
+// checksum computed anew, its digest left): every read of it is refused naming file and dataset,
+// the column read too, while an unchanged twin reads. A mesh changed in a file whose datasets
+// keep no digest (as earlier versions wrote) is refused by the digest of its run's mesh at the
+// file's root; without that digest it passes.
+TEST(ResultReaderDigests, ValuesChangedSinceTheyWereWrittenAreRefused) {
+  const std::string name = h5io::test::freshPath("edited.h5");
+  const std::int32_t topology[6] = {0, 1, 2, 2, 1, 3};
+  const double coordinates[12] = {0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0};
+  const double state[6] = {1.0, 0.1, 0.0, 2.0, 0.2, 0.0};
+  {
+    const h5io::File file = h5io::openFile(name, h5io::Truncate);
+    h5io::write(file, "CellsAll/Topology", topology, {2, 3});
+    h5io::write(file, "NodesAll/Coordnts", coordinates, {4, 3});
+    h5io::writeTextAttribute(file, "/", "geometry_digest",
+                             dataio::storedMeshDigest(file, {"CellsAll/Topology", "NodesAll/Coordnts"}));
+    for (const char* path : {"Edited", "Kept"}) h5io::write(file, path, state, {2, 3}, h5io::Storage::Checksummed);
+  }
+  h5io::testing::overwriteValues(name, "Edited", {6.0, 0.1, 0.0, 7.0, 0.2, 0.0});
+  {
+    const ResultReader reader(name);
+    const std::string refusal = " -> Reading results from the file '" + name +
+                                "' failed: The HDF5 dataset 'Edited' fails its checksum: the file is damaged.\n";
+    EXPECT_EQ(failureReport([&] { reader.readDoubleTable("Edited"); }), refusal);
+    EXPECT_EQ(failureReport([&] { reader.readColumn("Edited", 1); }), refusal);
+    EXPECT_EQ(failureReport([&] { reader.checkContent("Edited"); }), refusal);
+    EXPECT_EQ(reader.readColumn("Kept", 0), (std::vector<double>{1.0, 2.0}));
+    reader.checkMesh({"CellsAll/Topology", "NodesAll/Coordnts"});
+  }
+  h5io::testing::overwriteValues(name, "NodesAll/Coordnts", {0, 0, 0, 4, 0, 0, 0, 1, 0, 1, 1, 0});
+  EXPECT_NE(failureReport([&] { ResultReader(name).checkMesh({"CellsAll/Topology", "NodesAll/Coordnts"}); })
+                .find(" -> Reading results from the file '" + name +
+                      "' failed: its mesh ('CellsAll/Topology', 'NodesAll/Coordnts') is not the mesh its run computed "
+                      "on: its geometry digest is "),
+            std::string::npos);
+  {
+    const h5io::File file = h5io::openFile(name, h5io::ReadWrite);
+    ASSERT_GE(H5Adelete(file.id(), "geometry_digest"), 0);
+  }
+  ResultReader(name).checkMesh({"CellsAll/Topology", "NodesAll/Coordnts"});
 }
 
 TEST(ResultReaderOpen, MissingOrForeignFilesAreReported) {

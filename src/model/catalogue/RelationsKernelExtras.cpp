@@ -146,14 +146,17 @@ const std::map<KernelID, std::vector<DataID>>& Kernel2OptionalData() {
 // gradient variables and diffusion tensors (computed at the end of a step, read in the next),
 // the vegetation's references (fixed from the bed before the flood, read by every step's
 // feedback), the Chezy factors of the friction (computed from the depths before a step's
-// sources and bed changes, read by the next step's boundaries and bed load) and the flow
-// curvature (computed every so often, read by the steps in between) included. An entry flags
+// sources and bed changes, read by the next step's boundaries and bed load), the flow
+// curvature (computed every so often, read by the steps in between) and the flood-tracking
+// record (arrival times and extremes since the start, which the tracked output shows at its end)
+// included. An entry flags
 // an array only when some kernel of the model brings it in through Kernel2Data.
 const std::map<KernelID, std::vector<DataID>>& Kernel2RerunData() {
   using K = KernelID;
   using D = DataID;
   static const std::map<KernelID, std::vector<DataID>> table = {
       {K::InitFrictionFeatures, {D::ChezyCoe, D::ChezySus}},
+      {K::HydFlood, {D::FloodVar}},
       {K::CalCCurvature, {D::FlowCurv}},
       {K::InitCellVegFeatures, {D::VegState, D::BotRefEl, D::UprootEl, D::BurialEl, D::RootDpEl, D::BioADens,
                                 D::BioBDens, D::StrGrain}},

@@ -57,7 +57,7 @@ TEST(Relations, RowCountsAndKeysCoverTheCatalogue) {
   const std::pair<std::size_t, std::size_t> counts[] = {
       {Kernel2Set().size(), 79},         {Kernel2Data().size(), 74},
       {Kernel2Maps().size(), 51},        {Kernel2Parameters().size(), 63},
-      {Kernel2OptionalData().size(), 15}, {Kernel2RerunData().size(), 20},
+      {Kernel2OptionalData().size(), 15}, {Kernel2RerunData().size(), 21},
       {Kernel2Variables().size(), 0},    {Map2Sets().size(), 71},
       {Data2Set().size(), 128},          {Output2Set().size(), 61},
       {Output2DataColumns().size(), 49}, {Output2OptionalDataColumns().size(), 12},

@@ -2,9 +2,11 @@
 // times and data items (naming the results file from the document's folder), the ordering and
 // sharing of output indexes, the failures of the table of the program, and the document opened
 // by ParaView in a copied folder (skipped without pvbatch).
+#include "FileDamage.h"
 #include "MultiDomainResultsFile.h"
 
 #include <fcntl.h>
+#include <hdf5.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -187,7 +189,7 @@ TEST_F(MultiDomainResults, FailuresNameTheirCause) {
          h5io::writeString(file, ".config/domain", "KORVMD");
          writeTable(file, "/Domain/lake/RESULTS/NodesAll/wse/0", std::vector<double>{1}, 1, 0.0);
        }),
-       "run.xdmf", " -> Reading the results from the results file failed.\n -> Accessing the HDF5 "},
+       "run.xdmf", " -> Reading the results from the results file 'nomesh.h5' failed.\n -> Accessing the HDF5 "},
       {"good.h5", "no/run.xdmf", " -> Writing the XDMF file failed., in file: main_results_md"},
       {"badname.h5", "run.xdmf", ""},
   };
@@ -197,6 +199,30 @@ TEST_F(MultiDomainResults, FailuresNameTheirCause) {
     EXPECT_NE(run.err.find(c.message), std::string::npos) << c.results << "\n" << run.err;
     EXPECT_FALSE(fs::exists(folder / "run.xdmf")) << c.results;
   }
+}
+
+// A depth written with its checksum and digest, as a plane writes its results, then raised by
+// 5 m as an HDF5 tool edits (the checksum computed anew, the digest left): the document is not
+// written, the failure names the file and the dataset. Unchanged, it exports.
+TEST_F(MultiDomainResults, AResultChangedSinceItWasWrittenIsRefusedNamingFileAndDataset) {
+  const std::string depth = "/Domain/lake/RESULTS/CellsAll/depth/1";
+  const std::vector<double> written = {cellDepth(0, 0, 1), cellDepth(0, 1, 1)};
+  for (const char* name : {"kept.h5", "raised.h5"}) {
+    writeMultiDomainResults((folder / name).string(), [&](const h5io::File& file) {
+      ASSERT_GE(H5Ldelete(file.id(), depth.c_str(), H5P_DEFAULT), 0);
+      h5io::write(file, depth, written.data(), {2, 1}, h5io::Storage::Checksummed).setAttribute("t", outputTimes[1]);
+    });
+  }
+  h5io::testing::overwriteValues((folder / "raised.h5").string(), depth, {written[0] + 5.0, written[1] + 5.0});
+  EXPECT_EQ(exportTo("kept.h5").exitCode, 0);
+  fs::remove(folder / "run.xdmf");
+  const Outcome raised = exportTo("raised.h5");
+  EXPECT_EQ(raised.exitCode, 1);
+  EXPECT_NE(raised.err.find(" -> Reading the results from the results file 'raised.h5' failed.\n -> The HDF5 dataset '" +
+                            depth + "' fails its checksum: the file is damaged."),
+            std::string::npos)
+      << raised.err;
+  EXPECT_FALSE(fs::exists(folder / "run.xdmf"));
 }
 
 // A sub-domain's own file, which the results file links to as a plane's run does, held by the

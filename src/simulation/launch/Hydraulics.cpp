@@ -66,7 +66,9 @@ void floodTrackingLoop(KORVdomain& domain, KernelID id, const char* routine, Ker
                    own(domain, DataID::FloodVar, Access::ReadWrite));
 }
 
+// A re-run goes on with the records the earlier run held at the output it starts from.
 void launchInitHydFlood(KORVdomain& domain) {
+  if (domain.restoredFromResults(DataID::FloodVar)) return;
   floodTrackingLoop(domain, KernelID::InitHydFlood, "kernel_HYDRAULICS_InitializeFloodTracking",
                     body<kernels::kernel_HYDRAULICS_InitializeFloodTracking<Real>>);
 }

@@ -166,12 +166,14 @@ TEST(SimulationProgram, RestartContinuesTheRunAsIfUninterrupted) {
   const ProgramResult second = run("second.json", "parts.h5");
   ASSERT_EQ(second.exitCode, 0) << second.out << second.err;
   EXPECT_NE(second.out.find(" -> Re-run properly set at 100 [s]"), std::string::npos);
-  EXPECT_NE(second.out.find("warning: the re-run replaces the tracked output"), std::string::npos);
+  EXPECT_EQ(second.out.find("warning"), std::string::npos) << second.out;
 
+  // The flood-tracking record is kept with every output and the tracked output (index 0).
   const std::string whole = folder + "/whole.h5", parts = folder + "/parts.h5";
   for (int index = 0; index <= 20; ++index) {
     EXPECT_EQ(storedTime(parts, hydState, index), storedTime(whole, hydState, index)) << index;
     EXPECT_EQ(storedValues(parts, hydState, index), storedValues(whole, hydState, index)) << index;
+    EXPECT_EQ(storedValues(parts, floodVar, index), storedValues(whole, floodVar, index)) << index;
   }
   EXPECT_FALSE(stored(parts, hydState, 21));
 
@@ -628,6 +630,93 @@ TEST(SimulationProgram, ADamagedOrNonFiniteReRunStateIsRefusedNamingFileAndDatas
     EXPECT_EQ(rest.exitCode, 1) << c.name;
     EXPECT_NE(rest.err.find("the results file 'damaged.h5'"), std::string::npos) << c.name << ": " << rest.err;
     EXPECT_NE(rest.err.find(c.refusal), std::string::npos) << c.name << ": " << rest.err;
+  }
+}
+
+// The dataset written anew as earlier versions wrote it: contiguous, without checksum and digest.
+void rewriteWithoutDigest(const std::string& file, const std::string& path, const std::vector<double>& values,
+                          std::uint64_t columns) {
+  const h5io::File h5 = h5io::openFile(file, h5io::ReadWrite);
+  const double time = h5io::exists(h5, path) && path.rfind("/RESULTS/", 0) == 0 ? h5io::readAttribute(h5, path, "t") : -1;
+  ASSERT_GE(H5Ldelete(h5.id(), path.c_str(), H5P_DEFAULT), 0) << path;
+  const h5io::DatasetHandle written = h5io::write(h5, path, values.data(), {values.size() / columns, columns});
+  if (time >= 0) written.setAttribute("t", time);
+}
+
+std::vector<double> tableValues(const std::string& file, const std::string& path) {
+  h5io::ArrayBuffer<double> table = h5io::openDataset(h5io::openFile(file, h5io::ReadOnly), path).readArray<double>();
+  return std::vector<double>(table.data(), table.data() + table.count());
+}
+
+// The copies of the model in the results file and its outputs are what the results program
+// draws and what a re-run continues: a node moved by 3 m in 'NodesAll/Coordnts' and the water
+// 5 m higher in the output the re-run starts from (50 s) are refused by the re-run and by the
+// results program naming the file and the dataset, whether the dataset keeps the checksums of the
+// run that wrote it (refused by its digest) or was written anew without them as earlier versions
+// wrote (the moved node is then not the mesh of the digest at the file's root and of the
+// runfile). The copy of the minimum depth changed: the results program refuses it, the re-run
+// takes the runfile's own and writes it anew. A dataset written without digest as earlier versions
+// did is read as before.
+TEST(SimulationProgram, AMovedNodeOrAChangedDepthIsRefusedByTheReRunAndTheResultsProgramNamingFileAndDataset) {
+  const std::string folder = prepare("copies", sloshingModel());
+  std::ofstream(folder + "/whole.json")
+      << R"({"SIMULATION":{"TIME":{"start":0,"end":100,"out":10},"OUTPUT":["water_depth","flow_velocity_abs"]}})";
+  std::ofstream(folder + "/rest.json")
+      << R"({"SIMULATION":{"TIME":{"start":50,"end":100,"out":10},"OUTPUT":["water_depth","flow_velocity_abs"]}})";
+  std::ofstream(folder + "/export.json") << R"({"RESULTS":{"EXPORT":[{"format":"xdmf"}]}})";
+  ASSERT_EQ(simulateInto(folder, "whole.json", "whole.h5").exitCode, 0);
+  const std::string whole = folder + "/whole.h5", coordinates = "NodesAll/Coordnts";
+  const std::string depth = dataio::resultDatasetPath(hydState, 5), minimumDepth = "Parameters/MinWaterDepth";
+  std::vector<double> moved = tableValues(whole, coordinates);
+  moved[3 * 7] += 3.0;
+  std::vector<double> higher = storedValues(whole, hydState, 5);
+  for (std::size_t cell = 0; cell < higher.size(); cell += 3) higher[cell] += 5.0;
+  const auto fails = [](const std::string& path) { return "The HDF5 dataset '" + path + "' fails its checksum: the file is damaged."; };
+  struct Case {
+    std::string name;
+    std::function<void(const std::string& file)> damage;
+    std::string rerunRefusal, resultsRefusal;  // empty: goes on
+  };
+  const Case cases[] = {
+      {"node moved", [&](const std::string& file) { h5io::testing::overwriteValues(file, coordinates, moved); }, fails(coordinates),
+       fails(coordinates)},
+      {"node moved, written without digest", [&](const std::string& file) { rewriteWithoutDigest(file, coordinates, moved, 3); },
+       "The results file <damaged.h5> holds in 'NodesAll/Coordnts' other values than the runfile <run.h5>",
+       "its mesh ('CellsAll/Topology', 'NodesAll/Coordnts') is not the mesh its run computed on"},
+      {"water 5 m higher", [&](const std::string& file) { h5io::testing::overwriteValues(file, depth, higher); }, fails(depth), fails(depth)},
+      {"water 5 m higher, written without digest",
+       [&](const std::string& file) { rewriteWithoutDigest(file, depth, storedValues(whole, hydState, 5), 3); }, "", ""},
+      {"minimum depth changed", [&](const std::string& file) { h5io::testing::overwriteValues(file, minimumDepth, {0.1}); }, "",
+       fails(minimumDepth)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = folder + "/damaged.h5";
+    std::filesystem::copy_file(whole, file, std::filesystem::copy_options::overwrite_existing);
+    c.damage(file);
+    const ProgramResult exported = runProgram("KRv4_KORVHPC_results", {"-f", "export.json", "-r", "damaged.h5"}, folder);
+    if (c.resultsRefusal.empty()) {
+      EXPECT_EQ(exported.exitCode, 0) << exported.out << exported.err;
+    } else {
+      EXPECT_EQ(exported.exitCode, 1);
+      EXPECT_NE(exported.err.find(" -> Reading results from the file 'damaged.h5' failed: " + c.resultsRefusal),
+                std::string::npos)
+          << exported.err;
+    }
+    const ProgramResult rest = simulateInto(folder, "rest.json", "damaged.h5");
+    if (c.rerunRefusal.empty()) {
+      EXPECT_EQ(rest.exitCode, 0) << rest.err;
+      for (int index = 5; index <= 10; ++index)
+        EXPECT_EQ(storedValues(file, hydState, index), storedValues(whole, hydState, index)) << index;
+      EXPECT_EQ(tableValues(file, minimumDepth), tableValues(whole, minimumDepth));
+      const ProgramResult again = runProgram("KRv4_KORVHPC_results", {"-f", "export.json", "-r", "damaged.h5"}, folder);
+      EXPECT_EQ(again.exitCode, 0) << again.err;
+      continue;
+    }
+    EXPECT_EQ(rest.exitCode, 1);
+    EXPECT_NE(rest.err.find(c.rerunRefusal), std::string::npos) << rest.err;
+    EXPECT_NE(rest.err.find("damaged.h5"), std::string::npos) << rest.err;
+    EXPECT_EQ(storedValues(file, hydState, 6), storedValues(whole, hydState, 6)) << "the file stays as it was";
   }
 }
 

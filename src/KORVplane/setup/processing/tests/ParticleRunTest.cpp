@@ -360,7 +360,8 @@ std::map<std::string, std::vector<double>> outputAt(const fs::path& folder, int 
 //    that no run reaches.
 // Each is refused before the first step naming the file and the dataset, or (where nothing the
 // re-run reads changed) the re-run ends on the uninterrupted run's output at 20 s, to the bit.
-// Every dataset the re-run reads is among the refused ones.
+// Every dataset the re-run reads is among the refused ones, the copies of the model (mesh, set
+// sizes) that the results program reads too.
 TEST(ParticleRun, AReRunFromADamagedResultsFileIsRefusedNamingFileAndDatasetOrGoesOnExactly) {
   nlohmann::json particles = everyProcess();
   particles["PARAMETER"]["lagrangian_start"] = 4.0;
@@ -380,9 +381,10 @@ TEST(ParticleRun, AReRunFromADamagedResultsFileIsRefusedNamingFileAndDatasetOrGo
   for (const std::string& path : damage::datasetPaths((whole.folder / "results.h5").string())) {
     const bool once = path.rfind("/RESULTS/", 0) != 0;
     if (!once && path.compare(path.size() - 8, 8, "/0000003") != 0) continue;
+    // The copies of the model are named by their paths in the model ("CellsAll/Topology").
     cases.push_back({path + " zeroed", [path](const std::string& results) {
                        damage::zeroBytes(results, damage::storedBytes(results, path));
-                     }, path});
+                     }, once ? path.substr(1) : path});
   }
   std::mt19937 random(109);
   for (const std::string& path : {plans, counters}) {
@@ -442,6 +444,8 @@ TEST(ParticleRun, AReRunFromADamagedResultsFileIsRefusedNamingFileAndDatasetOrGo
                                      "Particle/LagIds", "Particle/LagAttr", "EdgLagBC/LagBType", "TimeLoop/Plans",
                                      "TimeLoop/Particles"})
     EXPECT_EQ(refused.count("/RESULTS/" + quantity + "/0000003"), 1u) << quantity << " is read by the re-run";
+  for (const std::string copy : {"CellsAll/Topology", "NodesAll/Coordnts", "CellsAll/set"})
+    EXPECT_EQ(refused.count(copy), 1u) << copy << ", a copy of the model, is checked by the re-run";
 }
 
 std::string pvbatch() {

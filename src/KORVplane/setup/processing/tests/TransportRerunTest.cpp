@@ -9,7 +9,8 @@
 // values near the rim cells, which a step carries on to the next. Each model is run to 6 s with
 // an output every 0.5 s; then, at two output times drawn with a fixed seed, run to that time and
 // re-run from its results file there: every state the re-run writes equals the uninterrupted
-// run's to the bit, the gradient variables and the amounts in dry cells included.
+// run's to the bit, the gradient variables and the amounts in dry cells included. The flood
+// envelope of the dam break goes on so as well, also after a run killed while it writes.
 #include "BoundaryTestSupport.h"
 #include "TransportRunSupport.h"
 
@@ -22,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -134,6 +136,9 @@ Blocks frictionAndSourceBlocks() {
            {{{"name", "pipe"}, {"type", "total"}, {"data", 0.1}, {"region_name", "reservoir"}, {"sink", "exact"}}}}};
 }
 
+// Flood tracking in every step.
+Blocks floodBlocks() { return {{"/HYDRAULICS/FLOOD", {{"tracking_timestep", 0}}}}; }
+
 Blocks curvatureBlocks() {
   return {{"/MORPHOLOGY", nlohmann::json::parse(vegetatedSand)["MORPHOLOGY"]},
           {"/MORPHOLOGY/BEDLOAD/DIRECTION",
@@ -152,6 +157,24 @@ std::pair<std::size_t, double> differences(const std::vector<std::vector<double>
     for (std::size_t k = 0; k < found[i].size(); ++k) most = std::max(most, std::fabs(found[i][k] - expected[i][k]));
   }
   return {rows, most};
+}
+
+// Runs the model of folder up to the output `start` of the whole run into "parts<start>.h5", then
+// re-runs it from there to the whole run's end: both end with exit 0, the re-run without a
+// warning. The name of the results file, none when a run failed.
+std::optional<std::string> runThenReRun(const fs::path& folder, const SimulationRun& whole, int start) {
+  SimulationRun parts = whole;
+  parts.results = "parts" + std::to_string(start) + ".h5";
+  parts.end = start * whole.out;
+  const korv::testing::ProcessResult first = runSimulation(folder, parts);
+  EXPECT_EQ(first.exitCode, 0) << first.out << first.err;
+  parts.start = parts.end;
+  parts.end = whole.end;
+  const korv::testing::ProcessResult second = runSimulation(folder, parts);
+  EXPECT_EQ(second.exitCode, 0) << second.out << second.err;
+  EXPECT_EQ(second.out.find("warning"), std::string::npos) << second.out;
+  if (first.exitCode != 0 || second.exitCode != 0) return std::nullopt;
+  return parts.results;
 }
 
 TEST(TransportRerun, TheDamBreakReRunAtSeededTimesEndsWithTheUninterruptedRunsStates) {
@@ -210,20 +233,12 @@ TEST(TransportRerun, TheDamBreakReRunAtSeededTimesEndsWithTheUninterruptedRunsSt
       const auto there = stored(folder / "whole.h5", c.states.front(), start);
       EXPECT_TRUE(std::any_of(there.begin(), there.end(), [](const std::vector<double>& cell) { return cell[1] != 0.0; }))
           << "the walls gave gradient variables to carry on";
-      SimulationRun parts = whole;
-      parts.results = "parts" + std::to_string(start) + ".h5";
-      parts.end = t;
-      const korv::testing::ProcessResult first = runSimulation(folder, parts);
-      ASSERT_EQ(first.exitCode, 0) << first.out << first.err;
-      parts.start = t;
-      parts.end = whole.end;
-      const korv::testing::ProcessResult second = runSimulation(folder, parts);
-      ASSERT_EQ(second.exitCode, 0) << second.out << second.err;
-      EXPECT_EQ(second.out.find("warning"), std::string::npos) << second.out;
+      const std::optional<std::string> parts = runThenReRun(folder, whole, start);
+      if (!parts) continue;
       for (const std::string& state : c.states)
         for (int index = start + 1; index <= outputs; ++index) {
           const auto expected = stored(folder / "whole.h5", state, index);
-          const auto found = stored(folder / parts.results, state, index);
+          const auto found = stored(folder / *parts, state, index);
           ASSERT_EQ(found.size(), expected.size()) << state;
           const auto [rows, most] = differences(found, expected);
           EXPECT_EQ(rows, 0u) << state << " at " << index * whole.out << " s: " << rows << " cells differ, by up to "
@@ -233,16 +248,93 @@ TEST(TransportRerun, TheDamBreakReRunAtSeededTimesEndsWithTheUninterruptedRunsSt
   }
 }
 
+// The flood envelope of the dam break onto a dry tailwater, tracked in every step: run to 6 s
+// with an output every 0.5 s, then, at two output times drawn with a fixed seed, run to that
+// time and re-run from its results file there. The re-run goes on with the record the file holds
+// at its start: the arrival times, maximum depths and the other extremes equal the uninterrupted
+// run's to the bit, at every output after the start and in the tracked output at the end (index
+// 0, which the results program shows), the front crossing the re-run's start on the way.
+TEST(FloodTrackingRerun, TheDamBreakReRunAtSeededTimesKeepsTheUninterruptedRunsEnvelope) {
+  const fs::path folder = testFolder() / "flood";
+  nlohmann::json command = damBreakCommand(folder);
+  for (const auto& [pointer, block] : floodBlocks()) at(command, plane + pointer) = block;
+  at(command, plane + "/HYDRAULICS/INITIAL/regions/1/h") = 0.0;
+  SimulationRun whole;
+  whole.end = 6.0;
+  whole.out = 0.5;
+  whole.outputs = {"water_depth"};
+  whole.results = "whole.h5";
+  const ModelRun model = runModel(folder, command, whole);
+  ASSERT_TRUE(model.succeeded()) << model.printed();
+  const std::string record = "CellsAll/FloodVar";
+  const auto envelope = stored(folder / "whole.h5", record, 0);
+  ASSERT_EQ(envelope, stored(folder / "whole.h5", record, 12)) << "the tracked output: the record at the end";
+
+  std::set<int> starts;
+  std::mt19937 draw(118);
+  while (starts.size() < 2) starts.insert(std::uniform_int_distribution<int>(1, 11)(draw));
+  for (const int start : starts) {
+    const double t = start * whole.out;
+    SCOPED_TRACE("re-run at " + std::to_string(t) + " s");
+    const auto arrivedBefore = [&](double time) {
+      return std::count_if(envelope.begin(), envelope.end(), [&](const std::vector<double>& cell) {
+        return cell[0] > 0.0 && cell[0] < time;
+      });
+    };
+    EXPECT_GT(arrivedBefore(t), 0) << "cells flooded before the re-run's start";
+    EXPECT_GT(arrivedBefore(whole.end) - arrivedBefore(t), 0) << "cells flooded after it";
+    const std::optional<std::string> parts = runThenReRun(folder, whole, start);
+    if (!parts) continue;
+    std::vector<int> indexes = {0};
+    for (int index = start + 1; index <= 12; ++index) indexes.push_back(index);
+    for (const int index : indexes) {
+      const auto [rows, most] = differences(stored(folder / *parts, record, index),
+                                            stored(folder / "whole.h5", record, index));
+      EXPECT_EQ(rows, 0u) << "output " << index << ": " << rows << " cells differ, by up to " << most;
+    }
+  }
+
+  // Killed while it writes (at writes drawn with the seed, in the middle of the run): the tracked
+  // output is the record of the last output the file holds, written in the same flush, and a
+  // re-run from that output ends with the uninterrupted run's envelope.
+  ASSERT_TRUE(korv::testing::straceInstalled()) << "strace is needed (scripts/install-deps.sh)";
+  const std::string program = std::string(KORV_BIN_DIR) + "/" + whole.program;
+  const auto arguments = [](const std::string& results) {
+    return std::vector<std::string>{"-f", "simulation_whole.h5.json", "-r", "setup.h5", "-o", results, "-n", "2"};
+  };
+  const int writes = korv::testing::countWrites(program, arguments("traced.h5"), folder.string());
+  ASSERT_GT(writes, 30);
+  for (int kill = 0; kill < 2; ++kill) {
+    const int write = std::uniform_int_distribution<int>(writes / 3, 2 * writes / 3)(draw);
+    SCOPED_TRACE("killed at write " + std::to_string(write) + " of " + std::to_string(writes));
+    fs::remove(folder / "killed.h5");
+    const korv::testing::ProcessResult killed = korv::testing::killAtWrite(write, program, arguments("killed.h5"), folder.string());
+    ASSERT_EQ(killed.exitCode, 128 + 9) << killed.err;
+    const auto times = dataio::ResultReader((folder / "killed.h5").string()).getOutputTimes({"CellsAll/HydState"}, true);
+    ASSERT_FALSE(times.empty());
+    const auto [last, index] = *times.rbegin();
+    ASSERT_GT(index, 0);
+    EXPECT_EQ(stored(folder / "killed.h5", record, 0), stored(folder / "whole.h5", record, index));
+    SimulationRun rest = whole;
+    rest.results = "killed.h5";
+    rest.start = last;
+    const korv::testing::ProcessResult second = runSimulation(folder, rest);
+    ASSERT_EQ(second.exitCode, 0) << second.out << second.err;
+    EXPECT_EQ(stored(folder / "killed.h5", record, 0), envelope);
+  }
+}
+
 // A results file begun by a version that did not keep what a step leaves for the next (here
-// with those arrays taken out of its outputs up to 1.5 s) and continued by this one: the re-run
-// from 1.5 s says what starts anew, its outputs keep them again, and a re-run from one of those
-// says nothing.
+// with those arrays taken out of its outputs up to 1.5 s; the flood-tracking record such a
+// version kept only as its tracked output) and continued by this one: the re-run from 1.5 s says
+// what starts anew, its outputs keep them again, and a re-run from one of those says nothing.
 TEST(TransportRerun, AReRunFromAnOutputWrittenBeforeItKeptAStateSaysWhatStartsAnew) {
   struct Case {
     const char* name;
     Blocks blocks;
     std::vector<std::string> arrays;  // kept only by later files
     const char* said;                 // what starts anew
+    int firstRemoved = 0;             // 1: such a version kept the array as its tracked output (0)
   };
   const Case cases[] = {
       {"temperature", {{"/TEMPERATURE", diffusingTemperature()}}, {"CellsAll/TmpDeriv", "CellsAll/TempDiff"},
@@ -255,6 +347,10 @@ TEST(TransportRerun, AReRunFromAnOutputWrittenBeforeItKeptAStateSaysWhatStartsAn
        "the friction's Chezy factors of the first step start anew at the re-run's start"},
       {"curvature", curvatureBlocks(), {"CellsAll/FlowCurv"},
        "the flow curvatures up to their next update start anew at the re-run's start"},
+      {"flood_tracking", floodBlocks(), {"CellsAll/FloodVar"},
+       "warning: the re-run replaces the tracked output </RESULTS/CellsAll/FloodVar/0000000> of the earlier run; "
+       "it will hold only what happens from t = 1.5 s on",
+       1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -270,7 +366,7 @@ TEST(TransportRerun, AReRunFromAnOutputWrittenBeforeItKeptAStateSaysWhatStartsAn
     {
       const h5io::File results = h5io::openFile((folder / whole.results).string(), H5F_ACC_RDWR);
       for (const std::string& array : c.arrays)
-        for (int index = 0; index <= 3; ++index) {
+        for (int index = c.firstRemoved; index <= 3; ++index) {
           const std::string path = dataio::resultDatasetPath(array, index);
           ASSERT_GE(H5Ldelete(results.id(), path.c_str(), H5P_DEFAULT), 0) << path;
         }
