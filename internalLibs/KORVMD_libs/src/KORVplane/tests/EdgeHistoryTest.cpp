@@ -9,13 +9,13 @@
 #include "KORVplane/hydraulics/KPBoundaryFlux.h"
 #include "KORVplane/output/KPOutputSingleEdges.h"
 #include "PlaneTestSupport.h"
-#include "ProcessRun.h"
 #include "TestFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -162,13 +162,12 @@ TEST(PlaneEdgeHistory, IntegratedFluxesBookTheStepsWhereTheDepthTakesTheTrapezoi
     history.writeIfDue({t, step, 10.0, 0.0});
   }
   history.finalize({});
-  std::istringstream table(korv::testing::readTextFile(prefix + "_min_max_int_values.dat"));
-  std::string header, item;
-  double u2h = 0.0, depth = 0.0;
-  std::getline(table, header);
-  table >> item >> u2h >> depth;
-  EXPECT_NEAR(u2h, 6.0, 1e-12);
-  EXPECT_NEAR(depth, 1.35, 1e-12);
+  const std::map<std::string, std::vector<double>> rows = planetest::accumulatedValues(prefix + "_min_max_int_values.dat");
+  ASSERT_EQ(rows.size(), 1u);
+  const std::vector<double>& integrals = rows.begin()->second;
+  ASSERT_EQ(integrals.size(), 2u);
+  EXPECT_NEAR(integrals[0], 6.0, 1e-12) << "integrate[u2h]";
+  EXPECT_NEAR(integrals[1], 1.35, 1e-12) << "integrate[depth]";
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -201,12 +202,10 @@ Flood runFlood(const ProgramRun& run, const Flume& model, int cycle) {
   Flood flood;
   if (result.exitCode != 0) return flood;
   // The integrals of the boundaries' discharges over the run, by boundary ("bnd_<string>").
-  std::istringstream integrals(korv::testing::readTextFile(run.folder() + "/reach_min_max_int_values.dat"));
-  for (std::string item; integrals >> item;) {
-    double value = 0.0;
-    if (item == "bnd_west" && integrals >> value) flood.in = value;
-    if (item == "bnd_east" && integrals >> value) flood.out = value;
-  }
+  std::map<std::string, std::vector<double>> integrals =
+      planetest::accumulatedValues(run.folder() + "/reach_min_max_int_values.dat");
+  flood.in = integrals["bnd_west"].at(0);
+  flood.out = integrals["bnd_east"].at(0);
   const unsigned last = run.outputs(model.name, "Depth") - 1;
   flood.start = heldWater(run, model.name, 0);
   flood.end = heldWater(run, model.name, last);

@@ -36,7 +36,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -228,17 +228,13 @@ OutputBalance balanceFromOutputs(const ProgramRun& run) {
   EXPECT_EQ(rows.back().at(0), 1200.0);
   balance.start = rows.front().at(1);
   balance.end = rows.back().at(1);
-  std::istringstream integrals(korv::testing::readTextFile(run.folder() + "/chute_min_max_int_values.dat"));
-  std::string header;
-  std::getline(integrals, header);
-  EXPECT_NE(header.find("integrate[Q [m3/s]]"), std::string::npos) << header;
-  for (std::string item; integrals >> item;) {
-    double value = 0.0;
-    EXPECT_TRUE(integrals >> value) << item;
-    if (item == "bnd_upstream") balance.in = value;
-    else if (item == "bnd_downstream") balance.out = value;
-    else ADD_FAILURE() << "an item " << item;
-  }
+  std::map<std::string, std::vector<double>> integrals =
+      planetest::accumulatedValues(run.folder() + "/chute_min_max_int_values.dat");
+  EXPECT_EQ(integrals.size(), 2u);
+  EXPECT_EQ(integrals["bnd_upstream"].size(), 1u);
+  EXPECT_EQ(integrals["bnd_downstream"].size(), 1u);
+  balance.in = integrals["bnd_upstream"].at(0);
+  balance.out = integrals["bnd_downstream"].at(0);
   return balance;
 }
 

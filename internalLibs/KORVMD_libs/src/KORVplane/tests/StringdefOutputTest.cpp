@@ -7,14 +7,14 @@
 #include "KORVplane/grid/KPElement.h"
 #include "KORVplane/grid/KPStrings.h"
 #include "KORVplane/output/KPOutputSingleStringdef.h"
-#include "ProcessRun.h"
 #include "TestFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <sstream>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -144,14 +144,10 @@ TEST(PlaneStringdef, IntegrateQBooksTheStepsWhereTheSurfaceTakesTheTrapezoid) {
   set(2.0, 1.0);
   history.writeIfDue({1.5, 0.5, 10.0, 0.0});
   history.finalize({});
-  std::istringstream table(korv::testing::readTextFile(prefix + "_min_max_int_values.dat"));
-  std::string header, item;
-  double q = 0.0, wse = 0.0;
-  std::getline(table, header);
-  table >> item >> q >> wse;
-  EXPECT_EQ(item, "sd_across");
-  EXPECT_NEAR(q, 4.0, 1e-12);
-  EXPECT_NEAR(wse, 1.35, 1e-12);
+  const std::vector<double> integrals = planetest::accumulatedValues(prefix + "_min_max_int_values.dat")["sd_across"];
+  ASSERT_EQ(integrals.size(), 2u);
+  EXPECT_NEAR(integrals[0], 4.0, 1e-12) << "integrate[Q]";
+  EXPECT_NEAR(integrals[1], 1.35, 1e-12) << "integrate[wse]";
 }
 
 }  // namespace
