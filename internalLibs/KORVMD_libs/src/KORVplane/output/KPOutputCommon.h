@@ -15,8 +15,9 @@
 // over the whole step, as the discharge over a boundary or a string: its integral books each
 // step's value times the step's length, the volume that crossed. (The trapezoid over the steps'
 // end values would take a step's flux for half of the next step: where the steps are cut to
-// land on the output times and the outflow changes with their length, on a steep reach, that
-// made 0.7 % of the inflow.) A record still gives the last step's value.
+// land on the output times and the outflow changes with their length, as on a steep chute with
+// a history every 0.5 s, that made up to 1.4 % of the inflow.) A record still gives the last
+// step's value.
 #pragma once
 
 #include "KORVplane/output/KPOutput2.h"
