@@ -186,11 +186,12 @@ void KORVchain_1d::runSteps(int n) {
     }
     if (suspendedCalc_) {
       suspendedCalc_->step(clock);
-      updateMonitoringPoints(concentrationPoints_, clock.getTime());
+      updateMonitoringPoints(concentrationPoints_, clock.getTime(), clock.getTimeStep());
     }
     if (sedCalc_) stepSediment(clock.getTimeStep());
     printProgressLine();
-    updateMonitoringPoints(hydraulicPoints_, clock.getTime());
+    // The water moved in the pass's hydraulic step; none without one.
+    updateMonitoringPoints(hydraulicPoints_, clock.getTime(), hydraulic ? clock.getTimeStep() : 0.0);
     for (auto& output : outputs_) output->accumulate();
     outputSchedule_->writeDueOutputs();
     if (getDomain() != nullptr && getDomain()->isStopRequested()) stop = true;

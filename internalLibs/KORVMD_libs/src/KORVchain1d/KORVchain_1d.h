@@ -198,7 +198,8 @@ private:
   // The update list of a kind: after the hydraulic, the bed-load or the suspended-load step.
   std::vector<MonitoringPoint*>& pointsUpdatedAfter(char kind);
   // Every point of the list at time t.
-  void updateMonitoringPoints(const std::vector<MonitoringPoint*>& points, double t);
+  // At time t, after a step of that length gave the points' values (0: none did).
+  void updateMonitoringPoints(const std::vector<MonitoringPoint*>& points, double t, double step);
   // Every monitoring point on the element of its cross section (after the grid build).
   void linkMonitoringPoints();
   // The checked series (the controllers' among them) at (time, dt).

@@ -13,8 +13,8 @@ std::vector<MonitoringPoint*>& KORVchain_1d::pointsUpdatedAfter(char kind) {
 // Serial on purpose: a point costs a fraction of a microsecond, a parallel region tens of
 // microseconds to start and join on a busy machine; measured on a chain of 2000 sections,
 // parallel updates paid off only beyond thousands of points, and not reliably.
-void KORVchain_1d::updateMonitoringPoints(const std::vector<MonitoringPoint*>& points, double t) {
-  for (MonitoringPoint* point : points) point->update(t);
+void KORVchain_1d::updateMonitoringPoints(const std::vector<MonitoringPoint*>& points, double t, double step) {
+  for (MonitoringPoint* point : points) point->update(t, step);
 }
 
 void KORVchain_1d::sendNetworkOutputs(double t, double dt) {

@@ -129,7 +129,7 @@ void KORVchain_1d::stepSediment(double dt) {
   sedInput_->writeSourceVolumes();
   TimeStep& clock = getTimeStepControl();
   clock.setSedimentTime(clock.getTime());
-  updateMonitoringPoints(sedimentPoints_, clock.getSedimentTime());
+  updateMonitoringPoints(sedimentPoints_, clock.getSedimentTime(), dt);
 }
 
 }  // namespace KorvChain

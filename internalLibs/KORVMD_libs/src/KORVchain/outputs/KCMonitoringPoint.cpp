@@ -138,7 +138,7 @@ void MonitoringPoint::writeLastRow(std::ostream& out, bool first, bool last) con
   if (last) out << std::endl;
 }
 
-void TimeHistory::update(double t) {
+void TimeHistory::update(double t, double) {
   if (t >= writer_.getNextOutputTime()) record(t);
 }
 
@@ -190,14 +190,14 @@ double firstValue(const MonitoringPoint& point, const Element& element) {
 }
 }  // namespace
 
-void Max::update(double t) {
+void Max::update(double t, double) {
   const double value = firstValue(*this, *element_);
   if (value <= extreme_) return;
   extreme_ = value;
   rows_.assign(1, {t, value});
 }
 
-void Min::update(double t) {
+void Min::update(double t, double) {
   const double value = firstValue(*this, *element_);
   if (value >= extreme_) return;
   extreme_ = value;
@@ -210,17 +210,16 @@ Integration::Integration(char kind, std::string name, MonitoringPointWriter& wri
     : MonitoringPoint(kind, std::move(name), writer, timeStep, minWaterDepth),
       sums_(numGrainClasses + 1, 0.0), lastTime_(timeStep.getStartTime()) {}
 
-void Integration::update(double t) {
-  const double dt = t - lastTime_;
+void Integration::update(double t, double step) {
   // The class rates after their total; the total integrates their sum.
-  const auto addClassRates = [this, dt](const std::vector<double>& rates, std::size_t first) {
+  const auto addClassRates = [this, step](const std::vector<double>& rates, std::size_t first) {
     for (std::size_t i = first; i < rates.size() && i - first + 1 < sums_.size(); ++i) {
-      sums_[i - first + 1] += dt * rates[i];
-      sums_[0] += dt * rates[i];
+      sums_[i - first + 1] += step * rates[i];
+      sums_[0] += step * rates[i];
     }
   };
   if (kind_ == 'Q') {
-    sums_[0] += dt * element_->consVar_.discharge_;
+    sums_[0] += step * element_->consVar_.discharge_;
   } else if (kind_ == 'S' || kind_ == 'K' || kind_ == 'G') {
     std::vector<double> values;
     collectValues(*element_, values);

@@ -3,9 +3,12 @@
 //
 //   TimeHistory   the values at every output time
 //   Max, Min      the extreme of the first value and its time; equal values keep the earlier
-//   Integration   the integral over time (rectangle rule, value at the end of each step) of
-//                 the quantities that have one (Q: the water volume), total then one column
-//                 per grain class
+//   Integration   the integral over time of the quantities that have one (Q: the water
+//                 volume), total then one column per grain class: each step's rate times the
+//                 step's length, as the step moves the water and the sediment by it (the
+//                 water over the first and the last cross section is what the boundary edges
+//                 let in and out); a pass without a hydraulic step moves no water and books
+//                 none
 //
 // Quantity kinds (the character names the files): A area, b mean bottom level, Q discharge,
 // e energy line, v velocity, z water surface elevation, F Froude number, h mean flow depth;
@@ -49,9 +52,11 @@ public:
   // "History", "Max", "Min" or "Integ".
   virtual std::string getTypeName() const = 0;
   std::string getQuantityName() const;
-  virtual void update(double t) = 0;
+  // The values at time t, where a step of length `step` that gave them ended (0: no step gave
+  // them, as the water on a pass without a hydraulic step).
+  virtual void update(double t, double step) = 0;
   // The row of t whatever the writer's due time (the writer's last state at the end of a run).
-  virtual void record(double t) { update(t); }
+  virtual void record(double t) { update(t, 0.0); }
 
   // The values of the kind at the element, the compared one first.
   void collectValues(const Element& element, std::vector<double>& out) const;
@@ -89,7 +94,7 @@ class TimeHistory : public MonitoringPoint {
 public:
   using MonitoringPoint::MonitoringPoint;
   std::string getTypeName() const override { return "History"; }
-  void update(double t) override;
+  void update(double t, double step) override;
   void record(double t) override;
 
   // From now on the point sends to the connection of the external sub-domain of that name.
@@ -126,7 +131,7 @@ public:
       double minWaterDepth)
       : ExtremePoint(kind, std::move(name), writer, timeStep, minWaterDepth, -1e32) {}
   std::string getTypeName() const override { return "Max"; }
-  void update(double t) override;
+  void update(double t, double step) override;
 };
 
 class Min : public ExtremePoint {
@@ -135,7 +140,7 @@ public:
       double minWaterDepth)
       : ExtremePoint(kind, std::move(name), writer, timeStep, minWaterDepth, 1e32) {}
   std::string getTypeName() const override { return "Min"; }
-  void update(double t) override;
+  void update(double t, double step) override;
 };
 
 class Integration : public MonitoringPoint {
@@ -144,16 +149,15 @@ public:
   Integration(char kind, std::string name, MonitoringPointWriter& writer,
               const TimeStep& timeStep, double minWaterDepth, std::size_t numGrainClasses);
   std::string getTypeName() const override { return "Integ"; }
-  void update(double t) override;
+  void update(double t, double step) override;
   // The sums so far as the row of t.
   void record(double t) override;
-  void setLastTime(double t) { lastTime_ = t; }
   std::vector<double> keptState() const override;
   bool takeUpState(const std::vector<double>& state) override;
 
 private:
   std::vector<double> sums_;
-  double lastTime_;
+  double lastTime_;  // the time the sums reach (kept with them in the restarts)
 };
 
 // The statistic of a keyword of the block's lists ("time", "max", "min", "sum"); null for

@@ -1,6 +1,8 @@
-// The files of a river chain in-process: the monitoring statistics on states the test sets,
-// and what a run tells when its folder cannot take its files.
+// The files of a river chain in-process: the monitoring statistics on states the test sets, the
+// discharge integrals of a run, and what a run tells when its folder cannot take its files.
+#include "BedloadRunSupport.h"
 #include "ChainRunSupport.h"
+#include "ProcessRun.h"
 #include "ReporterTestSupport.h"
 
 #include "KORVcore/Settings.h"
@@ -8,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
+#include <utility>
 
 namespace KorvChain {
 namespace {
@@ -47,7 +51,7 @@ protected:
   std::unique_ptr<Korvella::Domain> domain;
 };
 
-TEST_F(ChainOutput, ExtremesKeepTheEarlierOfEqualValuesAndIntegralsAZeroColumnPerClass) {
+TEST_F(ChainOutput, ExtremesKeepTheEarlierOfEqualValuesAndIntegralsBookEachStepWithAZeroColumnPerClass) {
   startRestingRiver();
   Grid& grid = chain().getGrid();
   TimeStep& clock = chain().getTimeStepControl();
@@ -61,24 +65,26 @@ TEST_F(ChainOutput, ExtremesKeepTheEarlierOfEqualValuesAndIntegralsAZeroColumnPe
                                  static_cast<MonitoringPoint*>(&integral)})
     point->link(element);
   EXPECT_EQ(max.getLastRow(), nullptr);  // nothing before the first update
+  // The pass to 4 s takes no hydraulic step: its Q is the last step's, and no water moves.
   const struct {
     double t;
     double q;
-  } steps[] = {{1.0, 2.0}, {2.0, 2.0}, {3.0, 1.0}, {4.0, 2.0}, {5.0, 1.0}};
+    double step;
+  } steps[] = {{1.0, 2.0, 1.0}, {2.0, 2.0, 1.0}, {3.0, 1.0, 1.0}, {4.0, 1.0, 0.0}, {4.5, 2.0, 0.5}, {5.0, 1.0, 0.5}};
   for (const auto& step : steps) {
     element.consVar_.discharge_ = step.q;
     for (MonitoringPoint* point : {static_cast<MonitoringPoint*>(&max),
                                    static_cast<MonitoringPoint*>(&min),
                                    static_cast<MonitoringPoint*>(&integral)})
-      point->update(step.t);
+      point->update(step.t, step.step);
   }
   EXPECT_EQ(*max.getLastRow(), (std::vector<double>{1.0, 2.0}));
   EXPECT_EQ(*min.getLastRow(), (std::vector<double>{3.0, 1.0}));
-  // Q dt with the value at the end of each step, from the start time 0: 2+2+1+2+1.
-  EXPECT_EQ(*integral.getLastRow(), (std::vector<double>{5.0, 8.0, 0.0, 0.0}));
+  // Each step's Q times its length: 2+2+1+0+1+0.5.
+  EXPECT_EQ(*integral.getLastRow(), (std::vector<double>{5.0, 6.5, 0.0, 0.0}));
   std::ostringstream line;
   integral.writeLastRow(line, false, true);
-  EXPECT_EQ(line.str(), "\t8\t0\t0\n");
+  EXPECT_EQ(line.str(), "\t6.5\t0\t0\n");
 }
 
 // Sediment quantities on a state the test sets: the cross section lies at a quarter of its
@@ -125,9 +131,9 @@ TEST_F(ChainOutput, SedimentPointsInterpolateTheEdgesAndIntegrateTheClassRates) 
     Integration integral(c.kind, "C1", writer, clock, 0.001, 2);
     history.link(element);
     integral.link(element);
-    for (double t : {1.0, 3.0}) {
-      history.update(t);
-      integral.update(t);
+    for (const auto& [t, step] : {std::pair{1.0, 1.0}, std::pair{3.0, 2.0}}) {
+      history.update(t, step);
+      integral.update(t, step);
     }
     const std::vector<double>& row = *history.getLastRow();
     ASSERT_EQ(row.size(), 4u) << c.kind;
@@ -137,6 +143,59 @@ TEST_F(ChainOutput, SedimentPointsInterpolateTheEdgesAndIntegrateTheClassRates) 
     for (std::size_t i = 0; i < 3; ++i) {
       EXPECT_NEAR(row[i + 1], c.history[i], 1e-12 * c.history[0]) << c.kind << i;
       EXPECT_NEAR(sums[i + 1], c.sums[i], 1e-12 * c.sums[0]) << c.kind << i;
+    }
+  }
+}
+
+// The discharge integrals at the first and the last cross section are the water the boundary
+// edges let in and out, each hydraulic step's mass flux times the step's length (a pass without
+// a hydraulic step moves none), so that with the water the chain holds they close its balance:
+// a flood from 5 to 15 m3/s and back through a channel with bed load, its monitors every 8 s
+// (whose times cut the steps short), at hydro_step 1 (the integrals the sums of the boundary
+// edges' fluxes by their steps) and 5.
+TEST_F(ChainOutput, DischargeIntegralsAtTheEndsAreTheWaterTheBoundariesLetInAndOut) {
+  for (const int hydroStep : {1, 5}) {
+    SCOPED_TRACE("hydro_step " + std::to_string(hydroStep));
+    test::UniformChannel channel;
+    channel.cells = 20;
+    RiverSpec river = channel.river(folder);
+    std::ofstream(folder + "/inflow.txt") << "0 5\n100 15\n300 5\n100000 5\n";
+    river.runTime = 400.0;
+    river.morphology["BEDLOAD"]["PARAMETER"]["hydro_step"] = hydroStep;
+    test::json region = river.region(folder);
+    region["OUTPUT"]["SPECIAL_OUTPUT"] = {{{"type", "monitor"},
+                                           {"cross_sections", {"C0", "C19"}},
+                                           {"Q", {"sum"}},
+                                           {"output_time_step", 8.0}}};
+    start(region);
+    Grid& grid = chain().getGrid();
+    const double held = test::volumeOf(grid);
+    double in = 0.0, out = 0.0;  // of the boundary edges, by their steps
+    while (chain().getCurrentRunTime() < chain().getEndTime()) {
+      const double step = chain().getTimeStep();
+      Korvella::test::consoleOf([&] { chain().runSteps(1); });
+      in += step * grid.getFirstEdge().tmpVar_.massFlux_;
+      out += step * grid.getLastEdge().tmpVar_.massFlux_;
+    }
+    // The volumes at the end: the last row of each point's file.
+    const auto integral = [&](const std::string& section) {
+      std::istringstream file(korv::testing::readTextFile(folder + "/MP" + section + "QInteg.dat"));
+      std::string line, last;
+      while (std::getline(file, line))
+        if (!line.empty()) last = line;
+      std::istringstream row(last);
+      double time = 0.0, volume = 0.0;
+      row >> time >> volume;
+      EXPECT_EQ(time, 400.0) << section;
+      return volume;
+    };
+    const double entered = integral("C0"), left = integral("C19");
+    ASSERT_GT(entered, 0.0);
+    EXPECT_NEAR(test::volumeOf(grid) - held, entered - left, 1e-9 * entered) << "the water balance";
+    if (hydroStep == 1) {
+      EXPECT_NEAR(entered, 3500.0, 1e-3 * 3500.0) << "the hydrograph's";
+      EXPECT_NEAR(entered, in, 1e-9 * in);
+      EXPECT_NEAR(left, out, 1e-9 * in);
     }
   }
 }

@@ -35,6 +35,7 @@ void OutputAllBaseFile::writeIfDue(const OutputTime& time) {
   batchDue_ = due;
   takeValues(list);
   dataTime_ = time.time;
+  dataStep_ = time.step;
   start();
 }
 
@@ -44,7 +45,7 @@ void OutputAllBaseFile::run() {
     beginStep();
     writeValues();
   }
-  updateTrackData(dataTime_);
+  updateTrackData(dataTime_, dataStep_);
 }
 
 std::vector<double> OutputAllBaseFile::keptState() {

@@ -69,6 +69,7 @@ protected:
 
 private:
   bool batchDue_ = false;  // the batch is a record, not only accumulated values
+  double dataStep_ = 0.0;  // the step that ended at dataTime_ [s]
 };
 
 }  // namespace KorvPlane

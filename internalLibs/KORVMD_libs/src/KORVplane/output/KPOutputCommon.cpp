@@ -82,7 +82,7 @@ void OutputCommon::initialize(const OutputTime& time) {
   recorded_ = false;
 }
 
-void OutputCommon::updateTrackData(double t) {
+void OutputCommon::updateTrackData(double t, double step) {
   // The values of the last accumulation's time were taken then. A run continued from a restart
   // meets that time again before its first step, where a value that a step computes (the
   // discharge over a boundary) is not yet that of the step that ended there.
@@ -92,6 +92,7 @@ void OutputCommon::updateTrackData(double t) {
     const std::size_t value = trackValueIdx_[vv];
     const std::size_t components = getNumSubValues(value);
     const bool booked = isBookedRate(value);
+    const bool stepRate = isStepRate(value);
     KORV_ASSERT(trackData_[vv].size() == components * items, unit,
                 "The accumulators were not prepared for this output's items.");
     for (std::size_t item = 0; item < items; ++item)
@@ -111,6 +112,10 @@ void OutputCommon::updateTrackData(double t) {
           case Track::Integrate:
             if (booked) {
               number = getBookedVolume(item, value, k) - trackPrevious_[vv][at];
+              break;
+            }
+            if (stepRate) {
+              number += step * v;
               break;
             }
             number += (t - lastTime_) * (v + trackPrevious_[vv][at]) / 2.0;
@@ -156,14 +161,20 @@ std::size_t OutputCommon::bookedRecordSize() const {
   return size;
 }
 
+bool OutputCommon::keepsPrevious(std::size_t vv) const {
+  return !(trackKeys_[vv] == Track::Integrate && isStepRate(trackValueIdx_[vv]));
+}
+
 // next output time, last accumulation time, first-accumulation flag, recorded flag, record time;
-// per accumulated value its numbers, previous values and times; per booked plain value the
-// volumes of the last record (0 before any).
+// per accumulated value its numbers, previous values (none for the integral of a step rate) and
+// times; per booked plain value the volumes of the last record (0 before any). A state written
+// before the step rates were booked, which kept previous values for their integrals too, does
+// not fit.
 std::vector<double> OutputCommon::keptState() {
   std::vector<double> state{nextOutputTime_, lastTime_, firstTrack_ ? 1.0 : 0.0, recorded_ ? 1.0 : 0.0, recordTime_};
   for (std::size_t vv = 0; vv < trackData_.size(); ++vv)
     for (const std::vector<double>* part : {&trackData_[vv], &trackPrevious_[vv], &trackTimes_[vv]})
-      state.insert(state.end(), part->begin(), part->end());
+      if (part != &trackPrevious_[vv] || keepsPrevious(vv)) state.insert(state.end(), part->begin(), part->end());
   for (const std::size_t value : valueIdx_) {
     if (!isBookedRate(value)) continue;
     const std::size_t n = getNumSubValues(value) * getNumItems();
@@ -177,7 +188,7 @@ std::vector<double> OutputCommon::keptState() {
 
 bool OutputCommon::takeUpState(const std::vector<double>& state) {
   std::size_t tracked = 0;
-  for (const std::vector<double>& data : trackData_) tracked += 3 * data.size();
+  for (std::size_t vv = 0; vv < trackData_.size(); ++vv) tracked += (keepsPrevious(vv) ? 3 : 2) * trackData_[vv].size();
   if (state.size() != 5 + tracked + bookedRecordSize()) return false;
   auto at = state.begin();
   nextOutputTime_ = *at++;
@@ -187,6 +198,7 @@ bool OutputCommon::takeUpState(const std::vector<double>& state) {
   recordTime_ = *at++;
   for (std::size_t vv = 0; vv < trackData_.size(); ++vv)
     for (std::vector<double>* part : {&trackData_[vv], &trackPrevious_[vv], &trackTimes_[vv]}) {
+      if (part == &trackPrevious_[vv] && !keepsPrevious(vv)) continue;
       std::copy(at, at + static_cast<std::ptrdiff_t>(part->size()), part->begin());
       at += static_cast<std::ptrdiff_t>(part->size());
     }

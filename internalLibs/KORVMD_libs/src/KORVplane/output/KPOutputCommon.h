@@ -10,6 +10,14 @@
 // A step's rate jumps where the step is short, and the records end the steps they fall in: a
 // record gives the volume booked since the previous record over the time since, and the
 // integral is the volume booked since the first accumulation; the extremes are the steps'.
+//
+// A step rate (isStepRate) is a flux that a step computes and moves its water (or sediment) by
+// over the whole step, as the discharge over a boundary or a string: its integral books each
+// step's value times the step's length, the volume that crossed. (The trapezoid over the steps'
+// end values would take a step's flux for half of the next step: where the steps are cut to
+// land on the output times and the outflow changes with their length, as on a steep chute with
+// a history every 0.5 s, that made up to 1.4 % of the inflow.) A record still gives the last
+// step's value.
 #pragma once
 
 #include "KORVplane/output/KPOutput2.h"
@@ -43,6 +51,7 @@ public:
   virtual int getColumnWidth() const { return 16; }
   virtual int getPrecision() const { return 8; }
   virtual bool isBookedRate(std::size_t) const { return false; }
+  virtual bool isStepRate(std::size_t) const { return false; }
   // The volume of a booked rate since the run began.
   virtual double getBookedVolume(std::size_t, std::size_t, std::size_t) const { return 0.0; }
 
@@ -53,8 +62,9 @@ protected:
   // Calls `check` for every requested value, plain and accumulated (a value that the model
   // cannot give is refused there).
   void requireEach(const std::function<void(std::size_t)>& check) const;
-  // Accumulates every tracked value at time t; the first call only takes the values.
-  void updateTrackData(double t);
+  // Accumulates every tracked value at time t, where a step of length `step` ended; the first
+  // call only takes the values.
+  void updateTrackData(double t, double step);
   // What a record at time t gives of a plain value; markRecord(t) once the record is made.
   double getRecordValue(std::size_t item, std::size_t value, std::size_t component, double t) const;
   void markRecord(double t);
@@ -66,7 +76,8 @@ protected:
   std::vector<std::size_t> trackValueIdx_;  // accumulated values, in request order
   std::vector<Track> trackKeys_;
   // Per accumulated value, per item and component (component + item * components): the
-  // accumulated number, the previous value (integrals) and the time of the extreme.
+  // accumulated number, the previous value (integrals: of a booked rate the volume it started
+  // from; of a step rate none is needed) and the time of the extreme.
   std::vector<std::vector<double>> trackData_;
   std::vector<std::vector<double>> trackPrevious_;
   std::vector<std::vector<double>> trackTimes_;
@@ -76,6 +87,8 @@ protected:
 private:
   // The number of values that keptState gives for the booked values' last record.
   std::size_t bookedRecordSize() const;
+  // Whether the accumulator vv keeps previous values (all but the integrals of step rates).
+  bool keepsPrevious(std::size_t vv) const;
 
   // The booked volumes at the last record, by value index, then component + item * components.
   std::vector<std::vector<double>> recordVolumes_;

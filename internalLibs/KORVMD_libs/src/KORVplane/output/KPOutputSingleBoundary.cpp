@@ -50,6 +50,7 @@ double OutputSingleBoundary::getValue(std::size_t item, std::size_t value, std::
 }
 
 bool OutputSingleBoundary::isBookedRate(std::size_t value) const { return value == Qsed; }
+bool OutputSingleBoundary::isStepRate(std::size_t value) const { return value == Q; }
 
 double OutputSingleBoundary::getBookedVolume(std::size_t item, std::size_t, std::size_t component) const {
   return boundaries_.bookedVolume(item, component);

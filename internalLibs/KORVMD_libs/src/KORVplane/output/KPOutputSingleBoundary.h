@@ -1,7 +1,8 @@
 // OutputSingleBoundary: the history of the discharge Q and the sediment transport Qsed over
 // every boundary of the sub-domain (BoundaryCollection: inflows first), labelled by the edge
 // string's name: "<prefix>_bnd_<name>_th.dat" or "<prefix>_bnd_combined_th.dat". Q is positive
-// into the domain at an inflow boundary and out of it elsewhere; Qsed is the total and, with
+// into the domain at an inflow boundary and out of it elsewhere, the last step's discharge (a
+// step rate: integrate[Q] the water that crossed); Qsed is the total and, with
 // more than one grain class, the transport of each class, as the sediment balance books it (a
 // booked rate: a record gives the volume since the previous one over the time since); a
 // boundary without hydraulic (sediment) part gives 0.
@@ -28,6 +29,7 @@ public:
   std::size_t getNumSubValues(std::size_t value) const override;
   std::string getValueLabel(std::size_t value, std::size_t component) const override;
   bool isBookedRate(std::size_t value) const override;
+  bool isStepRate(std::size_t value) const override;
   double getBookedVolume(std::size_t item, std::size_t value, std::size_t component) const override;
   std::vector<std::string> getValueNames() const override;
   std::string getItemLabel(std::size_t item) const override;

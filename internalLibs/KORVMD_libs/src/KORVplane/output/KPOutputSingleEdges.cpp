@@ -88,6 +88,8 @@ double OutputSingleEdges::getValue(std::size_t item, std::size_t value, std::siz
   korv::failedCondition("value <= vTang", "unhandled output type " + std::to_string(value), unit, __LINE__);
 }
 
+bool OutputSingleEdges::isStepRate(std::size_t value) const { return value == u2h || value == v2h || value == gh2; }
+
 std::string OutputSingleEdges::getValueLabel(std::size_t value, std::size_t) const {
   const std::vector<std::string> names = getValueNames();
   KORV_ASSERT(names.size() > value, unit, "tmp.size() > value_idx");

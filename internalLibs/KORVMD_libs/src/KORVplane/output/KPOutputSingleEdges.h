@@ -2,7 +2,8 @@
 // either order: the flux computation's state at the edge (u2h, v2h, gh2, depth, u_norm,
 // v_tang from the edge's record, which this output attaches) and of the suspended load the upper
 // concentration of the first class (susp_upper_C, "mdpm" scheme) and the advective volume of the
-// first class in the last suspension step (susp_fluxAAx), 0 without them; in
+// first class in the last suspension step (susp_fluxAAx), 0 without them; the integrals of the
+// momentum fluxes book each step's flux times its length (step rates); in
 // "<prefix>_edge_nd<a>_nd<b>_th.dat"
 // with the edge's own node order, or "<prefix>_edge_combined_th.dat". The edges belong to the
 // grid; one named twice is written twice.
@@ -31,6 +32,8 @@ public:
   double getValue(std::size_t item, std::size_t value, std::size_t component) const override;
   std::size_t getNumSubValues(std::size_t) const override { return 1; }
   std::string getValueLabel(std::size_t value, std::size_t component) const override;
+  // The momentum fluxes u2h, v2h and gh2.
+  bool isStepRate(std::size_t value) const override;
   std::vector<std::string> getValueNames() const override;
   std::string getItemLabel(std::size_t item) const override;
   std::string getTypeLabel() const override { return "edge"; }

@@ -122,7 +122,7 @@ void OutputSingleHistory::writeIfDue(const OutputTime& time) {
     markRecord(t);
     if (flushInterval_ > 0 && ++rowCount_ >= flushInterval_) flushRows();
   }
-  updateTrackData(t);
+  updateTrackData(t, time.step);
 }
 
 void OutputSingleHistory::flushRows() {

@@ -33,6 +33,10 @@ std::vector<std::string> OutputSingleStringdef::getValueNames() const {
   return Korvella::OutputAllBaseInfo::stringdefValueNames();
 }
 
+bool OutputSingleStringdef::isStepRate(std::size_t value) const {
+  return value == OutputStringdefData::Q || value == OutputStringdefData::Qsed || value == OutputStringdefData::conc;
+}
+
 std::string OutputSingleStringdef::getItemLabel(std::size_t item) const {
   KORV_ASSERT(item < edgeStrings_.size(), "KORVplane/output/KPOutputSingleStringdef", "ii < edgeStrings_.size()");
   return getTypeLabel() + "_" + edgeStrings_[item]->getName();

@@ -1,6 +1,8 @@
 // OutputSingleStringdef: the history of cross-string quantities (OutputStringdefData) over
 // STRINGDEF edge strings with an upstream direction: "<prefix>_sd_<name>_th.dat" or
-// "<prefix>_sd_combined_th.dat". The strings belong to the grid.
+// "<prefix>_sd_combined_th.dat". The strings belong to the grid. The rates over a string (Q,
+// Qsed, conc) are those of the last step, which holds them over its length: their integrals book
+// each step's rate times its length (step rates).
 #pragma once
 
 #include "KORVplane/output/KPOutputSingleHistory.h"
@@ -26,6 +28,8 @@ public:
   std::string getValueLabel(std::size_t value, std::size_t component) const override {
     return data_.getValueLabel(value, component);
   }
+  // Q, Qsed and conc.
+  bool isStepRate(std::size_t value) const override;
   std::vector<std::string> getValueNames() const override;
   std::string getItemLabel(std::size_t item) const override;
   std::string getTypeLabel() const override { return "sd"; }

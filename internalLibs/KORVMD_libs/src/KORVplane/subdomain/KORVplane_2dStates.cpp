@@ -76,8 +76,8 @@ std::vector<KORVplane_2d::StateHolder> KORVplane_2d::outputStateHolders() const 
                          Korvella::getMessageReporter().report(
                              2, "The restart file '" + Korvella::resolvePath(continuedStatesFile_, "") + "' keeps a state of the " +
                                     name + " of the region '" + getSubDomainName() +
-                                    "' that does not fit it (its block differs from the run it continues): it starts anew, "
-                                    "its first record at the start and its sums from there.");
+                                    "' that does not fit it (its block differs from the run it continues, or an older version "
+                                    "wrote it): it starts anew, its first record at the start and its sums from there.");
                        }});
   }
   return holders;

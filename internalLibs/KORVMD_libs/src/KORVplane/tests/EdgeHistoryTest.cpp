@@ -15,7 +15,10 @@
 
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <sstream>
+#include <string>
+#include <tuple>
 
 namespace {
 
@@ -140,6 +143,31 @@ TEST(PlaneEdgeHistory, BeforeTheFirstStepAnOpenBoundarysEdgeHoldsWhatAWallThereW
   EXPECT_NEAR(record.vTang, v * rim.getNormal().x - u * rim.getNormal().y, 1e-12);
   EXPECT_EQ(rim.getFluxValues().fluxH_, 1.0) << "the edge's fluxes are left as they are";
   EXPECT_EQ(rim.getFluxValues().fluxY_, 3.0);
+}
+
+// The momentum fluxes are rates of the step: integrate[u2h] books each step's flux times its
+// length (1 s of 3, then 0.5 s of 6: 6); the depth at the edge takes the trapezoid (1 s from 0.8
+// to 1.0, 0.5 s back to 0.8: 1.35).
+TEST(PlaneEdgeHistory, IntegratedFluxesBookTheStepsWhereTheDepthTakesTheTrapezoid) {
+  auto grid = channel();
+  const std::string prefix = korv::testing::testFolder() + "/E";
+  OutputSingleEdges history(grid.get(), nullptr, 0.0, 10.0, prefix, false, 0, {"6:7"},
+                            {"integrate[u2h]", "integrate[depth]"});
+  history.initialize({0.0, 0.0, 10.0, 0.0});
+  KorvPlane::MonitoringEdge& record = *OutputSingleEdges::findEdge(*grid, "6:7").getMonitoring();
+  for (const auto& [t, step, flux, depth] : {std::tuple{0.0, 0.0, 1.0, 0.8}, std::tuple{1.0, 1.0, 3.0, 1.0},
+                                             std::tuple{1.5, 0.5, 6.0, 0.8}}) {
+    record.u2h = flux;
+    record.depth = depth;
+    history.writeIfDue({t, step, 10.0, 0.0});
+  }
+  history.finalize({});
+  const std::map<std::string, std::vector<double>> rows = planetest::accumulatedValues(prefix + "_min_max_int_values.dat");
+  ASSERT_EQ(rows.size(), 1u);
+  const std::vector<double>& integrals = rows.begin()->second;
+  ASSERT_EQ(integrals.size(), 2u);
+  EXPECT_NEAR(integrals[0], 6.0, 1e-12) << "integrate[u2h]";
+  EXPECT_NEAR(integrals[1], 1.35, 1e-12) << "integrate[depth]";
 }
 
 }  // namespace

@@ -6,9 +6,10 @@
 //     under cycles of 1, 5 and 10; 1 and 15 threads cycle it alike to the bit;
 //   - a flood rising from 8 to 40 m3/s over an hour through a reach of 200 m x 10 m (2 per mill,
 //     2 mm sand fed at its capacity and turned by the lateral slope, an h-Q outflow by the slope;
-//     its bed moves by up to 9 mm): under cycles of 5 and 10 inflow - outflow - storage stays
-//     within 1e-3 of the inflow, the outflow at the end within 2 % and the bed within 10 mm (3 mm
-//     as run) of the uncycled run's;
+//     its bed moves by up to 9 mm): under cycles of 5 and 10 inflow - outflow - storage (the
+//     boundary history's integrate[Q], which books every step) stays within 1e-9 of the inflow
+//     (4e-15 as run), the outflow at the end within 2 % and the bed within 10 mm (3 mm as run)
+//     of the uncycled run's;
 //   - a channel fed at its capacity under a cycle of 300 steps with one output at the end: the
 //     bed-load step is shortened to the bed's bound, said once, and the outlet's bed stays within
 //     5 mm of the uncycled run's (70 mm above it without the bound).
@@ -23,6 +24,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -200,12 +202,10 @@ Flood runFlood(const ProgramRun& run, const Flume& model, int cycle) {
   Flood flood;
   if (result.exitCode != 0) return flood;
   // The integrals of the boundaries' discharges over the run, by boundary ("bnd_<string>").
-  std::istringstream integrals(korv::testing::readTextFile(run.folder() + "/reach_min_max_int_values.dat"));
-  for (std::string item; integrals >> item;) {
-    double value = 0.0;
-    if (item == "bnd_west" && integrals >> value) flood.in = value;
-    if (item == "bnd_east" && integrals >> value) flood.out = value;
-  }
+  std::map<std::string, std::vector<double>> integrals =
+      planetest::accumulatedValues(run.folder() + "/reach_min_max_int_values.dat");
+  flood.in = integrals["bnd_west"].at(0);
+  flood.out = integrals["bnd_east"].at(0);
   const unsigned last = run.outputs(model.name, "Depth") - 1;
   flood.start = heldWater(run, model.name, 0);
   flood.end = heldWater(run, model.name, last);
@@ -226,7 +226,8 @@ TEST(PlaneMorphologicalCycleWaterProgram, AFloodThroughACycledReachKeepsItsWater
       const Flood flood = runFlood(ProgramRun(shape + "/cycle" + std::to_string(cycle)), model, cycle);
       ASSERT_GT(flood.in, 0.0);
       EXPECT_NEAR(flood.in, 86400.0, 1e-3 * 86400.0) << "the inflow of the hydrograph";
-      EXPECT_LT(std::fabs(flood.in - flood.out - (flood.end - flood.start)), 1e-3 * flood.in) << "the water balance";
+      // integrate[Q] books the water of every step, the depth-only steps' too: to rounding.
+      EXPECT_LT(std::fabs(flood.in - flood.out - (flood.end - flood.start)), 1e-9 * flood.in) << "the water balance";
       EXPECT_NEAR(flood.outflow, uncycled.outflow, 0.02 * uncycled.outflow) << "the outflow at the end";
       ASSERT_EQ(flood.bed.size(), uncycled.bed.size());
       for (std::size_t n = 0; n < flood.bed.size(); ++n) EXPECT_NEAR(flood.bed[n], uncycled.bed[n], 0.01) << "node " << n + 1;

@@ -129,4 +129,62 @@ TEST(PlaneBoundaryHistory, OneRowOfDischargeAndTransportPerBoundaryInflowsFirst)
       "Stringdef 'nowhere' you are trying to use within the boundary_history output does not exist within grid."));
 }
 
+// integrate[Q] is the water that crossed: each step's discharge times the step's length, also
+// where the output times cut the steps short and the outflow changes with their length (here
+// 10 m3/s over steps of 0.3 s, 20 over those cut to 0.2 s: 14 m3 to 1 s, where the trapezoid
+// over the steps' ends gives 12.15), and a row gives the last step's discharge. A run continued
+// from the state kept at 0.5 s ends with the same volume; a state kept before the integrals
+// were booked by steps (a previous value for each) does not fit.
+TEST(PlaneBoundaryHistory, IntegrateQBooksEachStepsDischargeTimesItsLength) {
+  auto grid = planetest::readMesh("channel.2dm", planetest::rectangleMesh(4, 2, 1.0, 1.0, false));
+  grid->addEdgeString("outlet", std::make_unique<EdgeString>("outlet", *grid, std::vector<int>{5, 10, 15}, ""));
+  Hydraulic out("outlet", false, 1.0);
+  const std::string prefix = korv::testing::testFolder() + "/H";
+  const auto made = [&](const std::string& name) {
+    return std::make_unique<OutputSingleBoundary>(grid.get(), nullptr, nullptr, 0.0, 0.5, prefix + name, true, 0,
+                                                  std::vector<const HydraulicBoundaryReading*>{&out},
+                                                  std::vector<const SedimentBoundaryReading*>{},
+                                                  std::vector<std::string>{"Q", "integrate[Q]"});
+  };
+  const struct {
+    double t, step, q;
+  } steps[] = {{0.3, 0.3, 10.0}, {0.5, 0.2, 20.0}, {0.8, 0.3, 10.0}, {1.0, 0.2, 20.0}};
+  const auto table = [&](const std::string& name) {
+    return korv::testing::readTextFile(prefix + name + "_min_max_int_values.dat");
+  };
+
+  auto whole = made("whole");
+  whole->initialize({0.0, 0.0, 1.0, 0.0});
+  whole->writeIfDue({0.0, 0.0, 1.0, 0.0});
+  std::vector<double> kept;
+  for (const auto& step : steps) {
+    out.q = step.q;
+    whole->writeIfDue({step.t, step.step, 1.0, 0.0});
+    if (step.t == 0.5) kept = whole->keptState();
+  }
+  whole->finalize({});
+  EXPECT_EQ(korv::testing::readTextFile(prefix + "whole_bnd_combined_th.dat"),
+            "#  Time[s]  \tbnd_outlet[Q [m3/s]] \t\r\n0 \t               1\r\n0.5 \t              20\r\n"
+            "1 \t              20\r\n");
+  EXPECT_EQ(table("whole"), planetest::historyColumn("Item\t") + planetest::historyColumn("integrate") +
+                                "[Q [m3/s]] \t\r\n" + planetest::historyColumn("bnd_outlet") + " \t14\t\r\n");
+
+  auto continued = made("continued");
+  continued->initialize({0.5, 0.0, 1.0, 0.0});
+  ASSERT_TRUE(continued->takeUpState(kept));
+  out.q = 99.0;  // what the continued run meets before its first step is not taken
+  continued->writeIfDue({0.5, 0.0, 1.0, 0.0});
+  for (const auto& step : steps)
+    if (step.t > 0.5) {
+      out.q = step.q;
+      continued->writeIfDue({step.t, step.step, 1.0, 0.0});
+    }
+  continued->finalize({});
+  EXPECT_EQ(table("continued"), table("whole"));
+
+  std::vector<double> older = kept;
+  older.insert(older.begin() + 6, 10.0);  // the discharge of the step before, after the integral
+  EXPECT_FALSE(made("older")->takeUpState(older));
+}
+
 }  // namespace

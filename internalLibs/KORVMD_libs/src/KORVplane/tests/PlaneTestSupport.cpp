@@ -132,6 +132,22 @@ std::string historyColumn(const std::string& text) {
   return std::string(text.size() < 16 ? 16 - text.size() : 0, ' ') + text;
 }
 
+std::map<std::string, std::vector<double>> accumulatedValues(const std::string& path) {
+  std::ifstream file(path);
+  EXPECT_TRUE(file.good()) << path;
+  std::map<std::string, std::vector<double>> rows;
+  std::string line;
+  std::getline(file, line);  // the header
+  while (std::getline(file, line)) {
+    std::istringstream fields(line);
+    std::string item;
+    if (!(fields >> item)) continue;
+    std::vector<double>& values = rows[item];
+    for (double value; fields >> value;) values.push_back(value);
+  }
+  return rows;
+}
+
 double damBreakDepth(double x, double t, double hLeft, double hRight) {
   const double g = 9.81;
   const double c0 = std::sqrt(g * hLeft);

@@ -54,6 +54,9 @@ void flipStoredBit(const std::string& file, const std::string& dataset);
 
 // A text right-aligned in the 16 characters of a history file's column.
 std::string historyColumn(const std::string& text);
+// The rows of a history's table of accumulated values ("<prefix>_min_max_int_values.dat"):
+// per item label its numbers, in the order of the header's columns.
+std::map<std::string, std::vector<double>> accumulatedValues(const std::string& path);
 
 // The depth of a frictionless dam break on a flat bed at distance x downstream of the dam, t
 // after it broke, with hLeft against hRight: Ritter's fan on a dry bed (hRight = 0), Stoker's

@@ -12,6 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -107,6 +110,44 @@ TEST(PlaneStringdef, StringsWithoutUpstreamDirectionAndSedimentValuesAreRefused)
                                        "You asked for 'conc' output \\(concentration\\) which is only available"));
   EXPECT_TRUE(korv::testing::failsWith([&] { make(directed, {"max[Qsed]"}); },
                                        "You asked for 'Qsed' output \\(bed load\\) which is only available"));
+}
+
+// integrate[Q] books each step's discharge over the string times the step's length; a state
+// over it, integrate[wse], takes the trapezoid over the steps' ends. Over a step of 1 s with
+// 2 m3/s and one of 0.5 s with 4 m3/s: 4 m3 (the trapezoid would give 3); the surface at 0.8,
+// 1.0 and 0.8 m: 1.35 m s.
+TEST(PlaneStringdef, IntegrateQBooksTheStepsWhereTheSurfaceTakesTheTrapezoid) {
+  auto grid = planetest::readMesh("channel.2dm", planetest::rectangleMesh(4, 2, 1.0, 1.0, false,
+                                                                          [](double x, double) { return -0.1 * x; }));
+  planetest::Hydraulics hydraulics(*grid, planetest::Solver::HLL, hMin);
+  for (std::size_t i = 0; i < grid->getNumElements(); ++i) grid->getElement(i).setFullyWet(true);
+  const EdgeString across("across", *grid, {3, 8, 13}, "left");
+  const std::string prefix = korv::testing::testFolder() + "/S";
+  OutputSingleStringdef history(grid.get(), nullptr, 0.0, 10.0, prefix, false, 0, {&across},
+                                {"integrate[Q]", "integrate[wse]"}, hMin);
+  // The discharge over the string q (m2/s over its 2 m) and the depth of every cell.
+  const auto set = [&](double q, double depth) {
+    hydraulics.setState([depth](double, double, double, double& h, double& u, double& v) {
+      h = depth;
+      u = v = 0.0;
+    });
+    for (std::size_t e = 0; e < grid->getNumEdges(); ++e) {
+      Edge& edge = grid->getEdge(e);
+      edge.getFluxValues().fluxH_ = q * edge.getLength() * edge.getNormal().x;
+    }
+  };
+  history.initialize({0.0, 0.0, 10.0, 0.0});
+  set(0.5, 1.0);
+  history.writeIfDue({0.0, 0.0, 10.0, 0.0});
+  set(1.0, 1.2);
+  history.writeIfDue({1.0, 1.0, 10.0, 0.0});
+  set(2.0, 1.0);
+  history.writeIfDue({1.5, 0.5, 10.0, 0.0});
+  history.finalize({});
+  const std::vector<double> integrals = planetest::accumulatedValues(prefix + "_min_max_int_values.dat")["sd_across"];
+  ASSERT_EQ(integrals.size(), 2u);
+  EXPECT_NEAR(integrals[0], 4.0, 1e-12) << "integrate[Q]";
+  EXPECT_NEAR(integrals[1], 1.35, 1e-12) << "integrate[wse]";
 }
 
 }  // namespace
