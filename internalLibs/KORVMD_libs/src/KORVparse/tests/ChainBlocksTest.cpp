@@ -668,8 +668,9 @@ TEST_F(ChainBlocks, InnerBoundaryChecks) {
        0},
       {weirTags + "            cross_section_name_1 = CS2\n"
                   "            cross_section_name_2 = CS2\n",
-       {"The two cross sections for an inner boundary of type 'weir' have to adjacent and are "
-        "not!"},
+       {"The cross_section_name_1 and the cross_section_name_2 of the inner boundary (weir) between 'CS2' and "
+        "'CS2' both name 'CS2': a structure stands on the edge between two neighbouring cross sections of the chain. "
+        "Is cross_section_name_2 = CS3 meant?"},
        0},
       {weirTags + "            cross_section_name_1 = CS2\n"
                   "            cross_section_name_2 = CS9\n",
