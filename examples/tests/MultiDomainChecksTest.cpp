@@ -1197,7 +1197,7 @@ TEST_F(MultiDomainChecks, EveryNewUserMistakeIsRefusedOrWarnedBeforeTheRun) {
          std::ofstream(folder + "/" + floodplain, std::ios::trunc) << text;
        },
        true,
-       {"Block-Error in Block COUPLING", "The upstream_interface 'river_end' of the HYDRAULICS block (the region "
+       {"Block-Errors in Block COUPLING", "The upstream_interface 'river_end' of the HYDRAULICS block (the region "
         "'river') is coupled already: the COUPLING of type 'sequential' on line", "names it as its "
         "upstream_interface. An interface exchanges its values with one partner, and the run would keep only one of "
         "the two couplings without a word."}},
@@ -1230,6 +1230,34 @@ TEST_F(MultiDomainChecks, EveryNewUserMistakeIsRefusedOrWarnedBeforeTheRun) {
       if (ran.exitCode == 0) row.ran(folder);
     }
   }
+}
+
+// -o into a folder that does not exist: the setup and the simulation of a model with a plane (whose
+// results are linked into the results file at the end of the run) stop at their start, naming the
+// folder, and leave nothing behind.
+TEST_F(MultiDomainChecks, AnOutputIntoAFolderThatDoesNotExistIsRefusedAtTheStart) {
+  const std::string folder = rowFolder("river_into_floodplain", "no_folder");
+  const std::string json = "river_into_floodplain.json";
+  const struct {
+    std::vector<std::string> arguments;
+    std::string message;
+  } rows[] = {
+      {{"KRv4_setup", json, "-o", "nowhere/setup.h5"},
+       "The model-definition file 'nowhere/setup.h5' (-o) cannot be written: its folder 'nowhere' does not exist "
+       "(looked for at '" + folder + "/nowhere'). Please create the folder first"},
+      {{"KRv4_simulation", "simulation.json", "setup.h5", "-n", "1", "-o", "nowhere/results.h5"},
+       "The results file 'nowhere/results.h5' (-o) cannot be written: its folder 'nowhere' does not exist (looked "
+       "for at '" + folder + "/nowhere')."},
+  };
+  ASSERT_EQ(convertAndSetUp(folder, "river_into_floodplain.krc").setup, 0);
+  for (const auto& row : rows) {
+    const ProcessResult ran =
+        run(folder, row.arguments.front(), {row.arguments.begin() + 1, row.arguments.end()});
+    EXPECT_EQ(ran.exitCode, 1) << ran.err;
+    EXPECT_NE(unwrapped(ran.err).find(row.message), std::string::npos) << unwrapped(ran.err);
+  }
+  EXPECT_FALSE(fs::exists(folder + "/nowhere"));
+  EXPECT_FALSE(fs::exists(folder + "/floodplain_restart.h5")) << "the run did not start";
 }
 
 // continue_krc.py run from another folder than those of the earlier run and of the command file it
