@@ -13,6 +13,7 @@
 #include "EngineKinds.h"
 #include "KorvException.h"
 #include "KorvellaMain.h"
+#include "OutputFolder.h"
 #include "SameFile.h"
 #include "SimulationSchema.h"
 #include "h5io/File.h"
@@ -76,11 +77,13 @@ protected:
       const nlohmann::json json = Korvella::parseJsonText(model);
       if (!json.contains(nlohmann::json::json_pointer("/SETUP/KORVMD")))
         korv::fail("The runfile does not define a KORVMD domain model.");
-      if (outputArg->isSet() &&
-          !json.contains(nlohmann::json::json_pointer("/SETUP/KORVMD/KORVPLANE_2D")))
+      const bool planes = json.contains(nlohmann::json::json_pointer("/SETUP/KORVMD/KORVPLANE_2D"));
+      if (outputArg->isSet() && !planes)
         Korvella::getMessageReporter().report(
             2, "The results file '" + output + "' (-o) is not written: the model has no "
                    "KORVPLANE_2D region" + filesInsteadText(json["SETUP"]["KORVMD"]) + ".");
+      // The planes' results are linked into it at the end of the run: its folder is checked now.
+      if (planes) korv::requireOutputFolder(output, "results file");
       model.clear();
       model.seekg(0);
       Korvella::runSimulation(model, getThreadCount(), progressArg->getValue(), "./", output, "",

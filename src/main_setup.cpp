@@ -4,6 +4,7 @@
 // On top of the worker frame's options (-f, -l, -n, -a) it reads -p/--process (0 validates the
 // command file, 1 also writes the file of -o/--output), -g/--graph and -o/--output.
 #include "KorvellaMain.h"
+#include "OutputFolder.h"
 
 #include "DefinitionText.h"
 #include "dataio/JSONReader.h"
@@ -58,6 +59,7 @@ protected:
       graph.plot();
       return;
     }
+    if (processArg->getValue() > 0) korv::requireOutputFolder(outputArg->getValue(), "model-definition file");
     setup.process(processArg->getValue(), outputArg->getValue());
   }
 

@@ -10,6 +10,7 @@
 // The runfile is written under "<name>.partial" and renamed at the end (setup::PendingFile), so
 // a failed run leaves no runfile that looks complete.
 #include "KorvellaMain.h"
+#include "OutputFolder.h"
 
 #include "KORVchain/outputs/KCContinuedBed.h"
 #include "KORVrun/runSimulation.h"
@@ -63,6 +64,7 @@ protected:
   void runProgram() override {
     KORV_ASSERT(isMultiDomain(), "main_setup_md",
                 "The command file does not define a KORVMD domain model.");
+    korv::requireOutputFolder(outputArg->getValue(), "model-definition file");
     checkModel();
     writeRunfile();
   }

@@ -10,6 +10,7 @@
 #include "DefinitionText.h"
 #include "KorvException.h"
 #include "KorvellaMain.h"
+#include "OutputFolder.h"
 #include "SameFile.h"
 #include "SimulationSchema.h"
 #include "parloop/EmulatedDevice.h"
@@ -77,11 +78,10 @@ protected:
   void runProgram() override {
     const std::string runfile = runArg->getValue();
     const std::string output = outputArg->getValue();
-    if (resultsAreRunfile(output, runfile)) {
-      korv::failedCondition("this->outputArg->getValue() != this->runArg->getValue()",
-                            "runfile <" + runfile + "> cannot be equal to output <" + output + "> ", "main_simulation",
-                            __LINE__);
-    }
+    if (resultsAreRunfile(output, runfile))
+      korv::fail("The results file '" + output + "' (-o) is the model-definition file '" + runfile +
+                 "': writing the results would destroy the model. Please choose another -o.");
+    korv::requireOutputFolder(output, "results file");
 #ifdef KORV_BACKEND_EMULATED_DEVICE
     if (mixedArg->getValue()) parloop::setMixedHostLoops(parloop::MixedHostLoops::BlockAndColour);
 #endif

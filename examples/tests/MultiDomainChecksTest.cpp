@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -427,8 +428,10 @@ std::string countedFromZero(const std::string& line) {
 }
 
 // The mesh cut along x = x0, as two meshes merged without merging their seam: the cells on its
-// side of larger x take copies of the seam's nodes (numbered on from the highest).
-void cutAlongX(const std::string& path, double x0) {
+// side of larger x take copies of the seam's nodes (numbered on from the highest). With two rim
+// names, the nodestrings of the cut's two rims follow (the seam's nodes and their copies, by y):
+// the strings of a structure across the cut.
+void cutAlongX(const std::string& path, double x0, const std::vector<std::string>& rims = {}) {
   std::vector<std::string> lines;
   std::map<long, std::vector<double>> nodes;  // number -> x, y, z
   std::istringstream in(readTextFile(path));
@@ -477,6 +480,19 @@ void cutAlongX(const std::string& path, double x0) {
            << nodes[number][2] << "\n";
       text += card.str();
     }
+  if (rims.size() == 2) {
+    std::vector<long> seam;
+    for (const auto& [number, copy] : copies) seam.push_back(number);
+    std::sort(seam.begin(), seam.end(), [&nodes](long a, long b) { return nodes[a][1] < nodes[b][1]; });
+    for (std::size_t side = 0; side < 2; ++side) {
+      text += "NS";
+      for (std::size_t k = 0; k < seam.size(); ++k) {
+        const long node = side == 0 ? seam[k] : copies[seam[k]];
+        text += " " + std::to_string(k + 1 == seam.size() ? -node : node);
+      }
+      text += " " + rims[side] + "\n";
+    }
+  }
   std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
 }
 
@@ -519,11 +535,14 @@ const char* const newWarnings[] = {
     "gives a negative discharge",          "settling velocity after van Rijn",     "to the end of its range",
     "The slope you defined",               "whose depths only the run knows",      "where the backwater curve starts",
     "no weir passes more than",            "a negative c_m lets",                  "half the dyke's height below",
-    "draws its discharge out of the chain", "stands at the upstream end",          "the discharge of the backwater curve",
+    "takes its discharge out of the chain", "stands at the upstream end",          "the discharge of the backwater curve",
     "reads only the first two",            "after every time step",                "critical Shields parameter of river beds",
     "is thicker than the soil",            "times the transport capacity of the first", "Your defined viscosity",
     "is the effective saturation of the", "a water content is a fraction",     "the van Genuchten alpha of soils",
     "the face north is the top",          "more than ten times the height of the lattice",
+    "m above the banks of",               "below its bed at",                      "so the gate does not touch the water",
+    "lies below the gate's sill",         "at or below the gate's sill",           "starts after the region",
+    "below every node of its strings",
 };
 
 // A new user's mistakes in the examples: each row is refused by the converter (exit 1, no
@@ -537,7 +556,8 @@ TEST_F(MultiDomainChecks, EveryNewUserMistakeIsRefusedOrWarnedBeforeTheRun) {
     std::function<void(const std::string&)> damage;  // the inputs in the row's folder
     bool refused;                                    // else warned (or, without texts, silent)
     std::vector<std::string> texts;                  // in the error streams, unwrapped
-    bool runs = false;                               // and the simulation runs to its end
+    // Where set, the simulation runs to its end, and this checks its outputs in the folder.
+    std::function<void(const std::string&)> ran = nullptr;
   };
   const auto in = [](const char* file, std::string from, std::string to, bool every = false) {
     return [=](const std::string& folder) { replaceIn(folder + "/" + file, from, to, every); };
@@ -594,6 +614,57 @@ TEST_F(MultiDomainChecks, EveryNewUserMistakeIsRefusedOrWarnedBeforeTheRun) {
   };
   const std::string planeOutlet =
       "            type = hqrelation\n            string_name = downstream\n            slope = 1.0\n";
+  // The outlet's gate moved by the controller with a gate's gains; `from` becomes `to` in the
+  // controller.
+  const auto gateControlled = [=](std::string from, std::string to) {
+    return [=](const std::string& folder) {
+      outletGate(folder);
+      in(wave, "coefficients = crest:( -0.5 -0.005 0.0 )", "coefficients = crest:( 0.5 0.005 0.0 )")(folder);
+      if (!from.empty()) in(wave, from, to)(folder);
+    };
+  };
+  // The docs' river between a reservoir's level upstream and a withdrawal downstream, started
+  // from a backwater curve of the withdrawal; `upstream` replaces the reservoir's boundary.
+  const std::string docsInflow = "            name = inflow\n            type = hydrograph\n            string = upstream\n"
+                                 "            file = inflow.txt\n            slope = 1.0\n";
+  const std::string docsOutlet =
+      "            name = outlet\n            type = hqrelation\n            string = downstream\n"
+      "            file = rating.txt\n";
+  const std::string reservoirLevel =
+      "            name = reservoir\n            type = zhydrograph\n            string = upstream\n"
+      "            file = level.txt\n";
+  const auto withdrawn = [=](std::string upstream) {
+    return [=](const std::string& folder) {
+      in(docsRiver, docsInflow, upstream)(folder);
+      in(docsRiver, docsOutlet,
+         "            name = withdrawal\n            type = hydrograph\n            string = downstream\n"
+         "            file = withdrawal.txt\n            slope = 1.0\n")(folder);
+      in(docsRiver, "            type = dry\n",
+         "            type = backwater\n            q_out = 10\n            WSE_out = 101.5\n")(folder);
+      std::ofstream(folder + "/level.txt") << "0 102.0\n1800 102.0\n";
+      std::ofstream(folder + "/withdrawal.txt") << "0 10\n1800 10\n";
+    };
+  };
+  // The floodplain's reach cut across at x = 300 m and a weir on the cut (its crest series
+  // `crest`); `outlet` is the string of the outlet's boundary.
+  const auto planeWeir = [=](std::string crest, std::string outlet) {
+    return [=](const std::string& folder) {
+      cutAlongX(folder + "/reach.2dm", 300.0, {"weir_up", "weir_down"});
+      in(floodplain, "            upstream_direction = left\n         }\n      }\n      HYDRAULICS {",
+         "            upstream_direction = left\n         }\n"
+         "         STRINGDEF {\n            name = weir_up\n            upstream_direction = left\n         }\n"
+         "         STRINGDEF {\n            name = weir_down\n            upstream_direction = right\n         }\n"
+         "      }\n      HYDRAULICS {")(folder);
+      in(floodplain, "         // the channel (material 1) at about its normal depth",
+         "         INNER_BOUNDARY {\n            type = weir\n            string_name1 = weir_up\n"
+         "            string_name2 = weir_down\n            file = crest.txt\n         }\n"
+         "         // the channel (material 1) at about its normal depth")(folder);
+      if (outlet != "downstream")
+        in(floodplain, "            string_name = downstream\n            slope = 1.0",
+           "            string_name = " + outlet + "\n            slope = 1.0")(folder);
+      std::ofstream(folder + "/crest.txt") << crest;
+    };
+  };
   // The pond's seepage face at the soil's bottom as a drain at a pressure head.
   const auto soilDrain = [=](const std::string& head) {
     return both(in(pond, "         type = seepage\n         face = south\n",
@@ -727,7 +798,14 @@ TEST_F(MultiDomainChecks, EveryNewUserMistakeIsRefusedOrWarnedBeforeTheRun) {
        both(in(polder, "            type = hqrelation\n            string = downstream\n            slope = 1.0\n",
                "            type = hqrelation\n            string = downstream\n            file = crest.txt\n"),
             write("crest.txt", "100.5 0\n101 60\n102 300\n")),
-       false, {}, true},
+       false, {},
+       // The outlet's monitor: no discharge at the start, the inflow's 20 m3/s at the end.
+       [](const std::string& folder) {
+         const std::string outlet = readTextFile(folder + "/MPCS20QHistory.dat");
+         EXPECT_NE(outlet.find("\n1\t0\n"), std::string::npos) << outlet.substr(0, 200);
+         EXPECT_NE(outlet.find("\n14400\t20.0"), std::string::npos)
+             << outlet.substr(outlet.size() > 200 ? outlet.size() - 200 : 0);
+       }},
       // The other examples and the models of docs/inputs.md as they are.
       {"sound_flood_wave", "chain_flood_wave", wave, none, false, {}},
       {"sound_docs_river", "docs_river", docsRiver, none, false, {}},
@@ -876,17 +954,19 @@ TEST_F(MultiDomainChecks, EveryNewUserMistakeIsRefusedOrWarnedBeforeTheRun) {
         "is weir_from_dyke1D = yes meant, or is the dyke to be built into the mesh?"}},
       {"lateral_weir_from_a_mesh_that_carries_the_dyke", "river_beside_polder", polder,
        both(in(polder, "weir_from_dyke1D = yes", "weir_from_dyke1D = no"), raiseTheRimToTheDyke), false, {}},
+      // An h-Q relation upstream and a hydrograph downstream run (the relation lets water in, the
+      // hydrograph takes its discharge out): warned, naming the swap.
       {"chain_ends_swapped", "river_beside_polder", polder,
        both(in(polder, "type = hydrograph\n            string = upstream",
                "type = hydrograph\n            string = downstream"),
             in(polder, "type = hqrelation\n            string = downstream",
                "type = hqrelation\n            string = upstream")),
-       true,
-       {"Block-Error in Block HYDRAULICS", "The boundary 'inflow' (hydrograph, downstream) and the boundary 'outlet' "
-        "(hqrelation, upstream) stand each at the end of the other: a hydrograph gives the discharge that enters the "
-        "chain at its upstream end, the first cross section of the cross_section_order ('CS00'), and a boundary of "
-        "the type 'hqrelation' lets the water out at the downstream end, the last ('CS20')",
-        "Are the strings of the two swapped?"}},
+       false,
+       {"Block-Warning in Block HYDRAULICS", "The boundary 'outlet' (hqrelation, upstream) stands at the upstream end "
+        "('CS00'): an h-Q relation lets the water out at the downstream end, the last cross section of the "
+        "cross_section_order ('CS20'); at the upstream end it lets in the more water the higher the chain's own "
+        "level stands. The boundary 'inflow' (hydrograph, downstream) stands at the downstream end, where a "
+        "hydrograph takes its discharge out of the chain: are the strings of the two swapped?"}},
       {"backwater_discharge_ten_times_the_inflow", "river_beside_polder", polder,
        in(polder, "q_out = 20.0", "q_out = 200.0"), false,
        {"Block-Warning in Block HYDRAULICS", "The INITIAL q_out = 200 m3/s, the discharge of the backwater curve, is "
@@ -1010,6 +1090,130 @@ TEST_F(MultiDomainChecks, EveryNewUserMistakeIsRefusedOrWarnedBeforeTheRun) {
        true,
        {"The MORPHOLOGY of the plane 'pond' over the subsurface region 'soil' moves its bed (BEDLOAD) but has no "
         "APPARENT_COHESION block"}},
+      // Controllers whose target, gate or time the river does not offer: warned, naming the
+      // cross section, its banks or bed, the gate's sill and the region's end.
+      {"sound_gate_controller", "chain_flood_wave", wave, gateControlled("", ""), false, {}},
+      {"controller_target_above_the_banks", "chain_flood_wave", wave, in(wave, "root_value = 99.90", "root_value = 104.0"),
+       false,
+       {"Block-Warning in Block MONITORED_VARIABLE", "The controller 'outlet_control' holds the water level at 'CS35' "
+        "(MONITORED_VARIABLE 'level_cs35') at root_value = 104 m, 1.75 m above the banks of 'CS35' (the lower, the "
+        "left one, at 102.25 m) in the geometry file './river.krg': where the controller holds it, the river stands "
+        "over its banks.", "is it written in another datum, or meant for another cross section?"}},
+      {"controller_target_below_the_bed", "chain_flood_wave", wave, in(wave, "root_value = 99.90", "root_value = 97.5"),
+       false,
+       {"at root_value = 97.5 m, 0.75 m below its bed at 98.25 m in the geometry file './river.krg': the water never "
+        "falls that low, so the controller opens the structure to the end of its range and holds no level."}},
+      {"gate_controller_starting_above_the_water", "chain_flood_wave", wave,
+       gateControlled("start_value = 99.2", "start_value = 103.0"), false,
+       {"Block-Warning in Block MANIPULATED_VARIABLE", "The controller 'outlet_control' moves the gate of the boundary "
+        "'outlet_weir' (gate, downstream) (MANIPULATED_VARIABLE 'crest'): start_value = 103 m lies 1 m above the "
+        "banks of 'CS40' (the lower, the left one, at 102 m), upstream of the gate, so the gate does not touch the "
+        "water, which flows freely over the sill at 98 m until the controller has lowered the gate.",
+        "is a lower start_value meant?"}},
+      {"gate_controller_starting_at_its_opening", "chain_flood_wave", wave,
+       gateControlled("start_value = 99.2", "start_value = 0.5"), false,
+       {"start_value = 0.5 m lies below the gate's sill, gate_bottom_level = 98 m: the gate starts closed and lets no "
+        "water through until the controller has raised it.", "is the gate's opening written (0.5 m over the sill: "
+        "start_value = 98.5)?"}},
+      {"gate_controller_range_above_the_water", "chain_flood_wave", wave,
+       gateControlled("range = ( 98.0 99.6 )", "range = ( 102.5 104 )"), false,
+       {"range = ( 102.5 104 ) m lies wholly above the banks of 'CS40'", "the controller never controls the level."}},
+      {"gate_controller_range_below_its_sill", "chain_flood_wave", wave,
+       gateControlled("range = ( 98.0 99.6 )", "range = ( 96 98 )"), false,
+       {"range = ( 96 98 ) m lies wholly at or below the gate's sill, gate_bottom_level = 98 m: the gate never opens, "
+        "and no water passes it."}},
+      {"controller_time_range_after_the_run", "chain_flood_wave", wave,
+       in(wave, "range = ( 98.0 99.6 )", "range = ( 98.0 99.6 )\n         time_range = ( 20000 30000 )"), false,
+       {"The time_range = ( 20000 30000 ) s of the MANIPULATED_VARIABLE 'crest' of the controller 'outlet_control' "
+        "starts after the region 'river' ends, at total_run_time = 14400 s: the controller never acts",
+        "is it written in minutes or hours?"}},
+      {"inner_gate_between_sections_that_are_no_neighbours", "chain_flood_wave", wave,
+       both(innerGate("            gate_level = 100.0\n"),
+            in(wave, "cross_section_name_2 = CS21", "cross_section_name_2 = CS24")),
+       true,
+       {"Block-Error in Block INNER_BOUNDARY", "The cross_section_name_1 'CS20' and the cross_section_name_2 'CS24' "
+        "of the inner boundary (gate) between 'CS20' and 'CS24' are no neighbours in the cross_section_order ('CS21', "
+        "'CS22', 'CS23' stand between them): a structure stands on the edge between two neighbouring cross sections "
+        "of the chain. Is cross_section_name_2 = CS21 meant?"}},
+      // A reservoir's level upstream and a withdrawal downstream: sound, silent, and it runs; the
+      // withdrawal takes its 10 m3/s out of the last cross section, the reservoir holds its level.
+      {"reservoir_and_withdrawal", "docs_river", docsRiver, withdrawn(reservoirLevel), false, {},
+       [](const std::string& folder) {
+         const std::string restart = readTextFile(folder + "/river_restart_1800.dat");
+         ASSERT_NE(restart.find(" CS4 "), std::string::npos) << restart;
+         std::istringstream rows(restart.substr(restart.find(" CS4 ")));
+         std::string name;
+         double area = 0.0, discharge = 0.0;
+         rows >> name >> area >> discharge;
+         EXPECT_DOUBLE_EQ(discharge, 10.0) << restart;
+         const std::string levels = readTextFile(folder + "/river_out.dat");
+         ASSERT_NE(levels.rfind("\nCS1 "), std::string::npos) << levels;
+         std::istringstream last(levels.substr(levels.rfind("\nCS1 ") + 1));
+         std::vector<std::string> words{std::istream_iterator<std::string>(last), std::istream_iterator<std::string>()};
+         ASSERT_GE(words.size(), 7u) << levels.substr(levels.rfind("\nCS1 "));
+         EXPECT_NEAR(std::stod(words[6]), 102.0, 0.01) << "the reservoir's level at CS1";
+       }},
+      {"weir_upstream_with_a_withdrawal", "docs_river", docsRiver,
+       withdrawn("            name = spill\n            type = weir\n            string = upstream\n"
+                 "            width = 10.0\n            weir_level = 101.0\n"),
+       true,
+       {"Block-Error in Block HYDRAULICS", "The boundary 'spill' (weir, upstream) stands at the upstream end ('CS1'): "
+        "a boundary of the type 'weir' lets the water out of the chain from the cross section upstream of it, which "
+        "the first one lacks, so the run cannot compute it there", "The boundary 'withdrawal' (hydrograph, "
+        "downstream) stands at the downstream end, where a hydrograph takes its discharge out of the chain: are the "
+        "strings of the two swapped?"}},
+      {"withdrawal_without_an_inflow", "docs_river", docsRiver,
+       withdrawn("            name = closed\n            type = wall\n            string = upstream\n"), false,
+       {"Block-Warning in Block HYDRAULICS", "The boundary 'withdrawal' (hydrograph, downstream) takes its discharge "
+        "out of the chain at its downstream end ('CS4') (a hydrograph there is a prescribed outflow), but no boundary "
+        "brings water in at its upstream end ('CS1'): the chain only drains.", "is string = upstream meant?"}},
+      // A weir across the floodplain's valley: sound as built; its crest given as its height, its
+      // series with a third column, and the outlet moved onto the weir's string.
+      {"sound_plane_weir", "river_into_floodplain", floodplain, planeWeir("0 99.0\n14400 99.0\n", "downstream"), false,
+       {}},
+      {"plane_weir_crest_as_its_height", "river_into_floodplain", floodplain,
+       planeWeir("0 2.0\n14400 2.0\n", "downstream"), false,
+       {"Block-Warning in Block INNER_BOUNDARY", "The weir crest of the inner boundary on the strings 'weir_up' and "
+        "'weir_down' (weir) never rises above 2 m (the file 'crest.txt'), below every node of its strings, the lowest "
+        "at 98.65 m on the string 'weir_up' of the mesh './reach.2dm': the water passes over the bed there as if "
+        "there were no weir.", "is it written as the weir's height over the bed (98.65 + 2 = 100.65 m)"}},
+      {"plane_weir_series_of_three_columns", "river_into_floodplain", floodplain,
+       planeWeir("0 99.0 20\n14400 99.0 20\n", "downstream"), false,
+       {"The series file 'crest.txt' of the inner boundary on the strings 'weir_up' and 'weir_down' (weir) holds 3 "
+        "columns, but the boundary reads only the first two, time and weir level"}},
+      {"plane_outlet_on_the_weir_string", "river_into_floodplain", floodplain,
+       planeWeir("0 99.0\n14400 99.0\n", "weir_down"), true,
+       {"Block-Error in Block HYDRAULICS", "The boundary 'outlet' (hqrelation, string 'weir_down') lies on the string "
+        "'weir_down', the second string of the inner boundary on the strings 'weir_up' and 'weir_down' (weir): the "
+        "structure takes the sides of its strings each step, so that the boundary would let nothing pass there. The "
+        "STRINGDEF 'downstream' along the rim of the mesh carries no BOUNDARY and no INNER_BOUNDARY, so its side of "
+        "the mesh is a wall: is string_name = downstream meant?"}},
+      {"two_couplings_on_one_interface", "river_into_floodplain", floodplain,
+       [=](const std::string& folder) {
+         std::string text = readTextFile(folder + "/" + floodplain);
+         const std::size_t from = text.find("      COUPLING {"), to = text.find("   }\n}", from);
+         ASSERT_LT(from, to);
+         text.insert(to, text.substr(from, to - from));
+         std::ofstream(folder + "/" + floodplain, std::ios::trunc) << text;
+       },
+       true,
+       {"Block-Errors in Block COUPLING", "The upstream_interface 'river_end' of the HYDRAULICS block (the region "
+        "'river') is coupled already: the COUPLING of type 'sequential' on line", "names it as its "
+        "upstream_interface. An interface exchanges its values with one partner, and the run would keep only one of "
+        "the two couplings without a word."}},
+      {"series_of_dates", "river_beside_polder", polder,
+       write("inflow.txt", "2024-05-01T00:00:00 20\n2024-05-01T04:00:00 20\n"), true,
+       {"in file ./inflow.txt on line 1: '2024-05-01T00:00:00' is not a number. It is a date or a clock time: a "
+        "series gives its times as numbers, in seconds from the start of the run (0 s), not as dates."}},
+      {"negative_settling_velocity", "plane_morphodynamics", reach,
+       in(reach, "               sink_velocity_type = vanrijn\n",
+          "               sink_velocity_type = user_defined_settling_velocities\n"
+          "               settling_velocities = ( -1 20 80 )\n"),
+       true,
+       {"Block-Error in Block PARAMETER", "The settling_velocities give the grain class 1 of 0.25 mm -1 mm/s: a "
+        "settling velocity is the speed at which the grain sinks through still water, above 0 (after van Rijn 35.144 "
+        "mm/s at a density of 2650 kg/m3).", "Is the sign or the value mistyped, or sink_velocity_type = vanrijn "
+        "meant?"}},
   };
   for (const Row& row : rows) {
     const std::string folder = rowFolder(row.example, row.name);
@@ -1020,16 +1224,40 @@ TEST_F(MultiDomainChecks, EveryNewUserMistakeIsRefusedOrWarnedBeforeTheRun) {
         const bool expected = !row.texts.empty() && row.texts.front().find(warning) != std::string::npos;
         if (!expected) EXPECT_EQ(result.err.find(warning), std::string::npos) << row.name << ": " << warning;
       }
-    if (row.runs) {
+    if (row.ran) {
       const ProcessResult ran = run(folder, "KRv4_simulation", {"simulation.json", "setup.h5", "-n", "1"});
       EXPECT_EQ(ran.exitCode, 0) << row.name << "\n" << ran.err;
-      // The outlet's monitor: no discharge at the start, the inflow's 20 m3/s at the end.
-      const std::string outlet = readTextFile(folder + "/MPCS20QHistory.dat");
-      EXPECT_NE(outlet.find("\n1\t0\n"), std::string::npos) << outlet.substr(0, 200);
-      EXPECT_NE(outlet.find("\n14400\t20.0"), std::string::npos)
-          << outlet.substr(outlet.size() > 200 ? outlet.size() - 200 : 0);
+      if (ran.exitCode == 0) row.ran(folder);
     }
   }
+}
+
+// -o into a folder that does not exist: the setup and the simulation of a model with a plane (whose
+// results are linked into the results file at the end of the run) stop at their start, naming the
+// folder, and leave nothing behind.
+TEST_F(MultiDomainChecks, AnOutputIntoAFolderThatDoesNotExistIsRefusedAtTheStart) {
+  const std::string folder = rowFolder("river_into_floodplain", "no_folder");
+  const std::string json = "river_into_floodplain.json";
+  const struct {
+    std::vector<std::string> arguments;
+    std::string message;
+  } rows[] = {
+      {{"KRv4_setup", json, "-o", "nowhere/setup.h5"},
+       "The model-definition file 'nowhere/setup.h5' (-o) cannot be written: its folder 'nowhere' does not exist "
+       "(looked for at '" + folder + "/nowhere'). Please create the folder first"},
+      {{"KRv4_simulation", "simulation.json", "setup.h5", "-n", "1", "-o", "nowhere/results.h5"},
+       "The results file 'nowhere/results.h5' (-o) cannot be written: its folder 'nowhere' does not exist (looked "
+       "for at '" + folder + "/nowhere')."},
+  };
+  ASSERT_EQ(convertAndSetUp(folder, "river_into_floodplain.krc").setup, 0);
+  for (const auto& row : rows) {
+    const ProcessResult ran =
+        run(folder, row.arguments.front(), {row.arguments.begin() + 1, row.arguments.end()});
+    EXPECT_EQ(ran.exitCode, 1) << ran.err;
+    EXPECT_NE(unwrapped(ran.err).find(row.message), std::string::npos) << unwrapped(ran.err);
+  }
+  EXPECT_FALSE(fs::exists(folder + "/nowhere"));
+  EXPECT_FALSE(fs::exists(folder + "/floodplain_restart.h5")) << "the run did not start";
 }
 
 // continue_krc.py run from another folder than those of the earlier run and of the command file it

@@ -530,4 +530,106 @@ TEST(MutatedInputs, TracerMistakesAreSaidBeforeTheRun) {
   }
 }
 
+// A warm release into the reach: water at 10 degrees C, warmed to 25 degrees C for five minutes
+// through the inflow's node string, under air at 15 degrees C. Temperatures in Kelvin and a start
+// after every change of the series are warned by the setup, a start after the run's end by the
+// simulation; each run goes on. The sound release is silent.
+TEST(MutatedInputs, TemperatureMistakesAreSaidBeforeTheRun) {
+  const std::string command = "river_reach.json";
+  const auto withRelease = [&](const std::string& folder) {
+    replaceInFile(folder + "/" + command, R"("LAGRANGIAN": {)", R"("TEMPERATURE": {
+          "PARAMETER": { "fluid_specific_heat": 4186, "temperature_start": 0 },
+          "INITIAL": { "type": "region_defined", "regions": [
+            { "region_name": "channel", "value": 10 }, { "region_name": "floodplain", "value": 10 } ] },
+          "BOUNDARY": { "STANDARD": [
+            { "name": "warm_in", "string_name": "upstream", "type": "passive_in", "value_file": "release.txt" },
+            { "name": "warm_out", "string_name": "downstream", "type": "passive_out" } ] },
+          "SOURCE": [ { "name": "weather", "type": "meteo", "region_name": "channel", "air_temp_file": "air.txt",
+            "wind_speed": 2, "total_incoming_rad": 200, "relative_humidity": 0.6, "bed_temp": 10,
+            "shade_factor": 0 } ]
+        },
+        "LAGRANGIAN": {)");
+    std::ofstream(folder + "/release.txt") << "0 10\n60 10\n120 25\n420 25\n900 10\n";
+    std::ofstream(folder + "/air.txt") << "0 15\n3600 15\n";
+  };
+  const std::string temperature = "SETUP/KORVHPC/KORVPLANE_2D/TEMPERATURE/";
+  const struct {
+    const char* name;
+    std::string file;  // changed from, to
+    const char* from;
+    const char* to;
+    std::string setupWarning, simulationWarning;  // "": none
+    bool runs = true;  // to its end (air in Kelvin heats the water until its heat turns negative)
+  } rows[] = {
+      {"sound_release", "", "", "", "", ""},
+      {"release_in_kelvin", "release.txt", "0 10\n60 10\n120 25\n420 25\n900 10\n",
+       "0 283.15\n60 283.15\n120 298.15\n420 298.15\n900 283.15\n",
+       " -> WARNING: " + temperature + "BOUNDARY/STANDARD[0]/value_file <release.txt> at 0 s = 283.15: temperatures "
+       "are given in degrees C, and above 60 degrees C hardly any river, and no weather, is. Is it written in Kelvin "
+       "(283.15 K = 10 degrees C)?",
+       ""},
+      {"air_in_kelvin", "air.txt", "0 15\n3600 15\n", "0 288.15\n3600 288.15\n",
+       " -> WARNING: " + temperature + "SOURCE[0]/air_temp_file <air.txt> at 0 s = 288.15: temperatures are given in "
+       "degrees C",
+       "", false},
+      {"start_after_every_change", command, R"("temperature_start": 0)", R"("temperature_start": 3600)",
+       " -> WARNING: " + temperature + "PARAMETER/temperature_start = 3600 s lies after the last change of every "
+       "series of the temperature (the latest: " + temperature + "BOUNDARY/STANDARD[0]/value_file <release.txt> "
+       "changes up to 900 s)",
+       " -> WARNING: " + temperature + "PARAMETER/temperature_start = 3600 s (the model-definition file <setup.h5>) "
+       "lies at or after SIMULATION/TIME/end = 600 s"},
+      {"start_after_the_end", command, R"("temperature_start": 0)", R"("temperature_start": 700)", "",
+       " -> WARNING: " + temperature + "PARAMETER/temperature_start = 700 s (the model-definition file <setup.h5>) "
+       "lies at or after SIMULATION/TIME/end = 600 s: the temperature is computed from its start on, so the run "
+       "never computes it"},
+  };
+  for (const auto& row : rows) {
+    const std::string folder = reach(row.name);
+    withRelease(folder);
+    if (!row.file.empty()) replaceInFile(folder + "/" + row.file, row.from, row.to);
+    const ProcessResult result = setup(folder);
+    ASSERT_EQ(result.exitCode, 0) << row.name << "\n" << result.err;
+    const ProcessResult run = simulate(folder);
+    EXPECT_EQ(run.exitCode, row.runs ? 0 : 1) << row.name << "\n" << run.err;
+    for (const auto& [stream, warning] : {std::pair(&result.out, &row.setupWarning),
+                                          std::pair(&run.out, &row.simulationWarning)}) {
+      if (!row.runs && stream == &run.out) continue;
+      if (warning->empty()) {
+        EXPECT_EQ(stream->find("WARNING"), std::string::npos) << row.name << ": " << *stream;
+        continue;
+      }
+      EXPECT_NE(stream->find(*warning), std::string::npos) << row.name << ": " << *stream;
+      EXPECT_EQ(stream->find(*warning), stream->rfind(*warning)) << row.name << ": said twice";
+    }
+  }
+}
+
+// -o into a folder that does not exist: the setup and the simulation stop at their start, naming
+// the folder.
+TEST(MutatedInputs, AnOutputIntoAFolderThatDoesNotExistIsRefusedAtTheStart) {
+  const std::string folder = reach("no_folder");
+  ASSERT_EQ(setup(folder).exitCode, 0);
+  const struct {
+    std::string program;
+    std::vector<std::string> arguments;
+    std::string message;
+  } rows[] = {
+      {"KRv4_setup", {"river_reach.json", "-o", "nowhere/setup.h5"},
+       " -> The model-definition file 'nowhere/setup.h5' (-o) cannot be written: its folder 'nowhere' does not exist "
+       "(looked for at '" + folder + "/nowhere'). Please create the folder first, or give -o a path in a folder that "
+       "exists."},
+      {"KRv4_simulation", {"simulation.json", "setup.h5", "-o", "nowhere/results.h5"},
+       " -> The results file 'nowhere/results.h5' (-o) cannot be written: its folder 'nowhere' does not exist"},
+      {"KRv4_simulation", {"simulation.json", "setup.h5", "-o", "river_reach.json/results.h5"},
+       " -> The results file 'river_reach.json/results.h5' (-o) cannot be written: its folder 'river_reach.json' is "
+       "no folder but a file"},
+  };
+  for (const auto& row : rows) {
+    const ProcessResult result = run(folder, row.program, row.arguments);
+    EXPECT_EQ(result.exitCode, 1) << row.program << "\n" << result.err;
+    EXPECT_NE(result.err.find(row.message), std::string::npos) << result.err;
+  }
+  EXPECT_FALSE(fs::exists(folder + "/results.h5"));
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <regex>
 
 namespace korv::text {
 
@@ -113,9 +114,21 @@ bool allNumbers(const std::vector<std::string>& words) {
   return !words.empty();
 }
 
+// A calendar date or a clock time as spreadsheets and loggers write them: 2024-05-01,
+// 2024-05-01T06:00:00Z, 01.05.2024, 06:00 or 06:00:00.5.
+bool isDateOrClockTime(std::string_view word) {
+  static const std::regex pattern(
+      R"((\d{4}-\d{1,2}-\d{1,2}|\d{1,2}\.\d{1,2}\.\d{2,4})([T_]\d{1,2}:\d{2}(:\d{2}(\.\d+)?)?)?(Z|[+-]\d{2}:?\d{2})?)"
+      R"(|\d{1,2}:\d{2}(:\d{2}(\.\d+)?)?)");
+  return std::regex_match(word.begin(), word.end(), pattern);
+}
+
 }  // namespace
 
 std::string whyNoNumber(std::string_view word, std::size_t wordsOnLine, bool firstDataLine) {
+  if (isDateOrClockTime(word))
+    return "It is a date or a clock time: a series gives its times as numbers, in seconds from the start of the "
+           "run (0 s), not as dates.";
   const std::vector<std::string> parts = splitWords(word, ",;");
   if (parts.size() > 1 && allNumbers(parts)) {
     const std::size_t comma = word.find(',');

@@ -77,9 +77,9 @@ void requireRegularFile(const TextPlace& file);
 void takeFirstLine(std::string& line, const TextPlace& at);
 
 // Why a word that was meant as a number is none, as a sentence to add to the fault, or empty:
-// a decimal comma ("20,5" among other words of its line), values separated by commas or
-// semicolons (a CSV file: "0,20" alone on its line), or a header of words on the file's first
-// line of data.
+// a date or a clock time ("2024-05-01T06:00:00", "06:00"), a decimal comma ("20,5" among other
+// words of its line), values separated by commas or semicolons (a CSV file: "0,20" alone on its
+// line), or a header of words on the file's first line of data.
 std::string whyNoNumber(std::string_view word, std::size_t wordsOnLine, bool firstDataLine);
 
 // Reads a stream line by line and keeps the place of the current line; a line's end ("\n",

@@ -109,8 +109,7 @@ api::IResultReader::OutputTimes ResultReader::getOutputTimes(const std::vector<s
       std::ostringstream message;
       message << "not all needed results are found for t=" << time << "s in the results file '" << fileName_
               << "' (" << indexes.size() << " of the " << names.size() << " results)";
-      korv::failedCondition("indexes.size() == names.size()", message.str(), "dataio/ResultReader",
-                            __LINE__);
+      korv::fail(message.str());
     }
     std::sort(indexes.begin(), indexes.end());
     indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());

@@ -125,6 +125,8 @@ private:
                                   const std::string& origin = "model-definition data");
   void collectOutputData();
   void loadParameters();
+  // Warns of a temperature module whose start lies at or after SIMULATION/TIME/end.
+  void warnOfATemperatureStartAfterTheEnd(double start) const;
   void allocateVariables();
   void checkActiveKernels() const;
 

@@ -4,10 +4,9 @@ namespace simulation {
 
 const Precision& workingPrecision() {
 #ifdef KORV_SINGLE_PRECISION
-  static const Precision precision{"float", 4, static_cast<double>(1e6f), static_cast<double>(1e-6f),
-                                   "dtMin > 2.0 * static_cast<double>(float{1.e-6f})"};
+  static const Precision precision{"float", 4, static_cast<double>(1e6f), static_cast<double>(1e-6f)};
 #else
-  static const Precision precision{"double", 8, 1e12, 1e-12, "dtMin > 2.0 * static_cast<double>(double{1.e-12})"};
+  static const Precision precision{"double", 8, 1e12, 1e-12};
 #endif
   return precision;
 }

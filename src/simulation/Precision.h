@@ -20,7 +20,6 @@ struct Precision {
   int realSize;              // bytes of one real value
   double large;              // the time step at the start of a step: 1e12 (1e6 in single precision)
   double small;              // the smallest meaningful step: 1e-12 (1e-6 in single precision)
-  const char* thresholdText; // how the minimum-step condition names the small value
 };
 
 const Precision& workingPrecision();

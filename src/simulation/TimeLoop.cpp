@@ -83,9 +83,9 @@ void KORVcommon::run() {
   if (!found) korv::fail("end of simulation not defined: SIMULATION/TIME/end");
   const double minimumStep = reader->getDouble("SIMULATION/TIMESTEP/minimum", 0.0001);
   if (!(minimumStep > 2.0 * precision.small)) {
-    korv::failedCondition(precision.thresholdText,
-                          "Minimum integration timestep must be larger than <" + formatted(precision.small) + ">",
-                          __FILE__, __LINE__);
+    korv::fail("SIMULATION/TIMESTEP/minimum = " + formatted(minimumStep) +
+               " s: the minimum integration time step must be larger than " + formatted(2.0 * precision.small) +
+               " s, twice the smallest step the " + precision.realTypeName + " precision of the program resolves.");
   }
   const double out = reader->getDouble("SIMULATION/TIME/out", 0.0);
   // Without an output interval the outputs fall on the start and on the end time.

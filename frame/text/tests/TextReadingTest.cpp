@@ -179,6 +179,14 @@ TEST(TextReading, FilesOfOtherEncodingsAndWordsThatLookLikeNumbersAreNamed) {
       {"time", 2, false, ""},
       {"2x", 2, true, "The file's first line of data holds words"},
       {"--1", 2, true, ""},
+      // Dates and clock times, on the first line as on any other: no header.
+      {"2024-05-01T06:00:00", 2, true, "It is a date or a clock time: a series gives its times as numbers"},
+      {"2024-05-01", 3, false, "It is a date or a clock time"},
+      {"2024-05-01T06:00:00+02:00", 2, false, "It is a date or a clock time"},
+      {"01.05.2024", 3, true, "It is a date or a clock time"},
+      {"06:00", 3, false, "It is a date or a clock time"},
+      {"6:00:00.5", 2, true, "It is a date or a clock time"},
+      {"2024-05", 2, true, ""},
   };
   for (const Word& w : words) {
     const std::string why = korv::text::whyNoNumber(w.word, w.wordsOnLine, w.firstDataLine);

@@ -336,7 +336,10 @@ TEST_F(ToolChain, SetupFailuresLeaveNoRunfile) {
   convertedRiver();
   const ProcessResult unwritable = run("KRv4_KORVMD_setup", {"-f", "model.json", "-o", "no/run.h5"});
   EXPECT_EQ(unwritable.exitCode, 1);
-  EXPECT_NE(unwritable.err.find("no/run.h5.partial"), std::string::npos) << unwritable.err;
+  EXPECT_NE(unwritable.err.find("The model-definition file 'no/run.h5' (-o) cannot be written: its folder 'no' does "
+                                "not exist"),
+            std::string::npos)
+      << unwritable.err;
   EXPECT_FALSE(exists("run.h5"));
   EXPECT_FALSE(exists("run.h5.partial"));
 }

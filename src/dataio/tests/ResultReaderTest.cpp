@@ -101,11 +101,8 @@ TEST(ResultReaderTimes, MissingAndDisagreeingResultsAreReported) {
       writeResults("partial.h5", {{hyd, {0, 1, 2, 3}}, {flux, {0, 1, 2, 3, 4}}});
   const ResultReader reader(partial);
   const std::string printed = failureReport([&] { reader.getOutputTimes({hyd, flux}, true); });
-  EXPECT_EQ(printed.rfind(" -> not all needed results are found for t=4s in the results file '" + partial +
-                              "' (1 of the 2 results), in file: dataio/ResultReader on line ",
-                          0),
-            0u)
-      << printed;
+  EXPECT_EQ(printed, " -> not all needed results are found for t=4s in the results file '" + partial +
+                         "' (1 of the 2 results)\n");
   EXPECT_EQ(reader.getOutputTimes({hyd, flux}, false).at(4.0), 4);
   failureReport([&] { reader.findOutputIndex({hyd, flux}, 4.0, 3); });
 

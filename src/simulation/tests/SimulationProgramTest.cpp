@@ -116,7 +116,9 @@ TEST(SimulationProgram, OutputNamingTheRunfileIsRefused) {
   for (const char* output : {"run.h5", "./run.h5", "run.h5.old", "../same_file/run.h5"}) {
     const ProgramResult result = simulate(folder, {"-o", output});
     EXPECT_EQ(result.exitCode, 1) << output;
-    EXPECT_NE(result.err.find("runfile <run.h5> cannot be equal to output <" + std::string(output) + "> "),
+    EXPECT_NE(result.err.find(" -> The results file '" + std::string(output) +
+                              "' (-o) is the model-definition file 'run.h5': writing the results would destroy the "
+                              "model. Please choose another -o."),
               std::string::npos)
         << result.err;
     EXPECT_EQ(result.out.find("composing the model"), std::string::npos) << "refused before the runfile is opened";

@@ -22,6 +22,7 @@
 //   "continue"            TmpState of "INITIAL/file" at "INITIAL/time"
 #include "CellFields.h"
 #include "CellRestart.h"
+#include "TemperatureInputs.h"
 #include "TracerInputs.h"
 
 #include "IContent.h"
@@ -180,8 +181,10 @@ std::vector<double> temperaturesFromFile(const std::string& file, std::size_t ce
   return temperatures;
 }
 
+// The temperature's inputs are judged with its state, once (TemperatureInputs.h).
 void assignTemperatureState(api::IContent* const& content, api::ICommandFileReader* const& reader, bool& valid,
                             const bool& write) {
+  if (!write) warnOfTemperatureInputs(reader);
   const std::string type = startTypeOf(reader, temperatureInitialPath,
                                        {"zero", "region_defined", "assigned_from_file", "continue"}, valid);
   const StoredRun run = type == "continue" ? storedRunOf(reader, temperatureInitialPath, valid) : StoredRun{};

@@ -29,9 +29,9 @@ const std::string frictionTypePath = "SETUP/KORVHPC/KORVPLANE_2D/HYDRAULICS/FRIC
 void requireStricklerFriction(ProcessReader reader) {
   bool found = false;
   const std::string type = reader->getString(frictionTypePath, found);
-  KORV_ASSERT(found && type == "strickler", "KORVplane/setup/processing/CellVegetation",
-              "vegetation needs Strickler friction values: set HYDRAULICS/FRICTION/type to \"strickler\"" +
-                  (found ? " (it is \"" + type + "\")." : std::string(".")));
+  if (!found || type != "strickler")
+    korv::fail(frictionTypePath + (found ? " is \"" + type + "\"" : std::string(" is not given")) +
+               ": vegetation needs Strickler friction values: set HYDRAULICS/FRICTION/type to \"strickler\".");
 }
 
 void assignVegetation(ProcessContent content, ProcessReader reader, bool& valid, const bool& write) {

@@ -21,9 +21,9 @@ namespace setup {
 
 namespace {
 
-const char* const source = "KORVplane/setup/processing/GrainClasses";
 const std::string morphologyPath = "SETUP/KORVHPC/KORVPLANE_2D/MORPHOLOGY";
-const std::string diametersPath = morphologyPath + "/BEDMATERIAL/GRAIN_CLASS/diameters/";
+const std::string diametersKey = morphologyPath + "/BEDMATERIAL/GRAIN_CLASS/diameters";
+const std::string diametersPath = diametersKey + "/";
 const std::string solverPath = morphologyPath + "/PARAMETER/morphodynamic_solver";
 
 enum class Column { Mean, Left, Right };
@@ -94,10 +94,10 @@ const ContentRegistration registration("grain classes", grainPart);
 std::int32_t grainClassCount(api::ICommandFileReader* reader) {
   if (!reader->existAll({morphologyPath})) return 0;
   const std::int32_t count = reader->getArraySize(diametersPath);
-  KORV_ASSERT(count <= MaxGrainClasses, source,
-              "The number of provided grain size diameters " + std::to_string(count) + " exceeds the maximum number of " +
-                  std::to_string(MaxGrainClasses) + " grain fractions.");
-  KORV_ASSERT(count >= 1, source, "At least one grain size diameter must be provided.");
+  if (count > MaxGrainClasses)
+    korv::fail(diametersKey + ": the number of provided grain size diameters " + std::to_string(count) +
+               " exceeds the maximum number of " + std::to_string(MaxGrainClasses) + " grain fractions.");
+  if (count < 1) korv::fail(diametersKey + ": at least one grain size diameter must be provided.");
   return count;
 }
 

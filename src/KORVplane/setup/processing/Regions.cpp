@@ -43,7 +43,8 @@ void regionNames(ProcessContent content, ProcessReader reader, bool& valid, cons
     for (const double x : indices) {
       if (!contains(validIds, x)) {
         std::ostringstream report;
-        report << "MatID <" << x << "> in region '" << name << "' not valid";
+        report << reader->indexedPath(regionDefinitions, u, "index") << ": MatID <" << x << "> in region '" << name
+               << "' is not a material index of the mesh's cells";
         korv::fail(report.str());
       }
       const auto earlier = std::find(assigned.begin(), assigned.end(), x);
@@ -61,8 +62,9 @@ void regionNames(ProcessContent content, ProcessReader reader, bool& valid, cons
       }
     }
     if (!indexFound) continue;
-    KORV_ASSERT(elementInVector(regions, name) < 0, "KORVplane/setup/processing/MatIDRegions",
-                "Region name <" + name + "> is defined multiple times.");
+    if (elementInVector(regions, name) >= 0)
+      korv::fail(reader->indexedPath(regionDefinitions, u, "name") + ": Region name <" + name +
+                 "> is defined multiple times.");
     std::cout << " -> found region: " << name << std::endl;
     regions.push_back(name);
   }
@@ -100,9 +102,15 @@ void cellRegions(ProcessContent content, ProcessReader reader, bool& valid, cons
     const auto found = regionsOfMaterial.find(mesh.data(face).materialIndex);
     if (found == regionsOfMaterial.end()) continue;
     const auto Nregion = static_cast<std::int32_t>(found->second.size());
-    KORV_ASSERT(Nregion <= maximumRegionsPerCell, "KORVplane/setup/processing/CellsRegion",
-                "number of region per cell <" + std::to_string(Nregion) + "> must be maximum <" +
-                    std::to_string(maximumRegionsPerCell) + ">.");
+    if (Nregion > maximumRegionsPerCell) {
+      std::string entries;
+      for (const std::int32_t u : found->second)
+        entries += (entries.empty() ? "" : ", ") + reader->indexedPath(regionDefinitions, u, "index");
+      korv::fail("MatID " + std::to_string(mesh.data(face).materialIndex) + " lies in " + std::to_string(Nregion) +
+                 " regions (" + entries + "), but a cell may lie in at most " +
+                 std::to_string(maximumRegionsPerCell) + " regions: number of region per cell <" +
+                 std::to_string(Nregion) + "> must be maximum <" + std::to_string(maximumRegionsPerCell) + ">.");
+    }
     rows.push_back({face.idx(), Nregion, found->second[0], Nregion > 1 ? found->second[1] : 0});
   }
   content->allocate(static_cast<std::uint32_t>(rows.size()));

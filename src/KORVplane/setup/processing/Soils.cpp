@@ -45,8 +45,9 @@ std::vector<std::string> readNames(api::ICommandFileReader* reader, const std::s
     bool found = false;
     const std::string name = reader->getString(path, i, "name", found);
     if (!found) continue;
-    KORV_ASSERT(elementInVector(names, name) < 0, source,
-                std::string(capitalised) + " name <" + name + "> is defined multiple times.");
+    if (elementInVector(names, name) >= 0)
+      korv::fail(reader->indexedPath(path, i, "name") + ": " + capitalised + " name <" + name +
+                 "> is defined multiple times.");
     std::cout << " -> found " << what << ": " << name << std::endl;
     names.push_back(name);
   }
@@ -74,9 +75,10 @@ void readMixtureFractions(ProcessContent content, ProcessReader reader, bool& va
     std::vector<double> fractions = reader->getDoubleVector(mixturePath, i, "volume_fraction", fractionsFound);
     if (!nameFound || !fractionsFound) valid = false;
     const auto count = static_cast<std::int32_t>(fractions.size());
-    KORV_ASSERT(count == grains, source,
-                "The number of fractions <" + std::to_string(count) + "> in MIXTURE <" + name +
-                    "> differs from the numbers of grains <" + std::to_string(grains) + ">.");
+    if (count != grains)
+      korv::fail(reader->indexedPath(mixturePath, i, "volume_fraction") + ": the number of fractions <" +
+                 std::to_string(count) + "> in MIXTURE <" + name + "> differs from the numbers of grains <" +
+                 std::to_string(grains) + ">.");
     double sum = 0.0;
     for (double& f : fractions) {
       sum += f;
@@ -84,9 +86,9 @@ void readMixtureFractions(ProcessContent content, ProcessReader reader, bool& va
     }
     std::ostringstream sumText;
     sumText << sum;
-    KORV_ASSERT(
-        std::fabs(sum - 100.0) < 1e-12, source,
-        "The fractions of mixture <" + name + "> do not add up to 100 %. The sum is: <" + sumText.str() + "> %");
+    if (!(std::fabs(sum - 100.0) < 1e-12))
+      korv::fail(reader->indexedPath(mixturePath, i, "volume_fraction") + ": the fractions of mixture <" + name +
+                 "> do not add up to 100 %. The sum is: <" + sumText.str() + "> %");
     for (double& f : fractions) f /= sum / 100.0;
     fractionsOf[name] = fractions;
   }
@@ -109,9 +111,9 @@ void readSoilLayerCounts(ProcessContent content, ProcessReader reader, bool&, co
   for (std::int32_t s = 0; s < soils; ++s) {
     const std::string name = reader->getString(soilPath, s, "name", std::string());
     const std::int32_t layers = reader->getArraySize(soilPath, s, "LAYER");
-    KORV_ASSERT(layers <= MaxSoilLayers, source,
-                "The number of layers for soil <" + name + "> exceeds the maximum number of layers per soil is " +
-                    std::to_string(MaxSoilLayers) + ".");
+    if (layers > MaxSoilLayers)
+      korv::fail(reader->indexedPath(soilPath, s, "LAYER") + ": the number of layers for soil <" + name +
+                 "> exceeds the maximum number of layers per soil, " + std::to_string(MaxSoilLayers) + ".");
     content->setInteger(static_cast<std::uint32_t>(s), layers);
   }
 }
@@ -132,14 +134,15 @@ void readSoilLayerElevations(ProcessContent content, ProcessReader reader, bool&
       KORV_ASSERT(found, source, "Failed to read <z_rel> in SOILDEF for soil <" + name + ">.");
       std::ostringstream value;
       value << zRel;
-      KORV_ASSERT(zRel <= 0.0, source,
-                  "The bottom elevation of a layer is relative to the surface topography defined in the geometry "
-                  "file (.2dm). But zRel = " +
-                      value.str() + " has been specified.");
-      KORV_ASSERT(j == 0 || zRel < zRels[static_cast<std::size_t>(j - 1)], source,
-                  "The layers in soil <" + name +
-                      "> must ordered by their relative elevation to the surface, from the uppermost layer to the "
-                      "lowest layer.");
+      const std::string where = reader->indexedPath(soilPath, s, "LAYER") + "[" + std::to_string(j) + "]/z_rel";
+      if (zRel > 0.0)
+        korv::fail(where + " = " + value.str() +
+                   ": the bottom elevation of a layer is relative to the surface topography defined in the geometry "
+                   "file (.2dm), 0 or below.");
+      if (j > 0 && !(zRel < zRels[static_cast<std::size_t>(j - 1)]))
+        korv::fail(where + " = " + value.str() + ": the layers in soil <" + name +
+                   "> must be ordered by their relative elevation to the surface, from the uppermost layer to the "
+                   "lowest layer.");
       zRels[static_cast<std::size_t>(j)] = zRel;
     }
     for (std::uint32_t j = 0; j < zRels.size(); ++j) content->setReal(static_cast<std::uint32_t>(s), j, zRels[j]);

@@ -261,8 +261,8 @@ TEST_F(ChainProgram, SetUpErrorsEndTheRunWithTheirMessage) {
   } cases[] = {
       {unknownName, "river.krg'! Valid cross sections are: 'C0', 'C1'"},
       {missingFile, "nowhere.krg' does not exist."},
-      {upstreamWeir, "The boundary 'crest' of the region 'river' is a 'weir' boundary at the "
-                     "upstream end"},
+      {upstreamWeir, "The boundary 'crest' (weir, upstream) stands at the upstream end ('C0'): a boundary of the "
+                     "type 'weir' lets the water out of the chain from the cross section upstream of it"},
   };
   for (const auto& c : cases) {
     const ProcessResult result = run({{"KORVCHAIN_1D", {c.region}}});

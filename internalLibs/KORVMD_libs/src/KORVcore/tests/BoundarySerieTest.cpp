@@ -283,8 +283,7 @@ TEST_F(BoundarySeries, EqualTimesInARatingCurveCannotBeInterpolated) {
   const auto console = consoleOf([&] { curve.calculateSlope(5); });
   EXPECT_EQ(
       Korvella::test::unwrapped(console.err)
-          .rfind("\nERROR -> Division by zero in slope calculation in boundary serie!, in file: ",
-                 0),
+          .rfind("\nERROR -> Division by zero in slope calculation in boundary serie!\n", 0),
       0u)
       << console.err;
 }

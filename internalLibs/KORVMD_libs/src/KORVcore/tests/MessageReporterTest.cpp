@@ -245,14 +245,13 @@ TEST(Assertions, AFailedAssertionIsTheFramesException) {
 }
 
 TEST_F(Reporter, InputCheckIsALevelOneError) {
-  EXPECT_TRUE(korv::testing::failsWith(
-      [] { (void)KORVMD_INPUT_CHECK(false, "bad file"); },
-      " -> bad file, in file: .*MessageReporterTest\\.cpp on line [0-9]+, Version: v4\\.2\\.0, "
-      "compiled at: [A-Z][a-z]{2} [ 0-9][0-9] [0-9]{4}, [0-9]{2}:[0-9]{2}:[0-9]{2}\n"));
+  // A message names the input; the program's source is no business of the user's.
+  EXPECT_EQ(korv::testing::failureReport([] { (void)KORVMD_INPUT_CHECK(false, "bad file"); }), " -> bad file\n");
   getSettings().continueOnError = true;
   bool held = true;
   const auto console = consoleOf([&] { held = KORVMD_INPUT_CHECK(2 < 1, ""); });
   EXPECT_FALSE(held);
+  // A bare condition is a developer's text: it keeps where it stands.
   EXPECT_EQ(console.err.rfind("\nERROR -> 2 < 1, in file: ", 0), 0u) << console.err;
   EXPECT_TRUE(KORVMD_INPUT_CHECK(1 < 2, "not built"));
 }

@@ -132,8 +132,7 @@ TEST_F(StandardSerieFile, RowsMustFormATable) {
   for (const Case& c : cases) {
     std::unique_ptr<StandardSerie> refused;
     const auto console = consoleOf([&] { refused = std::make_unique<StandardSerie>(c.rows); });
-    EXPECT_EQ(console.err.rfind(std::string("\nERROR -> ") + c.message + ", in file: ", 0), 0u)
-        << console.err;
+    EXPECT_EQ(console.err.rfind(std::string("\nERROR -> ") + c.message + "\n", 0), 0u) << console.err;
     EXPECT_EQ(refused->getNumRows(), 0u);
   }
 }

@@ -61,9 +61,11 @@ private:
   // above or below what the upstream hydrographs bring at the region's start (a chain without
   // sources or coupled ends).
   void warnOfABackwaterDischargeOffTheInflow();
-  // Refuses a chain whose inflow hydrograph stands at the downstream end and an outflow (h-Q
-  // relation, zero gradient, weir, gate, z-hydrograph) at the upstream end: the strings swapped.
-  // Warns where only one of them stands at the other end. The number of errors.
+  // Refuses a weir, gate or zero gradient at the upstream end, which the run cannot compute there
+  // (naming the swap with a hydrograph downstream), and a weir on a chain of one cross section.
+  // Warns of an h-Q relation upstream, and of a hydrograph downstream (a prescribed outflow, a
+  // withdrawal) where nothing brings water in upstream. A level upstream (a reservoir) with a
+  // withdrawal downstream is sound. The number of errors.
   int checkTheEndsOfTheBoundaries();
 };
 

@@ -79,16 +79,6 @@ void IRhydr1d::warnOfABackwaterStartBelowTheBed() {
              "is it written as a depth (over the bed or a weir crest), or from another datum?");
 }
 
-namespace {
-
-bool isOutflowKind(const std::string& type) {
-  for (const char* kind : {"hqrelation", "zero_gradient", "weir", "gate", "zhydrograph"})
-    if (type == kind) return true;
-  return false;
-}
-
-}  // namespace
-
 void IRhydr1d::warnOfABackwaterDischargeOffTheInflow() {
   if (ic_ptr == nullptr || src_ptr != nullptr || parent_ == nullptr ||
       KORVtools::toLowerCase(ic_ptr->initialType_) != "backwater" || !(ic_ptr->qOut_ > 0.0))
@@ -114,14 +104,43 @@ void IRhydr1d::warnOfABackwaterDischargeOffTheInflow() {
              "supercritical cross section'). Is q_out meant to be the inflow's discharge at the start?");
 }
 
+namespace {
+
+// The kind of a boundary without the "coupling_" of its coupled variant, which stands where the
+// plain kind stands.
+std::string plainKind(const std::string& type) {
+  const std::string coupled = "coupling_";
+  return type.rfind(coupled, 0) == 0 ? type.substr(coupled.size()) : type;
+}
+
+// A weir, a gate and a zero gradient take the water out of the chain from the element upstream of
+// their edge: the run cannot build them at the upstream end, which has none.
+bool needsTheDownstreamEnd(const std::string& type) {
+  const std::string kind = plainKind(type);
+  return kind == "weir" || kind == "gate" || kind == "zero_gradient";
+}
+
+// What brings water in at the upstream end: a discharge, a level (a reservoir) or a partner.
+bool bringsWaterIn(const std::string& type) {
+  return type == "hydrograph" || type == "zhydrograph" || type.rfind("coupling_", 0) == 0;
+}
+
+}  // namespace
+
 int IRhydr1d::checkTheEndsOfTheBoundaries() {
-  const IRbndr1d* inflowDownstream = nullptr;
-  const IRbndr1d* outflowUpstream = nullptr;
+  const IRbndr1d* withdrawal = nullptr;     // a hydrograph downstream: a prescribed outflow
+  const IRbndr1d* outletUpstream = nullptr;  // a kind the run refuses at the upstream end
+  const IRbndr1d* ratingUpstream = nullptr;  // an h-Q relation upstream: runs, as an inflow
+  bool inflow = false;
   for (const IRbndr1d* boundary : bndr_ptrV) {
-    if (boundary->type == "hydrograph" && boundary->area == "downstream" && inflowDownstream == nullptr)
-      inflowDownstream = boundary;
-    if (isOutflowKind(boundary->type) && boundary->area == "upstream" && outflowUpstream == nullptr)
-      outflowUpstream = boundary;
+    if (boundary->area == "downstream") {
+      if (boundary->type == "hydrograph" && withdrawal == nullptr) withdrawal = boundary;
+      continue;
+    }
+    if (boundary->area != "upstream") continue;
+    inflow = inflow || bringsWaterIn(boundary->type);
+    if (needsTheDownstreamEnd(boundary->type) && outletUpstream == nullptr) outletUpstream = boundary;
+    if (boundary->type == "hqrelation" && ratingUpstream == nullptr) ratingUpstream = boundary;
   }
   const IRgeom1d* geometry = parent_ != nullptr ? parent_->geom_ptr : nullptr;
   const std::vector<std::string> order =
@@ -129,24 +148,39 @@ int IRhydr1d::checkTheEndsOfTheBoundaries() {
   const auto section = [&order](bool first) {
     return order.empty() ? std::string() : " ('" + (first ? order.front() : order.back()) + "')";
   };
-  const std::string hydrograph = "a hydrograph gives the discharge that enters the chain at its upstream end, the "
-                                 "first cross section of the cross_section_order" + section(true);
-  const std::string outflow = "lets the water out at the downstream end, the last" + section(false);
-  if (inflowDownstream != nullptr && outflowUpstream != nullptr) {
-    addError("The " + inflowDownstream->described() + " and the " + outflowUpstream->described() +
-             " stand each at the end of the other: " + hydrograph + ", and a boundary of the type '" +
-             outflowUpstream->type + "' " + outflow +
-             ". As given, the inflow draws water out of the chain and never enters it. Are the strings of the two "
-             "swapped?");
-    return 1;
+  const std::string lastEnd = "the downstream end, the last cross section of the cross_section_order" + section(false);
+  const std::string swapped = withdrawal == nullptr ? std::string()
+                                                    : " The " + withdrawal->described() +
+                                                          " stands at the downstream end, where a hydrograph takes its "
+                                                          "discharge out of the chain: are the strings of the two "
+                                                          "swapped?";
+  int errors = 0;
+  if (outletUpstream != nullptr) {
+    addError("The " + outletUpstream->described() + " stands at the upstream end" + section(true) +
+             ": a boundary of the type '" + outletUpstream->type +
+             "' lets the water out of the chain from the cross section upstream of it, which the first one lacks, so "
+             "the run cannot compute it there; it stands at " + lastEnd + "." +
+             (withdrawal != nullptr ? swapped : " Is string = downstream meant?"));
+    ++errors;
   }
-  if (inflowDownstream != nullptr)
-    addWarning("The " + inflowDownstream->described() + " draws its discharge out of the chain at its downstream end" +
-               section(false) + ": " + hydrograph + ". Is string = upstream meant?");
-  if (outflowUpstream != nullptr)
-    addWarning("The " + outflowUpstream->described() + " stands at the upstream end" + section(true) +
-               ": a boundary of the type '" + outflowUpstream->type + "' " + outflow +
-               ". Is string = downstream meant?");
+  for (const IRbndr1d* boundary : bndr_ptrV)
+    if (plainKind(boundary->type) == "weir" && order.size() == 1) {
+      addError("The " + boundary->described() + " stands on a chain of one cross section" + section(true) +
+               ": a weir takes its approach velocity from the cross section upstream of its own, so the chain needs at "
+               "least two cross sections in its cross_section_order.");
+      ++errors;
+    }
+  if (errors != 0) return errors;
+  if (ratingUpstream != nullptr)
+    addWarning("The " + ratingUpstream->described() + " stands at the upstream end" + section(true) +
+               ": an h-Q relation lets the water out at " + lastEnd +
+               "; at the upstream end it lets in the more water the higher the chain's own level stands." +
+               (withdrawal != nullptr ? swapped : " Is string = downstream meant?"));
+  else if (withdrawal != nullptr && !inflow)
+    addWarning("The " + withdrawal->described() + " takes its discharge out of the chain at its downstream end" +
+               section(false) + " (a hydrograph there is a prescribed outflow), but no boundary brings water in at its "
+               "upstream end" + section(true) + ": the chain only drains. A hydrograph that feeds the chain stands "
+               "upstream: is string = upstream meant?");
   return 0;
 }
 

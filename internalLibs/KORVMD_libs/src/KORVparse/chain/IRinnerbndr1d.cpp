@@ -7,6 +7,7 @@
 #include "KORVparse/chain/IRgeom1d.h"
 #include "KORVparse/chain/IRhydr1d.h"
 #include "KORVparse/chain/StructureChecks.h"
+#include "KORVparse/grammar/InputParserCommon.h"
 #include "KORVparse/tags/InputTagCondExclusive.h"
 #include "KORVparse/tags/InputTagCondUsedIf.h"
 #include "KORVparse/tags/InputTagFile.h"
@@ -149,8 +150,7 @@ int IRinnerboundary1d::validate() {
       ++errors;
     }
   if (first != -1 && second != -1 && std::abs(first - second) != 1) {
-    addError("The two cross sections for an inner boundary of type '" + type_ +
-             "' have to adjacent and are not!");
+    addError(notNeighboursText(order, first, second));
     ++errors;
   }
   // The energy head of the weir and pier formulas is read there.
@@ -161,6 +161,29 @@ int IRinnerboundary1d::validate() {
     ++errors;
   }
   return errors != 0 ? errors : checkAgainstItsSections();
+}
+
+std::string IRinnerboundary1d::notNeighboursText(const std::vector<std::string>& order, int first,
+                                                  int second) const {
+  // The neighbour of the first toward the second (the next one, when both are one): the cross
+  // section meant most likely.
+  const int last = static_cast<int>(order.size()) - 1;
+  const int meant = second < first || (second == first && first == last) ? first - 1 : first + 1;
+  const std::string remedy = meant >= 0 && meant < static_cast<int>(order.size())
+                                 ? " Is cross_section_name_2 = " + order[static_cast<std::size_t>(meant)] + " meant?"
+                                 : "";
+  const std::string rule = ": a structure stands on the edge between two neighbouring cross sections of the "
+                           "chain.";
+  if (first == second)
+    return "The cross_section_name_1 and the cross_section_name_2 of the " + described() + " both name '" +
+           cross_section_name_1_ + "'" + rule + remedy;
+  std::vector<std::string> between(order.begin() + std::min(first, second) + 1, order.begin() + std::max(first, second));
+  const std::size_t shown = std::min<std::size_t>(between.size(), 3);
+  std::string names = quotedList({between.begin(), between.begin() + static_cast<std::ptrdiff_t>(shown)});
+  if (between.size() > shown) names += " and " + std::to_string(between.size() - shown) + " more";
+  return "The cross_section_name_1 '" + cross_section_name_1_ + "' and the cross_section_name_2 '" +
+         cross_section_name_2_ + "' of the " + described() + " are no neighbours in the cross_section_order (" +
+         names + (between.size() == 1 ? " stands" : " stand") + " between them)" + rule + remedy;
 }
 
 std::string IRinnerboundary1d::described() const {

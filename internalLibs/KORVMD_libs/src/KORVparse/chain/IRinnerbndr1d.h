@@ -76,6 +76,9 @@ public:
 private:
   void resetMembers();
   int checkAgainstItsSections();
+  // The error of two cross sections at these places of the order that are no neighbours, naming
+  // those between them and the neighbour meant most likely.
+  std::string notNeighboursText(const std::vector<std::string>& order, int first, int second) const;
 };
 
 }  // namespace KORVparse

@@ -117,10 +117,8 @@ int IRsuspparam1d::validate() {
   const IRmorph1d* morphology = parent_->parent_;
   if (errors == 0 && sinkVelocityType == userDefined && sedimentExchange == "on" && morphology != nullptr &&
       morphology->morphparam_ptr != nullptr && classes != -1)
-    if (const auto unit =
-            settlingVelocitiesInAnotherUnit(settlingVelocities, morphology->bedmat_ptr->grncls_ptr->diameters,
-                                            settlingVelocities.size(), morphology->morphparam_ptr->density))
-      addWarning(*unit);
+    errors += judgeSettlingVelocities(*this, settlingVelocities, morphology->bedmat_ptr->grncls_ptr->diameters,
+                                      settlingVelocities.size(), morphology->morphparam_ptr->density);
   return errors;
 }
 

@@ -1,5 +1,7 @@
 #include "KORVparse/couplings/IRcoupling.h"
 
+#include "KORVparse/couplings/IRcouplings.h"
+
 #include "KORVparse/tags/InputTagBoolean.h"
 #include "KORVparse/tags/InputTagNumber.h"
 #include "KORVparse/tags/InputTagString.h"
@@ -200,7 +202,41 @@ int IRcoupling::validate() {
         "hydraulic, bed load and/or suspension coupling.");
     return 1;
   }
-  return checkRegionsAndInterfaces();
+  const int unknown = checkRegionsAndInterfaces();
+  return unknown != 0 ? unknown : refuseAnInterfaceCoupledTwice();
+}
+
+std::vector<IRcoupling::CoupledInterface> IRcoupling::coupledInterfaces() const {
+  std::vector<CoupledInterface> named;
+  for (const RegionKey& key : regionKeysOf(type)) {
+    if (getNumTagsNamed(key.region) == 0) continue;
+    const std::string region = getTagNamed(key.region, 0)->getRawValue();
+    for (const IRcouplingsub* quantity : {couplinghyd_ptr, couplingbed_ptr, couplingsusp_ptr, coupling_subsurface_ptr})
+      if (quantity != nullptr && !(quantity->*key.name).empty())
+        named.push_back({region, quantity->getName(), key.interface, quantity->*key.name});
+  }
+  return named;
+}
+
+int IRcoupling::refuseAnInterfaceCoupledTwice() {
+  const auto* couplings = dynamic_cast<const IRcouplings*>(getActualParent());
+  if (couplings == nullptr) return 0;
+  int errors = 0;
+  for (const CoupledInterface& mine : coupledInterfaces())
+    for (const IRcoupling* earlier : couplings->coupling_ptrV) {
+      if (earlier == this) break;
+      for (const CoupledInterface& theirs : earlier->coupledInterfaces()) {
+        if (theirs.region != mine.region || theirs.quantity != mine.quantity || theirs.name != mine.name) continue;
+        addError("The " + mine.tag + " '" + mine.name + "' of the " + mine.quantity + " block (the region '" +
+                 mine.region + "') is coupled already: the COUPLING of type '" + earlier->type + "' on line " +
+                 std::to_string(earlier->getSourceLine()) + " names it as its " + theirs.tag +
+                 ". An interface exchanges its values with one partner, and the run would keep only one of the two "
+                 "couplings without a word. Is another boundary or source of the region meant, or is one of the "
+                 "COUPLING blocks left over?");
+        ++errors;
+      }
+    }
+  return errors;
 }
 
 int IRcoupling::checkRegionsAndInterfaces() {

@@ -22,7 +22,7 @@ public:
   std::string getLongDescription() const override;
   std::string getExample() const override;
   // The inherited checks, then: at least one quantity block, every region the kind reads named
-  // in the DOMAIN, every interface named in its region.
+  // in the DOMAIN, every interface named in its region and coupled by no earlier COUPLING.
   int validate() override;
   std::unique_ptr<InputBlock> createActual(InputBlock* actualParent) override;
   void defineTags() override;
@@ -52,9 +52,21 @@ public:
   double tau = 10.0;
 
 private:
+  // An interface that a quantity block names for a region of the kind.
+  struct CoupledInterface {
+    std::string region;    // as the region tag gives it
+    std::string quantity;  // "HYDRAULICS", "BEDLOAD", ...
+    std::string tag;       // "upstream_interface", ...
+    std::string name;
+  };
+  std::vector<CoupledInterface> coupledInterfaces() const;
+
   void linkSubBlocks();
   void reset();
   int checkRegionsAndInterfaces();
+  // An error for each interface that an earlier COUPLING of the COUPLINGS block couples for the
+  // same region and quantity already; the number of errors.
+  int refuseAnInterfaceCoupledTwice();
   // The interface the tag names, a block of the region: an error unless its type is a coupled
   // one (KORV_EXTERN regions excepted); the number of errors.
   int checkCoupledType(const NamedRegion& region, const std::string& quantity, const std::string& tag,

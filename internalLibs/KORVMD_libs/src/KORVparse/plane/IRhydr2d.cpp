@@ -73,6 +73,7 @@ int IRhydr2d::validate() {
           break;
         }
     }
+  if (errors == 0) errors += refuseABoundaryOnAStructure();
   if (errors == 0) warnOfAMinimumDepthAboveEveryDepth();
   return errors;
 }

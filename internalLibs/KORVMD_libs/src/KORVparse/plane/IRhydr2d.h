@@ -64,6 +64,10 @@ public:
 private:
   void linkSubBlocks();
   void warnOfAMinimumDepthAboveEveryDepth();
+  // Refuses an open BOUNDARY on a string of an INNER_BOUNDARY, whose structure takes the sides of
+  // the string each step, naming the rim strings left as walls (IRhydr2dChecks.cpp). The number
+  // of errors.
+  int refuseABoundaryOnAStructure();
 };
 
 }  // namespace KORVparse

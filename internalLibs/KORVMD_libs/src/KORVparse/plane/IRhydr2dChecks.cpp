@@ -1,12 +1,14 @@
 // The minimum water depth of a plane against the depths that its initial state and its
 // boundaries give, at validation: a minimum above all of them (5 written for 5 cm) keeps every
 // cell dry, and no water enters; in a plane fed through a coupling, a minimum deeper than any
-// river's.
+// river's. A boundary on the string of a structure, which the structure overrides.
 #include "KORVparse/plane/IRhydr2d.h"
 
+#include "KORVparse/grammar/InputParserCommon.h"
 #include "KORVparse/plane/IRgeom2d.h"
 #include "KORVparse/plane/IRkorvplane.h"
 #include "KORVparse/plane/InletFlow.h"
+#include "KORVparse/plane/MeshStrings.h"
 #include "KORVparse/top/DepthChecks.h"
 
 #include "KORVcore/KorvTools.h"
@@ -66,6 +68,48 @@ void IRhydr2d::warnOfAMinimumDepthAboveEveryDepth() {
   }
   if (deepest.source.empty() || !(minimum > deepest.depth)) return;
   addWarning(minimumDepthAboveEveryDepthText(minimum, deepest.source, deepest.depth, "a cell"));
+}
+
+int IRhydr2d::refuseABoundaryOnAStructure() {
+  const IRgeom2d* geometry = parent_ != nullptr ? parent_->geom_ptr : nullptr;
+  const auto carried = [this](const std::string& string) {
+    for (const IRbndr2d* boundary : bndr_ptrV)
+      if (boundary->string_name_ == string) return true;
+    for (const IRinnerboundary2d* structure : innerbndr_ptrV)
+      if (structure->string_name1_ == string || structure->string_name2_ == string) return true;
+    return false;
+  };
+  // The strings along the mesh's rim that no boundary or structure takes: walls.
+  std::vector<std::string> walls;
+  const MeshFile* mesh = geometry != nullptr && geometry->type_ == "2dm" ? geometry->mesh() : nullptr;
+  if (mesh != nullptr)
+    for (const IRstringdef2d* string : geometry->stringdef_ptrV)
+      if (!carried(string->name_) && mesh->stringNodes(string->name_) &&
+          !nodeStringInsideTheMesh(*mesh, string->name_, "", "") &&
+          std::find(walls.begin(), walls.end(), string->name_) == walls.end())
+        walls.push_back(string->name_);
+  int errors = 0;
+  for (const IRbndr2d* boundary : bndr_ptrV) {
+    if (boundary->type_ == "wall") continue;
+    for (const IRinnerboundary2d* structure : innerbndr_ptrV) {
+      const bool first = boundary->string_name_ == structure->string_name1_;
+      if (!first && boundary->string_name_ != structure->string_name2_) continue;
+      std::string remedy;
+      if (walls.size() == 1)
+        remedy = " The STRINGDEF '" + walls.front() +
+                 "' along the rim of the mesh carries no BOUNDARY and no INNER_BOUNDARY, so its side of the mesh is "
+                 "a wall: is string_name = " + walls.front() + " meant?";
+      else if (walls.size() > 1)
+        remedy = " The STRINGDEFs along the rim of the mesh without a BOUNDARY or INNER_BOUNDARY, walls, are " +
+                 quotedList(walls) + ": is one of them meant?";
+      addError("The " + boundary->described() + " lies on the string '" + boundary->string_name_ + "', the " +
+               (first ? "first" : "second") + " string of the " + structure->described() +
+               ": the structure takes the sides of its strings each step, so that the boundary would let nothing "
+               "pass there." + remedy);
+      ++errors;
+    }
+  }
+  return errors;
 }
 
 }  // namespace KORVparse

@@ -4,10 +4,13 @@
 #include "KORVparse/plane/IRhydr2d.h"
 #include "KORVparse/plane/IRkorvplane.h"
 #include "KORVparse/tags/TagMakers.h"
+#include "KORVparse/top/TimeSeriesChecks.h"
 #include "KORVparse/tree/LinkedBlock.h"
 
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/StaticDefaults.h"
+
+#include <algorithm>
 
 namespace KORVparse {
 
@@ -98,7 +101,34 @@ int IRinnerboundary2d::validate() {
   const IRgeom2d* geometry =
       parent_ != nullptr && parent_->parent_ != nullptr ? parent_->parent_->geom_ptr : nullptr;
   if (geometry == nullptr) return 0;
-  return geometry->checkStringPair(*this, type_, string_name1_, string_name2_, described(), true);
+  const int errors = geometry->checkStringPair(*this, type_, string_name1_, string_name2_, described(), true);
+  if (errors != 0 || (type_ != "weir" && type_ != "gate") || series_.empty()) return errors;
+  const int faults = checkTimeSeries(*this,
+                                     {file_, described(), parent_->parent_->startTime(), false,
+                                      type_ == "weir" ? "weir level" : "gate level"},
+                                     series_);
+  if (faults == 0 && type_ == "weir") warnOfACrestBelowItsStrings(*geometry);
+  return faults;
+}
+
+void IRinnerboundary2d::warnOfACrestBelowItsStrings(const IRgeom2d& geometry) {
+  const std::optional<double> first = geometry.lowestBedAlong(string_name1_);
+  const std::optional<double> second = geometry.lowestBedAlong(string_name2_);
+  if (!first || !second) return;
+  // The crest is the second column, as the structure reads it.
+  double highest = series_.front().size() > 1 ? series_.front()[1] : series_.front().back();
+  for (const std::vector<double>& row : series_) highest = std::max(highest, row.size() > 1 ? row[1] : row.back());
+  const bool onFirst = *first <= *second;
+  const double bed = onFirst ? *first : *second;
+  if (!(highest < bed)) return;
+  addWarning("The weir crest of the " + described() + " never rises above " + KORVtools::toString(highest) +
+             " m (the file '" + file_ + "'), below every node of its strings, the lowest at " +
+             KORVtools::toString(bed) + " m on the string '" + (onFirst ? string_name1_ : string_name2_) +
+             "' of the mesh '" + geometry.mesh()->path() +
+             "': the water passes over the bed there as if there were no weir. A crest is an elevation in the datum "
+             "of the mesh; is it written as the weir's height over the bed (" + KORVtools::toString(bed) + " + " +
+             KORVtools::toString(highest) + " = " + KORVtools::toString(bed + highest) +
+             " m), or from another datum?");
 }
 
 std::string IRinnerboundary2d::described() const {

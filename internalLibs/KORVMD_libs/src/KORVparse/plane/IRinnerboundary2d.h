@@ -16,6 +16,7 @@
 
 namespace KORVparse {
 
+class IRgeom2d;
 class IRhydr2d;
 
 class IRinnerboundary2d : public InputBlock {
@@ -28,7 +29,8 @@ public:
   std::string getExample() const override;
   // The inherited checks; without errors, then the two strings and their node counts, taken
   // from the mesh whatever the order of the blocks in the file, and that they lie on the rims of
-  // a cut of the mesh, one on each side.
+  // a cut of the mesh, one on each side; the level series of a weir or gate as the boundaries'
+  // series are checked, and a weir crest below every node of its strings (a warning).
   int validate() override;
   std::unique_ptr<InputBlock> createActual(InputBlock* actualParent) override;
   void defineTags() override;
@@ -47,6 +49,8 @@ public:
 
 private:
   void resetMembers();
+  // Warns of a weir whose crest never rises above the lowest node of its two strings.
+  void warnOfACrestBelowItsStrings(const IRgeom2d& geometry);
 };
 
 }  // namespace KORVparse

@@ -144,10 +144,9 @@ int IRsuspparam2d::validate() {
       suspended != nullptr ? dynamic_cast<const IRmorph2d*>(suspended->getActualParent()) : nullptr;
   if (errors == 0 && grains && sink_velocity_type == "user_defined_settling_velocities" &&
       sediment_exchange == "on" && morphology->morphparam_ptr != nullptr)
-    if (const auto unit = settlingVelocitiesInAnotherUnit(
-            settling_velocities, morphology->bedmat_ptr->grncls_ptr->diameters,
-            static_cast<std::size_t>(std::max(number_susp_fractions, 0)), morphology->morphparam_ptr->density))
-      addWarning(*unit);
+    errors += judgeSettlingVelocities(*this, settling_velocities, morphology->bedmat_ptr->grncls_ptr->diameters,
+                                      static_cast<std::size_t>(std::max(number_susp_fractions, 0)),
+                                      morphology->morphparam_ptr->density);
   return errors;
 }
 

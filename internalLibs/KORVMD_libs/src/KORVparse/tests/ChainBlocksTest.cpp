@@ -442,34 +442,75 @@ TEST_F(ChainBlocks, ImplausibleModelsAreWarnedAboutNamingTheValue) {
   }
 }
 
-// A hydrograph enters at the upstream end, an outflow (weir, gate, h-Q relation, z-hydrograph,
-// zero gradient) leaves at the downstream one: either at the other end is warned about, both
-// swapped refused.
+// The kinds of the boundaries against the ends they stand at: what the run cannot compute is
+// refused (a weir, gate or zero gradient upstream; a weir on one cross section), naming the swap
+// where a hydrograph stands downstream; a hydrograph downstream is a prescribed outflow, sound
+// beside an inflow or a reservoir's level upstream, warned where nothing brings water in.
 TEST_F(ChainBlocks, BoundariesAtTheOtherEndAreNamed) {
-  const std::string wallUpstream =
-      "         BOUNDARY {\n            type = wall\n            string = upstream\n         }\n";
-  const std::string wallDownstream =
-      "         BOUNDARY {\n            type = wall\n            string = downstream\n         }\n";
-  const std::string inflowDownstream =
-      edited(std::string(test::hydrograph), "string = upstream", "string = downstream");
-  const std::string outletUpstream = edited(std::string(test::weir), "string = downstream", "string = upstream");
-  const std::string withWalls =
-      edited(model, "         BOUNDARY {\n", wallUpstream + wallDownstream + "         BOUNDARY {\n");
-  const Findings lone = findingsOf(edited(withWalls, test::hydrograph, inflowDownstream));
-  EXPECT_EQ(lone.errors, Errors{});
-  EXPECT_EQ(lone.warnings, Errors{"The boundary 'inflow' (hydrograph, downstream) draws its discharge out of the chain "
-                                  "at its downstream end ('CS4'): a hydrograph gives the discharge that enters the "
-                                  "chain at its upstream end, the first cross section of the cross_section_order "
-                                  "('CS1'). Is string = upstream meant?"});
-  EXPECT_EQ(findingsOf(edited(withWalls, test::weir, outletUpstream)).warnings,
-            Errors{"The boundary 'outlet' (weir, upstream) stands at the upstream end ('CS1'): a boundary of the type "
-                   "'weir' lets the water out at the downstream end, the last ('CS4'). Is string = downstream meant?"});
-  EXPECT_EQ(errorsOf(edited(edited(model, test::hydrograph, inflowDownstream), test::weir, outletUpstream)),
-            Errors{"The boundary 'inflow' (hydrograph, downstream) and the boundary 'outlet' (weir, upstream) stand "
-                   "each at the end of the other: a hydrograph gives the discharge that enters the chain at its "
-                   "upstream end, the first cross section of the cross_section_order ('CS1'), and a boundary of the "
-                   "type 'weir' lets the water out at the downstream end, the last ('CS4'). As given, the inflow "
-                   "draws water out of the chain and never enters it. Are the strings of the two swapped?"});
+  const auto boundary = [](const std::string& name, const std::string& type, const std::string& end,
+                           const std::string& more = "") {
+    return "         BOUNDARY {\n            name = " + name + "\n            type = " + type +
+           "\n            string = " + end + "\n" + more + "         }\n";
+  };
+  const std::string series = "            file = inflow.txt\n            slope = 1.5\n";
+  const std::string reservoir = boundary("reservoir", "zhydrograph", "upstream", "            file = level.txt\n");
+  const std::string withdrawal = boundary("withdrawal", "hydrograph", "downstream", series);
+  const std::string inflow = boundary("inflow", "hydrograph", "upstream", series);
+  const std::string wall = boundary("closed", "wall", "upstream");
+  const std::string outlet = boundary("outlet", "weir", "downstream", "            weir_level = 401.5\n            width = 12.0\n");
+  const auto upstreamStructure = [&](const std::string& type) {
+    const std::string levels = type == "gate" ? "            gate_level = 402\n            gate_bottom_level = 401\n"
+                                              : "            weir_level = 401.5\n";
+    return boundary("spill", type, "upstream", type == "zero_gradient" ? "" : levels + "            width = 12.0\n");
+  };
+  const std::string swap = "are the strings of the two swapped?";
+  struct Case {
+    std::string boundaries;
+    std::string error, warning;  // a part of the only one; none when empty
+  };
+  const Case cases[] = {
+      {reservoir + withdrawal, "", ""},
+      {inflow + withdrawal + outlet, "", ""},
+      {upstreamStructure("weir") + withdrawal,
+       "The boundary 'spill' (weir, upstream) stands at the upstream end ('CS1'): a boundary of the type 'weir' lets "
+       "the water out of the chain from the cross section upstream of it, which the first one lacks, so the run cannot "
+       "compute it there; it stands at the downstream end, the last cross section of the cross_section_order ('CS4'). "
+       "The boundary 'withdrawal' (hydrograph, downstream) stands at the downstream end, where a hydrograph takes its "
+       "discharge out of the chain: " + swap,
+       ""},
+      {inflow + upstreamStructure("gate") + outlet, "Is string = downstream meant?", ""},
+      {inflow + upstreamStructure("zero_gradient") + outlet, "'zero_gradient' lets the water out", ""},
+      {boundary("rating", "hqrelation", "upstream", "            slope = 1.0\n") + withdrawal, "",
+       "an h-Q relation lets the water out at the downstream end, the last cross section of the cross_section_order "
+       "('CS4'); at the upstream end it lets in the more water the higher the chain's own level stands. The boundary "
+       "'withdrawal' (hydrograph, downstream) stands at the downstream end, where a hydrograph takes its discharge out "
+       "of the chain: " + swap},
+      {wall + withdrawal,
+       "", "The boundary 'withdrawal' (hydrograph, downstream) takes its discharge out of the chain at its downstream "
+           "end ('CS4') (a hydrograph there is a prescribed outflow), but no boundary brings water in at its upstream "
+           "end ('CS1'): the chain only drains. A hydrograph that feeds the chain stands upstream: is string = upstream "
+           "meant?"},
+  };
+  test::writeFile("level.txt", "0 402\n3600 402\n");
+  const std::string twoBoundaries = std::string("         BOUNDARY {\n") + test::hydrograph + "         }\n" +
+                                    "         BOUNDARY {\n" + test::weir + "         }\n";
+  for (const Case& c : cases) {
+    const Findings found = findingsOf(edited(model, twoBoundaries, c.boundaries));
+    if (c.error.empty()) {
+      test::expectOnlyWarning(found, c.warning, c.boundaries);
+      continue;
+    }
+    ASSERT_EQ(found.errors.size(), 1u) << c.boundaries << ::testing::PrintToString(found.errors);
+    EXPECT_NE(found.errors[0].find(c.error), std::string::npos) << found.errors[0];
+  }
+  // A weir takes its approach from the cross section upstream of its own.
+  const std::string oneSection =
+      edited(edited(model, "cross_section_order = ( CS1 CS2 CS3 CS4 )", "cross_section_order = ( CS1 )"),
+             "cross_sections = ( CS2 CS3 )", "cross_sections = ( CS1 )");
+  EXPECT_EQ(errorsOf(oneSection),
+            Errors{"The boundary 'outlet' (weir, downstream) stands on a chain of one cross section ('CS1'): a weir "
+                   "takes its approach velocity from the cross section upstream of its own, so the chain needs at "
+                   "least two cross sections in its cross_section_order."});
 }
 
 TEST_F(ChainBlocks, BoundaryStartValuesAndSides) {
@@ -627,8 +668,9 @@ TEST_F(ChainBlocks, InnerBoundaryChecks) {
        0},
       {weirTags + "            cross_section_name_1 = CS2\n"
                   "            cross_section_name_2 = CS2\n",
-       {"The two cross sections for an inner boundary of type 'weir' have to adjacent and are "
-        "not!"},
+       {"The cross_section_name_1 and the cross_section_name_2 of the inner boundary (weir) between 'CS2' and "
+        "'CS2' both name 'CS2': a structure stands on the edge between two neighbouring cross sections of the chain. "
+        "Is cross_section_name_2 = CS3 meant?"},
        0},
       {weirTags + "            cross_section_name_1 = CS2\n"
                   "            cross_section_name_2 = CS9\n",

@@ -132,8 +132,10 @@ TEST_F(ChainModel, BrokenVariantsAndTheirMessages) {
               "            cross_section_name_1 = CS1\n            cross_section_name_2 = CS3\n"
               "            ehead_reference_location = CS1\n            width = 5\n         }\n"
               "         INITIAL {"),
-       {"The two cross sections for an inner boundary of type 'weir' have to adjacent and are "
-        "not!"}},
+       {"The cross_section_name_1 'CS1' and the cross_section_name_2 'CS3' of the inner boundary (weir) between "
+        "'CS1' and 'CS3' are no neighbours in the cross_section_order ('CS2' stands between them): a structure "
+        "stands on the edge between two neighbouring cross sections of the chain. Is cross_section_name_2 = CS2 "
+        "meant?"}},
       {"monitor without cross sections",
        edited(model, "cross_sections = ( CS2 CS3 )", ""),
        {"Tag 'cross_sections' is mandatory but missing."}},

@@ -343,11 +343,12 @@ TEST_F(ControlledChain, AControllerStandsInForTheSeriesOfItsBoundaries) {
   const std::string uncontrolled = test::edited(
       test::edited(test::model, "            weir_level = 401.5\n", ""), "         INITIAL {",
       sources + "         INITIAL {");
-  const auto withController = [](std::string text, const std::string& manipulated) {
+  const auto withController = [](std::string text, const std::string& manipulated,
+                                  const std::string& target = "401") {
     return test::edited(text, "   KORVCHAIN_1D {",
                         "   CONTROLLER {\n      name = c\n      type = PID\n"
                         "      MONITORED_VARIABLE {\n         name = wl\n         type = wse\n"
-                        "         position = river.CS2\n      }\n" +
+                        "         position = river.CS2\n         root_value = " + target + "\n      }\n" +
                             manipulated + "   }\n   KORVCHAIN_1D {");
   };
   const auto manipulating = [](const std::string& name, const std::string& position) {
@@ -371,6 +372,17 @@ TEST_F(ControlledChain, AControllerStandsInForTheSeriesOfItsBoundaries) {
        {},
        {"The weir boundary 'outlet' has a level defined and a controller. This will not work "
         "together!"}},
+      // A target at the banks of CS2 (404.9 m) or at its bed (399.9 m) may be held; beyond them
+      // the river stands over its banks, or the level is never reached.
+      {withController(uncontrolled, both, "404.9"), {}, {}},
+      {withController(uncontrolled, both, "399.9"), {}, {}},
+      {withController(uncontrolled, both, "405"),
+       {},
+       {"The controller 'c' holds the water level at 'CS2' (MONITORED_VARIABLE 'wl') at root_value = 405 m, 0.1 m "
+        "above the banks of 'CS2' (the lower, the left one, at 404.9 m) in the geometry file '" +
+        korv::testing::testFolder() + "/river.krg': where the controller holds it, the river stands over its banks. "
+        "The target is a water-surface elevation in the datum of the cross sections; is it written in another "
+        "datum, or meant for another cross section?"}},
   };
   for (const auto& c : cases) {
     const test::Findings found = findingsOf(c.model);

@@ -420,7 +420,10 @@ TEST_F(MorphologyBlocks, BrokenMorphologiesAndTheirMessages) {
   // The end kinds take their flux from the end cell's neighbour.
   const std::string oneSection = edited(withMorphology(*one), "( CS1 CS2 CS3 CS4 )", "( CS1 )");
   EXPECT_EQ(errorsOf(oneSection),
-            (Texts{"The bed-load BOUNDARY of type 'IOUp' on the 'upstream' end needs a chain of at "
+            (Texts{"The boundary 'outlet' (weir, downstream) stands on a chain of one cross section ('CS1'): a "
+                   "weir takes its approach velocity from the cross section upstream of its own, so the chain "
+                   "needs at least two cross sections in its cross_section_order.",
+                   "The bed-load BOUNDARY of type 'IOUp' on the 'upstream' end needs a chain of at "
                    "least two cross sections in 'cross_section_order'.",
                    "The bed-load BOUNDARY of type 'IODown' on the 'downstream' end needs a chain "
                    "of at least two cross sections in 'cross_section_order'."}));

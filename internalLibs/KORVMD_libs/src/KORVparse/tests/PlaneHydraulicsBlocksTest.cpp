@@ -162,9 +162,15 @@ TEST_F(PlaneBlocks, HydraulicsChecksItsBoundariesAsASet) {
        {"Two inner boundaries share the same boundary_string_name 'gate_up' Every INNER "
         "BOUNDARY needs a unique boundary_string_name assigned."},
        {}},
+      // The structure takes the sides of its strings: a boundary there would pass nothing.
       {"an inner boundary on a boundary's string",
        withInnerBoundaries(gateBoundary + innerOn("outlet", "inflow")),
-       {},
+       {"The boundary on the string 'inflow' (hydrograph) lies on the string 'inflow', the second string of the "
+        "inner boundary on the strings 'outlet' and 'inflow' (weir): the structure takes the sides of its strings "
+        "each step, so that the boundary would let nothing pass there.",
+        "The boundary on the string 'outlet' (hqrelation) lies on the string 'outlet', the first string of the "
+        "inner boundary on the strings 'outlet' and 'inflow' (weir): the structure takes the sides of its strings "
+        "each step, so that the boundary would let nothing pass there."},
        {}},
   };
   for (const Case& c : cases) {

@@ -100,6 +100,9 @@ int IRcontroller::validate() {
   KORV_ASSERT(domain_ptr_ != nullptr, "KORVparse/top/IRcontroller", "domain_ptr_ != nullptr");
   checkControlledTwice();
   warnOfControlAgainstItsTarget();
+  warnOfTargetsOffTheirSection();
+  warnOfAGateOutOfTheWater();
+  warnOfATimeRangeAfterTheRun();
   if (output && outputTimeStep == 0.0)
     addWarning("The output_time_step for controller output is set to 0 (or not defined). This "
                "may lead to large output files. Set the time_step to a positive number in [s] "

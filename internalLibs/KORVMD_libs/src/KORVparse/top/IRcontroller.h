@@ -5,7 +5,8 @@
 // boundaries it sets and within which limits; the engine's Controller is built from it.
 //
 // Its checks: no boundary is controlled twice across all controllers of the domain, and the
-// output settings fit together (warnings).
+// output settings fit together (warnings); its targets, gates and times against the regions
+// (IRcontrollerChecks.cpp, warnings).
 #pragma once
 
 #include "KORVparse/top/IRctrlmanipulatedvar.h"
@@ -51,6 +52,15 @@ private:
   // Warns of a PID controller whose coefficient P drives a water level of a river chain away from
   // its target through the weir or gate it moves (IRcontrollerChecks.cpp).
   void warnOfControlAgainstItsTarget();
+  // Warns (on the MONITORED_VARIABLE) of a PID target level above the lower bank top or below
+  // the bed of its cross section.
+  void warnOfTargetsOffTheirSection();
+  // Warns (on the MANIPULATED_VARIABLE) of a gate of a river chain whose start_value or whole
+  // range lies above the lower bank top of the cross section upstream of it (the gate never
+  // touches the water) or below its sill (it stays closed).
+  void warnOfAGateOutOfTheWater();
+  // Warns of a time_range that starts at or after the end of the region it controls.
+  void warnOfATimeRangeAfterTheRun();
 };
 
 }  // namespace KORVparse

@@ -125,39 +125,44 @@ TEST(BedMaterialModel, RefusedDefinitionsEndTheSetupWithoutModelFile) {
        [&](nlohmann::json& c) {
          at(c, bedMaterial + "MIXTURE/0/volume_fraction") = {80, 19.9999};
        },
-       " -> The fractions of mixture <fine> do not add up to 100 %. The sum is: <99.9999> %, in file: "
-       "KORVplane/setup/processing/CellsSoils",
+       " -> SETUP/KORVHPC/KORVPLANE_2D/MORPHOLOGY/BEDMATERIAL/MIXTURE[0]/volume_fraction: the fractions of mixture "
+       "<fine> do not add up to 100 %. The sum is: <99.9999> %\n",
        false},
       {"three fractions for two classes",
        [&](nlohmann::json& c) {
          at(c, bedMaterial + "MIXTURE/1/volume_fraction") = {30, 30, 40};
        },
-       " -> The number of fractions <3> in MIXTURE <coarse> differs from the numbers of grains <2>., in file: "
-       "KORVplane/setup/processing/CellsSoils",
+       " -> SETUP/KORVHPC/KORVPLANE_2D/MORPHOLOGY/BEDMATERIAL/MIXTURE[1]/volume_fraction: the number of fractions <3> "
+       "in MIXTURE <coarse> differs from the numbers of grains <2>.\n",
        false},
       {"three layers",
        [&](nlohmann::json& c) {
          at(c, soils + "/1/LAYER").push_back({{"z_rel", -0.8}, {"mixture_name", "fine"}});
          at(c, soils + "/1/LAYER").push_back({{"z_rel", -1.0}, {"mixture_name", "coarse"}});
        },
-       " -> The number of layers for soil <thin> exceeds the maximum number of layers per soil is 2., in file: "
-       "KORVplane/setup/processing/CellsSoils",
+       " -> SETUP/KORVHPC/KORVPLANE_2D/MORPHOLOGY/BEDMATERIAL/SOILDEF[1]/LAYER: the number of layers for soil <thin> "
+       "exceeds the maximum number of layers per soil, 2.\n",
        false},
       {"layers out of order", [&](nlohmann::json& c) { at(c, soils + "/0/LAYER/1/z_rel") = -0.3; },
-       " -> The layers in soil <deep> must ordered by their relative elevation to the surface, from the uppermost "
-       "layer to the lowest layer., in file: KORVplane/setup/processing/CellsSoils",
+       " -> SETUP/KORVHPC/KORVPLANE_2D/MORPHOLOGY/BEDMATERIAL/SOILDEF[0]/LAYER[1]/z_rel = -0.3: the layers in soil "
+       "<deep> must be ordered by their relative elevation to the surface, from the uppermost layer to the lowest "
+       "layer.\n",
        false},
       {"mixture twice",
        [&](nlohmann::json& c) {
          at(c, bedMaterial + "MIXTURE").push_back({{"name", "fine"}, {"volume_fraction", {50, 50}}});
        },
-       " -> Mixture name <fine> is defined multiple times., in file: KORVplane/setup/processing/CellsSoils", false},
+       " -> SETUP/KORVHPC/KORVPLANE_2D/MORPHOLOGY/BEDMATERIAL/MIXTURE[2]/name: Mixture name <fine> is defined "
+       "multiple times.\n",
+       false},
       {"soil twice",
        [&](nlohmann::json& c) {
          at(c, soils).push_back(at(c, soils + "/1"));
          at(c, soils + "/2/name") = "deep";
        },
-       " -> Soil name <deep> is defined multiple times., in file: KORVplane/setup/processing/CellsSoils", false},
+       " -> SETUP/KORVHPC/KORVPLANE_2D/MORPHOLOGY/BEDMATERIAL/SOILDEF[2]/name: Soil name <deep> is defined multiple "
+       "times.\n",
+       false},
       {"a region with two soils",
        [&](nlohmann::json& c) {
          at(c, bedMaterial + "SOIL_ASSIGNMENT/regions").push_back({{"region_name", "east"}, {"soil_name", "deep"}});
@@ -170,8 +175,8 @@ TEST(BedMaterialModel, RefusedDefinitionsEndTheSetupWithoutModelFile) {
        " -> multiple mass movements defined on region <middle>\n", false},
       {"vegetation with Manning friction",
        [&](nlohmann::json& c) { at(c, plane + "HYDRAULICS/FRICTION/type") = "manning"; },
-       " -> vegetation needs Strickler friction values: set HYDRAULICS/FRICTION/type to \"strickler\" (it is "
-       "\"manning\").",
+       " -> SETUP/KORVHPC/KORVPLANE_2D/HYDRAULICS/FRICTION/type is \"manning\": vegetation needs Strickler friction "
+       "values: set HYDRAULICS/FRICTION/type to \"strickler\".\n",
        false},
       {"undefined mass-movement region",
        [&](nlohmann::json& c) { at(c, plane + "MASSMOVEMENT/regions/0/region_name") = "valley"; },

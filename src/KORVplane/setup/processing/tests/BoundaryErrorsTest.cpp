@@ -92,7 +92,8 @@ TEST(BoundaryErrors, RefusedInputIsNamedAndStopsTheSetup) {
        " -> missing tag <data> or <data_file> in hydraulics/[0]/rain\n"},
       {"region of a missing material",
        {{plane + "/GEOMETRY/REGIONDEF/0/index", "[1, 7]"}},
-       " -> MatID <7> in region 'west' not valid\n"},
+       " -> SETUP/KORVHPC/KORVPLANE_2D/GEOMETRY/REGIONDEF[0]/index: MatID <7> in region 'west' is not a material "
+       "index of the mesh's cells\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

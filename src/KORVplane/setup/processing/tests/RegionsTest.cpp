@@ -50,10 +50,14 @@ TEST(Regions, RefusedDefinitionsAreNamed) {
   };
   const Case cases[] = {
       {R"([{"name": "a", "index": [2]}, {"name": "b", "index": [2]}, {"name": "c", "index": [1, 2]}])",
-       " -> number of region per cell <3> must be maximum <2>., in file: KORVplane/setup/processing/CellsRegion"},
+       " -> MatID 2 lies in 3 regions (SETUP/KORVHPC/KORVPLANE_2D/GEOMETRY/REGIONDEF[0]/index, "
+       "SETUP/KORVHPC/KORVPLANE_2D/GEOMETRY/REGIONDEF[1]/index, SETUP/KORVHPC/KORVPLANE_2D/GEOMETRY/REGIONDEF[2]/index), "
+       "but a cell may lie in at most 2 regions"},
       {R"([{"name": "a", "index": [1]}, {"name": "a", "index": [2]}])",
-       " -> Region name <a> is defined multiple times., in file: KORVplane/setup/processing/MatIDRegions"},
-      {R"([{"name": "a", "index": [2.5]}])", " -> MatID <2.5> in region 'a' not valid\n"},
+       " -> SETUP/KORVHPC/KORVPLANE_2D/GEOMETRY/REGIONDEF[1]/name: Region name <a> is defined multiple times.\n"},
+      {R"([{"name": "a", "index": [2.5]}])",
+       " -> SETUP/KORVHPC/KORVPLANE_2D/GEOMETRY/REGIONDEF[0]/index: MatID <2.5> in region 'a' is not a material index "
+       "of the mesh's cells\n"},
   };
   for (const Case& c : cases) {
     nlohmann::json command = gridCommand();

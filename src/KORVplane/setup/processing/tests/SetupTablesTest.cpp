@@ -103,9 +103,11 @@ TEST(SetupTables, GrainClassCountAndItsLimits) {
       {R"(,"MORPHOLOGY":{"BEDMATERIAL":{"GRAIN_CLASS":{"diameters":[0.001]}}})", 1, ""},
       {R"(,"MORPHOLOGY":{"BEDMATERIAL":{"GRAIN_CLASS":{"diameters":[1,2,3,4,5,6,7,8,9,10]}}})", 10, ""},
       {R"(,"MORPHOLOGY":{"BEDMATERIAL":{"GRAIN_CLASS":{"diameters":[1,2,3,4,5,6,7,8,9,10,11]}}})", -1,
-       "The number of provided grain size diameters 11 exceeds the maximum number of 10 grain fractions."},
+       "SETUP/KORVHPC/KORVPLANE_2D/MORPHOLOGY/BEDMATERIAL/GRAIN_CLASS/diameters: the number of provided grain size "
+       "diameters 11 exceeds the maximum number of 10 grain fractions."},
       {R"(,"MORPHOLOGY":{"BEDMATERIAL":{"GRAIN_CLASS":{}}})", -1,
-       "At least one grain size diameter must be provided."},
+       "SETUP/KORVHPC/KORVPLANE_2D/MORPHOLOGY/BEDMATERIAL/GRAIN_CLASS/diameters: at least one grain size diameter must "
+       "be provided."},
   };
   for (const GrainCase& c : cases) {
     dataio::JSONReader reader(std::string(R"({"SETUP":{"KORVHPC":{"KORVPLANE_2D":{"GEOMETRY":{})") + c.morphology +
