@@ -1,6 +1,7 @@
 #include "h5io/CommitDriver.h"
 
 #include "GeometryDigest.h"
+#include "Temporaries.h"
 #include "h5io/File.h"
 
 #include <hdf5.h>
@@ -510,7 +511,10 @@ H5FD_t* openFile(const char* name, unsigned flags, hid_t, haddr_t maxAddress) {
   const bool exists = ::stat(name, &status) == 0;
   if ((flags & H5F_ACC_EXCL) && exists) return nullptr;
   if ((flags & H5F_ACC_TRUNC) || ((flags & H5F_ACC_CREAT) && !exists)) {
-    file->temporary = temporaryPath(file->path);
+    // The temporaries dead runs left of this file go (the setup and results programs claim no
+    // files, Temporaries.h); this one's is the process's own.
+    korv::removeLeftTemporaries(file->path);
+    file->temporary = korv::temporaryPath(file->path);
     file->replaces = (flags & H5F_ACC_TRUNC) != 0;
     file->fd = ::open(file->temporary.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (file->fd < 0) return nullptr;
