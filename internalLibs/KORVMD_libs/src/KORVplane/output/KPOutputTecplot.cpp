@@ -72,7 +72,6 @@ void OutputTecplot::openBinary(File& file, const std::vector<std::string>& label
   const std::string scratch = Korvella::getSettings().workingDirectory.empty() ? "." : Korvella::getSettings().workingDirectory;
   tecio::Sequence sequence;
   korv::claimOutputFile(file.trouble.path());
-  KORVtools::removeLeftTemporaries(file.trouble.path());  // of runs killed while tecend wrote it
   bool opened = false;
   if (continued && continuedFrom_) {
     const double restart = *continuedFrom_;

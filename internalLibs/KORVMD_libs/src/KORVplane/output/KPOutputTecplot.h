@@ -17,7 +17,8 @@
 // digits, 50 a line. A file that cannot be opened or written, or a TecIO call that fails, is a
 // warning naming the file, given once; the run goes on. Binary files are written through
 // korv_tecio with the working directory as scratch directory, every sequence of calls under
-// tecio::Sequence. A continued run goes on with the files of its names: their zones up to the
+// tecio::Sequence; each zone is in the file once written, as a text file's (a kill keeps the
+// zones before). A continued run goes on with the files of its names: their zones up to the
 // restart's time stay (Korvella::ContinuedFile, tecio::teciniContinued), and its zones share
 // from the first of them.
 #pragma once
