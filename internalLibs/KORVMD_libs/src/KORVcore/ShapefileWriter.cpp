@@ -224,6 +224,7 @@ std::optional<ShapefileWriter::Table> ShapefileWriter::readTable(const std::stri
 bool ShapefileWriter::extendTable(const std::string& stem, int kept, const std::string& name, int width, int decimals,
                                   const std::vector<double>& values) {
   const std::string path = stem + ".dbf";
+  korv::claimOutputFile(path);
   SAHooks plain = quietHooks(), temporary = temporaryHooks();
   const DBFHandle before = DBFOpenLL(path.c_str(), "rb", &plain);
   if (before == nullptr) return false;
