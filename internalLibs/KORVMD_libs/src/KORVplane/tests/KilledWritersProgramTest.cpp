@@ -8,11 +8,16 @@
 //   - a plain run killed while a table takes a column: every table reads whole, with the columns
 //     of the uninterrupted run up to the one being added, and the continue keeps every column;
 //   - a continue in place of the uninterrupted run from 60 s, killed before each table of its
-//     first output time takes its column, before its Tecplot file takes its first zone, and at
-//     writes spread over that output time, then continued once more: every file ends as the
-//     uninterrupted run's, and no scratch file or temporary is left.
+//     first output time takes its column and at writes spread over that output time into its
+//     tables and its Tecplot file, then continued once more: every file ends as the
+//     uninterrupted run's, and no scratch file or temporary is left;
+//   - under a file-size limit (prlimit) on the simulation front and on the desktop program: exit
+//     1 naming the file and the limit, no temporary left, and the continue from the latest
+//     restart ends with the uninterrupted run's files.
 #include "BedloadProgramSupport.h"
+#include "CgnsTestSupport.h"
 #include "PlaneProgramSupport.h"
+#include "ReporterTestSupport.h"
 #include "TestFolder.h"
 
 #include "TecplotFileReader.h"
@@ -37,28 +42,37 @@ const std::vector<std::string> tables = {"channel_nds_depth", "channel_nds_veloc
                                          "channel_nds_wse"};
 const std::string tecplotFile = "channel_els_tecplot.plt";
 
-planetest::Flume channel() {
+// What the model's runs differ in.
+struct Variant {
+  double restartStep = 20.0;
+  bool tecplot = true;     // with the binary Tecplot output
+  double tableStep = 10.0;  // the shapefiles' output_time_step
+};
+
+planetest::Flume channel(const Variant& variant = {}) {
   planetest::Flume model = planetest::uniformChannelFlume();
   model.nx = 40;
   model.ny = 10;
   model.dx = 5.0;
   model.dy = 1.0;
   model.runTime = 120.0;
-  model.restartStep = 20.0;
+  model.restartStep = variant.restartStep;
   model.output = "SPECIAL_OUTPUT {\ntype = node_centered\nvalues = ( depth velocity )\nformat = shape\n"
-                 "output_time_step = 10\n}\n"
-                 "SPECIAL_OUTPUT {\ntype = element_centered\nvalues = ( depth velocity )\nformat = tecplot\n"
-                 "binary = yes\noutput_time_step = 10\n}\n";
+                 "output_time_step = " + std::to_string(variant.tableStep) + "\n}\n";
+  if (variant.tecplot)
+    model.output += "SPECIAL_OUTPUT {\ntype = element_centered\nvalues = ( depth velocity )\nformat = tecplot\n"
+                    "binary = yes\noutput_time_step = 10\n}\n";
   return model;
 }
 
 // The channel's region, hydraulics only, continued from the restart of that time (-1: the
-// latest) when one is given.
-planetest::PlaneRegion region(std::optional<double> continuedFrom = std::nullopt) {
-  planetest::PlaneRegion plane = channel().region();
+// latest) in the file when one is given.
+planetest::PlaneRegion region(std::optional<double> continuedFrom = std::nullopt, const Variant& variant = {},
+                              const std::string& restartFile = "channel_restart.h5") {
+  planetest::PlaneRegion plane = channel(variant).region();
   plane.morphology.clear();
   if (continuedFrom) {
-    plane.initial = "type = continue\nfile = channel_restart.h5\nrestart_solution_time = " +
+    plane.initial = "type = continue\nfile = " + restartFile + "\nrestart_solution_time = " +
                     std::to_string(*continuedFrom) + "\n";
     plane.timestep += "start_time = -1\n";
   }
@@ -93,12 +107,14 @@ std::map<std::string, std::string> writtenFiles(const ProgramRun& run) {
   for (const std::string& stem : tables)
     for (const char* extension : {".shp", ".shx", ".dbf"})
       files[stem + extension] = korv::testing::readTextFile(run.folder() + "/" + stem + extension);
-  files[tecplotFile] = korv::testing::readTextFile(run.folder() + "/" + tecplotFile);
+  if (run.exists(tecplotFile)) files[tecplotFile] = korv::testing::readTextFile(run.folder() + "/" + tecplotFile);
   return files;
 }
 
 void expectTheFilesOf(const ProgramRun& run, const std::map<std::string, std::string>& whole, const std::string& what) {
-  for (const auto& [name, bytes] : writtenFiles(run)) EXPECT_TRUE(bytes == whole.at(name)) << what << ": " << name;
+  const std::map<std::string, std::string> files = writtenFiles(run);
+  EXPECT_EQ(files.size(), whole.size()) << what;
+  for (const auto& [name, bytes] : files) EXPECT_TRUE(whole.count(name) == 1 && bytes == whole.at(name)) << what << ": " << name;
   for (const auto& entry : fs::directory_iterator(run.folder()))
     EXPECT_NE(entry.path().extension(), ".tmp") << what << ": " << entry.path().filename() << " left";
 }
@@ -264,6 +280,88 @@ TEST(PlaneKilledWritersProgram, AContinueInPlaceKilledAtEveryWriteOfItsFirstOutp
     ASSERT_EQ(again.exitCode, 0) << what << "\n" << again.out << again.err;
     expectTheFilesOf(run, files, what);
   }
+}
+
+// A file-size limit (prlimit, SIGXFSZ as the system sets it) on the simulation front, at sizes
+// where the results and restart file (its first output, or a later one), the Tecplot file or
+// the tables reach it first: the run ends with exit 1 naming the file and the limit, not killed
+// by the signal, with no temporary left; from its latest restart a continue in its folder ends
+// with the uninterrupted run's files.
+TEST(PlaneKilledWritersProgram, UnderAFileSizeLimitTheFrontEndsNamingTheFileAndTheContinueEndsAsTheUninterruptedRun) {
+  const std::string prlimit = "/usr/bin/prlimit";
+  ASSERT_TRUE(fs::exists(prlimit)) << "prlimit (util-linux) is needed";
+  const struct {
+    Variant variant;
+    std::uintmax_t limit;
+    std::string named;  // the file the failure names
+  } cases[] = {{{20.0, true}, 90000, "channel_restart.h5"},
+               {{20.0, true}, 250000, "channel_restart.h5"},
+               {{60.0, true}, 220000, tecplotFile},
+               {{60.0, false, 2.5}, 200000, ".dbf"}};
+  for (const auto& c : cases) {
+    const std::string what = "a limit of " + std::to_string(c.limit) + " bytes, restarts every " +
+                             std::to_string(c.variant.restartStep) + " s";
+    const ProgramRun whole("whole");
+    prepare(whole, region(std::nullopt, c.variant));
+    ASSERT_EQ(simulate(whole).exitCode, 0) << what;
+    const ProgramRun limited("limited");
+    prepare(limited, region(std::nullopt, c.variant));
+    korv::testing::ProcessOptions options;
+    options.workingFolder = limited.folder();
+    const korv::testing::ProcessResult result = korv::testing::runProcess(
+        prlimit, {"--fsize=" + std::to_string(c.limit), std::string(KORV_BIN_DIR) + "/KRv4_simulation", "sim.json", "run.h5", "-n", "1"},
+        limited.folder(), options);
+    const std::string said = Korvella::test::unwrapped(result.out + result.err);
+    EXPECT_EQ(result.exitCode, 1) << what << "\n" << said;
+    EXPECT_EQ(said.find("SIGXFSZ"), std::string::npos) << what;
+    const std::size_t named = said.find(c.named + "'");
+    EXPECT_NE(named, std::string::npos) << what << "\n" << said;
+    EXPECT_TRUE(said.find("larger than the system allows", named) != std::string::npos ||
+                said.find("File too large", named) != std::string::npos)
+        << what << "\n" << said;
+    for (const auto& entry : fs::directory_iterator(limited.folder()))
+      EXPECT_NE(entry.path().extension(), ".tmp") << what << ": " << entry.path().filename() << " left";
+    if (c.limit > 100000) {
+      ASSERT_GE(limited.outputs("channel", "Depth"), 2u) << what << ": a restart after the start to continue from";
+      prepare(limited, region(-1.0, c.variant));
+      const korv::testing::ProcessResult continued = simulate(limited);
+      ASSERT_EQ(continued.exitCode, 0) << what << "\n" << continued.out << continued.err;
+      expectTheFilesOf(limited, writtenFiles(whole), what + ", continued");
+      const unsigned last = whole.outputs("channel", "Depth") - 1;
+      EXPECT_EQ(limited.cells("channel", "Depth", last), whole.cells("channel", "Depth", last)) << what;
+    }
+    fs::remove_all(whole.folder());
+    fs::remove_all(limited.folder());
+  }
+}
+
+// The same on the desktop program (KRv4_desktop -b), whose plane regions keep a CGNS restart file
+// too: exit 1 naming the file and the limit, no temporary left (the CGNS file's twin among
+// them), and the continue in its folder from its latest restart ends with the uninterrupted
+// run's files.
+TEST(PlaneKilledWritersProgram, UnderAFileSizeLimitTheDesktopProgramEndsNamingTheFileAndTheContinueEndsAsTheUninterruptedRun) {
+  if (!fs::exists(std::string(KORV_BIN_DIR) + "/KRv4_desktop")) GTEST_SKIP() << "the desktop program is not built";
+  const ProgramRun whole("whole"), limited("limited");
+  for (const ProgramRun* run : {&whole, &limited}) {
+    planetest::writeChannelSeries(*run);
+    run->write("channel.2dm", channel().mesh());
+  }
+  ASSERT_EQ(planetest::runDesktop(whole, planetest::commandFile({region()}, 1)).exitCode, 0);
+  const korv::testing::ProcessResult result =
+      planetest::runDesktop(limited, planetest::commandFile({region()}, 1), {"/usr/bin/prlimit", "--fsize=300000"});
+  const std::string said = Korvella::test::unwrapped(result.out + result.err);
+  EXPECT_EQ(result.exitCode, 1) << said;
+  const std::size_t named = said.find("channel_restart.");
+  ASSERT_NE(named, std::string::npos) << said;
+  EXPECT_NE(said.find("larger than the system allows", named), std::string::npos) << said;
+  for (const auto& entry : fs::directory_iterator(limited.folder()))
+    EXPECT_NE(entry.path().extension(), ".tmp") << entry.path().filename() << " left";
+  ASSERT_GE(planetest::CgnsFile(limited.folder() + "/channel_restart.cgns").solutions().size(), 2u)
+      << "a restart after the start to continue from";
+  const korv::testing::ProcessResult continued =
+      planetest::runDesktop(limited, planetest::commandFile({region(-1.0, {}, "channel_restart.cgns")}, 1));
+  ASSERT_EQ(continued.exitCode, 0) << continued.out << continued.err;
+  expectTheFilesOf(limited, writtenFiles(whole), "continued");
 }
 
 }  // namespace
