@@ -33,7 +33,7 @@ struct Claims {
   std::mutex lock;
   std::map<std::pair<dev_t, ino_t>, LockFile> files;
   std::vector<int> descriptors;  // every one opened, the lock files' among them
-  std::set<std::string> cleared;  // the files whose dead runs' temporaries are gone
+  std::set<std::string> cleared;  // the files and folders whose dead runs' temporaries are gone
 };
 
 Claims& claims() {
@@ -105,8 +105,10 @@ void claimOutputFile(const std::string& path) {
   Claims& all = claims();
   const std::lock_guard<std::mutex> guard(all.lock);
   claimPlace(all, file, path);
-  // Once the run holds the file: what dead runs left beside it goes.
+  // Once the run holds the file: what dead runs left beside it goes, and in its folder their
+  // Tecplot scratch files (which belong to no file's name).
   if (all.cleared.insert(file.string()).second) removeLeftTemporaries(file.string());
+  if (all.cleared.insert(file.parent_path().string()).second) removeLeftTecplotScratch(file.parent_path().string());
 }
 
 void releaseOutputFiles() {

@@ -19,7 +19,7 @@
 //
 // The claim is also where a run takes a file over from the runs before: once it holds it, the
 // temporaries of that file that dead runs left beside it are removed (Temporaries.h), once per
-// file and run, whatever writer claims it.
+// file and run, whatever writer claims it, and their Tecplot scratch files in its folder.
 #pragma once
 
 #include <string>

@@ -9,8 +9,9 @@
 //
 // The one rule for what a run may remove: a temporary whose process no longer runs is a dead
 // run's, left by a kill, a crash or a full disk; a live process's (this one's, or a second run's
-// in the same folder) is never touched. The writers clear those of their files when they claim
-// them (OutputClaims.h), the Tecplot writer those of its scratch folder when it opens a file.
+// in the same folder) is never touched. The writers clear those of their files, and the Tecplot
+// scratch of their folders, when they claim them (OutputClaims.h); the Tecplot writer clears its
+// scratch folder when it opens a file, and h5io a file's when it creates one.
 #pragma once
 
 #include <functional>

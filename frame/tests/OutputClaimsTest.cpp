@@ -142,9 +142,10 @@ TEST(OutputClaims, AKilledRunAndOneThatGaveItsClaimsUpBlockNobody) {
   korv::releaseOutputFiles();
 }
 
-// The temporaries of results.h5 of a dead process and of a live one (the other run's), and those
-// of other files: the claim of results.h5 takes the dead process's away, "<file>.previous"'s (the
-// third name of an exchange) among them, and leaves the rest; a refused claim changes nothing.
+// The temporaries of results.h5 of a dead process and of a live one (the other run's), those of
+// other files and the Tecplot scratch files of both: the claim of results.h5 takes the dead
+// process's of results.h5 ("<file>.previous"'s, the third name of an exchange, among them) and
+// of the folder's scratch away, and leaves the rest; a refused claim changes nothing.
 TEST(OutputClaims, AClaimClearsTheTemporariesThatDeadRunsLeftOfItsFile) {
   namespace fs = std::filesystem;
   const std::string folder = korv::testing::testFolder();
@@ -161,7 +162,8 @@ TEST(OutputClaims, AClaimClearsTheTemporariesThatDeadRunsLeftOfItsFile) {
   } files[] = {{"results.h5." + d + ".tmp", false},  {"results.h5.previous." + d + ".tmp", false},
                {"results.h5." + l + ".tmp", true},   {"results.h5.1." + d + ".tmp", true},
                {"results.h5." + d + "x.tmp", true},  {"other.h5." + d + ".tmp", true},
-               {"held.h5." + d + ".tmp", true}};
+               {"held.h5." + d + ".tmp", true},      {"tecio_scratch_" + d + "_1.tmp", false},
+               {"tecio_scratch_" + l + "_1.tmp", true}};
   for (const auto& file : files) std::ofstream(folder + "/" + file.name) << "left";
   EXPECT_NE(refusal(folder + "/held.h5"), "");
   EXPECT_EQ(refusal(folder + "/results.h5"), "");
