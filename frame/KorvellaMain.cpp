@@ -1,6 +1,7 @@
 #include "KorvellaMain.h"
 
 #include "ConfigurationFile.h"
+#include "FileSizeLimit.h"
 #include "KorvException.h"
 #include "h5io/Exceptions.h"
 
@@ -32,7 +33,9 @@ int underFrameHandlers(Body&& body) {
 
 KorvellaMain::KorvellaMain(const char* type, const char* domain, const char* backend)
     : KorvellaCmdLine(std::string("This is the '") + type + "' binary of the KORVELLA framework.",
-                      domain, backend) {}
+                      domain, backend) {
+  korv::letWritesFailAtTheFileSizeLimit();
+}
 
 void KorvellaMain::parse(int argc, const char* const* argv) {
   exitCode_ = underFrameHandlers([&] {

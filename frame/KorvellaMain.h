@@ -17,7 +17,8 @@
 // (its report's lines and the killed line), any other exception a three-line report, and run
 // returns the exit code 1 (after a failed parse it runs nothing); the closing block follows only
 // a run that succeeded. TCLAP reports its own parse errors (exit 1) and answers --help/--version
-// (exit 0).
+// (exit 0). From its construction on, a write past the file-size limit fails as on a full disk
+// (FileSizeLimit.h).
 #pragma once
 
 #include "KorvellaCmdLine.h"

@@ -1,6 +1,7 @@
 #include "OutputClaims.h"
 
 #include "KorvException.h"
+#include "Temporaries.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -32,6 +33,7 @@ struct Claims {
   std::mutex lock;
   std::map<std::pair<dev_t, ino_t>, LockFile> files;
   std::vector<int> descriptors;  // every one opened, the lock files' among them
+  std::set<std::string> cleared;  // the files and folders whose dead runs' temporaries are gone
 };
 
 Claims& claims() {
@@ -56,18 +58,10 @@ std::string processText(pid_t pid) {
   return text;
 }
 
-}  // namespace
-
-void claimOutputFile(const std::string& path) {
-  namespace fs = std::filesystem;
-  std::error_code failed;
-  const fs::path file = fs::absolute(fs::path(path), failed).lexically_normal();
-  if (failed || !file.has_filename()) return;
+// Claims the place of the file (absolute) in its folder's lock file, under all.lock.
+void claimPlace(Claims& all, const std::filesystem::path& file, const std::string& path) {
   const std::string lockPath = (file.parent_path() / outputClaimsFile).string();
   const off_t place = placeOf(file.filename().string());
-
-  Claims& all = claims();
-  const std::lock_guard<std::mutex> guard(all.lock);
   struct stat status {};
   auto known = ::stat(lockPath.c_str(), &status) == 0 ? all.files.find({status.st_dev, status.st_ino}) : all.files.end();
   if (known == all.files.end()) {
@@ -101,12 +95,29 @@ void claimOutputFile(const std::string& path) {
   }
 }
 
+}  // namespace
+
+void claimOutputFile(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code failed;
+  const fs::path file = fs::absolute(fs::path(path), failed).lexically_normal();
+  if (failed || !file.has_filename()) return;
+  Claims& all = claims();
+  const std::lock_guard<std::mutex> guard(all.lock);
+  claimPlace(all, file, path);
+  // Once the run holds the file: what dead runs left beside it goes, and in its folder their
+  // Tecplot scratch files (which belong to no file's name).
+  if (all.cleared.insert(file.string()).second) removeLeftTemporaries(file.string());
+  if (all.cleared.insert(file.parent_path().string()).second) removeLeftTecplotScratch(file.parent_path().string());
+}
+
 void releaseOutputFiles() {
   Claims& all = claims();
   const std::lock_guard<std::mutex> guard(all.lock);
   for (const int descriptor : all.descriptors) ::close(descriptor);
   all.descriptors.clear();
   all.files.clear();
+  all.cleared.clear();
 }
 
 }  // namespace korv

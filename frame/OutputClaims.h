@@ -16,6 +16,10 @@
 // Claims are the process's: a file claimed twice by one process is claimed once, and a claim is
 // safe from any thread. The simulation programs claim for their whole life; the desktop program
 // gives up the claims of a run when it ends (releaseOutputFiles), before its next.
+//
+// The claim is also where a run takes a file over from the runs before: once it holds it, the
+// temporaries of that file that dead runs left beside it are removed (Temporaries.h), once per
+// file and run, whatever writer claims it, and their Tecplot scratch files in its folder.
 #pragma once
 
 #include <string>
@@ -25,8 +29,8 @@ namespace korv {
 // The name of the lock file in every folder that outputs are claimed in.
 inline constexpr const char* outputClaimsFile = ".korvella-outputs.lock";
 
-// Claims the file at path for this process; a KorvException naming the file and the process that
-// holds it when another live run does.
+// Claims the file at path for this process and clears the dead runs' temporaries of it; a
+// KorvException naming the file and the process that holds it when another live run does.
 void claimOutputFile(const std::string& path);
 
 // Gives up every claim of the process.

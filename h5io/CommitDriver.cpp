@@ -1,6 +1,7 @@
 #include "h5io/CommitDriver.h"
 
 #include "GeometryDigest.h"
+#include "Temporaries.h"
 #include "h5io/File.h"
 
 #include <hdf5.h>
@@ -306,6 +307,14 @@ struct CommitFile {
   bool failed = false;
 };
 
+// After a failed write the file is written no more; a new file that never took its name leaves
+// none behind (its temporary goes now: the layer may never close it, File.h).
+void markFailed(CommitFile& file) {
+  file.failed = true;
+  if (!file.temporary.empty()) ::unlink(file.temporary.c_str());
+  file.temporary.clear();
+}
+
 CommitFile& of(H5FD_t* file) { return *reinterpret_cast<CommitFile*>(file); }
 const CommitFile& of(const H5FD_t* file) { return *reinterpret_cast<const CommitFile*>(file); }
 
@@ -462,7 +471,7 @@ bool commit(CommitFile& file) {
     journal.sizeBefore = file.written;
     journal.sizeAfter = file.eof;
     if (!joinNear(file.fd, file.kept, journal.extents) || !describeBefore(file.fd, journal)) {
-      file.failed = true;
+      markFailed(file);
       return false;
     }
     file.kept.clear();
@@ -470,18 +479,18 @@ bool commit(CommitFile& file) {
     // before the journal that installs the state.
     if (!syncData(file.fd) || !writeJournal(journalName, encode(journal))) {
       ::unlink(journalName.c_str());
-      file.failed = true;
+      markFailed(file);
       return false;
     }
     // A failure from here on leaves the sealed journal: the next opening completes the flush.
     if (!applyJournal(file.fd, journal) || !syncData(file.fd)) {
-      file.failed = true;
+      markFailed(file);
       return false;
     }
     ::unlink(journalName.c_str());
   } else if ((file.written != file.eof && ::ftruncate(file.fd, static_cast<off_t>(file.eof)) != 0) ||
              (file.changed && !syncData(file.fd))) {
-    file.failed = true;
+    markFailed(file);
     return false;
   }
   file.written = file.committed = file.eof;
@@ -493,7 +502,7 @@ bool commit(CommitFile& file) {
                                      : ::link(file.temporary.c_str(), file.path.c_str()) == 0 &&
                                            ::unlink(file.temporary.c_str()) == 0;
     if (!named || !syncFolderOf(file.path)) {
-      file.failed = true;
+      markFailed(file);
       return false;
     }
     file.temporary.clear();
@@ -510,7 +519,10 @@ H5FD_t* openFile(const char* name, unsigned flags, hid_t, haddr_t maxAddress) {
   const bool exists = ::stat(name, &status) == 0;
   if ((flags & H5F_ACC_EXCL) && exists) return nullptr;
   if ((flags & H5F_ACC_TRUNC) || ((flags & H5F_ACC_CREAT) && !exists)) {
-    file->temporary = temporaryPath(file->path);
+    // The temporaries dead runs left of this file go (the setup and results programs claim no
+    // files, Temporaries.h); this one's is the process's own.
+    korv::removeLeftTemporaries(file->path);
+    file->temporary = korv::temporaryPath(file->path);
     file->replaces = (flags & H5F_ACC_TRUNC) != 0;
     file->fd = ::open(file->temporary.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (file->fd < 0) return nullptr;
@@ -602,7 +614,7 @@ herr_t writeBytes(H5FD_t* handle, H5FD_mem_t, hid_t, haddr_t at, size_t size, co
   }
   if (at < end) {
     if (!writeAll(file.fd, data, end - at, at)) {
-      file.failed = true;
+      markFailed(file);
       return -1;
     }
     file.written = std::max(file.written, end);
@@ -620,7 +632,7 @@ herr_t flushFile(H5FD_t* handle, hid_t, hbool_t closing) {
   if (!closing && !commitRequested) return 0;
   // The library flushes the file also after a part of its flush failed: what it wrote then is
   // no whole state.
-  if (H5Eget_num(H5E_DEFAULT) > 0) file.failed = true;
+  if (H5Eget_num(H5E_DEFAULT) > 0) markFailed(file);
   return commit(file) ? 0 : -1;
 }
 

@@ -5,8 +5,6 @@
 #include "h5io/Internal.h"
 #include "h5io/QuietErrors.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 
 namespace h5io {
@@ -74,8 +72,6 @@ namespace {
 }();
 
 }  // namespace
-
-std::string temporaryPath(const std::string& path) { return path + "." + std::to_string(::getpid()) + ".tmp"; }
 
 File openFile(const std::string& path, unsigned flags) {
   QuietErrors quiet;

@@ -39,15 +39,10 @@ private:
 
 // Opens or creates the file as the flags say. OpenFileFailed (path).
 //
-// A file created (Truncate, Excl, or Create where none is) is written at temporaryPath(path)
-// and takes its name with its first flush (see CommitDriver.h); the name holds what it held
-// until then.
+// A file created (Truncate, Excl, or Create where none is) is written at its temporary
+// (korv::temporaryPath, Temporaries.h) and takes its name with its first flush (see
+// CommitDriver.h); the name holds what it held until then.
 File openFile(const std::string& path, unsigned flags);
-
-// The temporary file of this process for path: path + "." + process id + ".tmp". The engine's
-// whole-or-nothing writers use the same (KORVtools::temporaryName); those of killed runs are
-// cleared through Temporaries.h.
-std::string temporaryPath(const std::string& path);
 
 // Whether a write that flushes the file does so at once or leaves it to the file's next flush
 // (a new file then takes its name only once it holds what makes it whole).

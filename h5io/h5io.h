@@ -26,4 +26,3 @@
 #include "h5io/ModelDefinition.h"
 #include "h5io/Strings.h"
 #include "h5io/Structure.h"
-#include "h5io/Temporaries.h"

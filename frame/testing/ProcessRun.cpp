@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <csignal>
 #include <cctype>
 #include <chrono>
@@ -95,6 +96,7 @@ std::optional<TracedCall> callOf(const std::string& line) {
   name = name == std::string::npos ? 0 : name + 1;
   TracedCall call;
   call.name = line.substr(name, open - name);
+  call.thread = std::atoi(line.c_str());
   if (call.name.empty() || !std::all_of(call.name.begin(), call.name.end(), [](char c) {
         return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
       }))
@@ -159,8 +161,13 @@ int countWrites(const std::string& program, const std::vector<std::string>& argu
 
 ProcessResult killAtWrite(int write, const std::string& program, const std::vector<std::string>& arguments,
                           const std::string& folder) {
-  return traced({"-o", "/dev/null", "-e", "inject=pwrite64:signal=KILL:when=" + std::to_string(write)}, program,
-                arguments, folder);
+  return killAtCall(write, "pwrite64", program, arguments, folder);
+}
+
+ProcessResult killAtCall(int number, const std::string& call, const std::string& program,
+                         const std::vector<std::string>& arguments, const std::string& folder) {
+  return traced({"-o", "/dev/null", "-e", "inject=" + call + ":signal=KILL:when=" + std::to_string(number)}, program,
+                arguments, folder, call);
 }
 
 std::vector<std::string> copiesAsUsersMakeThem(const std::string& folder) {
@@ -233,6 +240,20 @@ bool deleteOnceWritten(const std::string& path, std::uintmax_t bytes, double sec
     std::error_code missing;
     const std::uintmax_t size = std::filesystem::file_size(path, missing);
     if (!missing && size > bytes && std::filesystem::remove(path, missing)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return false;
+}
+
+bool killWhenSeen(int child, const std::function<bool()>& seen, double seconds) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (std::chrono::steady_clock::now() < until) {
+    if (::kill(child, SIGSTOP) != 0) return false;
+    siginfo_t state{};
+    if (::waitid(P_PID, static_cast<id_t>(child), &state, WSTOPPED | WEXITED | WNOWAIT) != 0 || state.si_code != CLD_STOPPED)
+      return false;  // ended: left to be reaped by its runner
+    if (seen()) return ::kill(child, SIGKILL) == 0;
+    ::kill(child, SIGCONT);
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   return false;

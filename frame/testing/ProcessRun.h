@@ -47,6 +47,7 @@ struct TracedCall {
   std::string name;
   std::string path;
   std::string target;
+  int thread = 0;  // the thread that made it (strace counts each thread's calls apart)
 };
 // The calls of a whole run that strace traces (calls: its -e trace= list, "pwrite64,fsync"), in
 // order; empty when the run did not end with exit code 0.
@@ -66,6 +67,10 @@ int countWrites(const std::string& program, const std::vector<std::string>& argu
 // The run stopped by SIGKILL at its write-th pwrite64 (exit code 128 + 9).
 ProcessResult killAtWrite(int write, const std::string& program, const std::vector<std::string>& arguments,
                           const std::string& folder);
+// The run stopped by SIGKILL at the number-th call of `call` ("rename", "write") of one of its
+// threads: strace counts each thread's calls apart (traceCalls tells them by their thread).
+ProcessResult killAtCall(int number, const std::string& call, const std::string& program,
+                         const std::vector<std::string>& arguments, const std::string& folder);
 
 // Copies of the folder beside it as users make them: "<folder>_cp_a" (cp -a), "<folder>_cp_r"
 // (cp -r) and "<folder>_tar" (tar into a new folder), replacing earlier ones; their paths and
@@ -76,6 +81,11 @@ std::vector<std::string> copiesAsUsersMakeThem(const std::string& folder);
 // For a whileRunning: deletes the file once it holds more than `bytes` bytes, polling every
 // millisecond for at most `seconds`; true when it was deleted.
 bool deleteOnceWritten(const std::string& path, std::uintmax_t bytes, double seconds = 60.0);
+// For a whileRunning: lets the child run in slices of about a millisecond and holds it still
+// (SIGSTOP) between them; once `seen` (asked while it is held) says so, kills it (SIGKILL) as it
+// is held, so that the files are as `seen` found them. False when the child ended first or
+// `seconds` passed (it then runs on).
+bool killWhenSeen(int child, const std::function<bool()>& seen, double seconds = 120.0);
 
 // A file-size limit on the test's own process, SIGXFSZ ignored, so that a write past it fails as
 // on a full disk; lifted when it goes.

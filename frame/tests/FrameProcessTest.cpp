@@ -158,6 +158,18 @@ const Case cases[] = {
 INSTANTIATE_TEST_SUITE_P(Starts, FrameProcessCase, testing::ValuesIn(cases),
                          [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
 
+// A write past the file-size limit (prlimit, the signal as the system sets it) fails as on a full
+// disk: the worker names the file and ends with exit 1 instead of being killed by SIGXFSZ.
+TEST_F(FrameProcess, AWritePastTheFileSizeLimitFailsNamingTheFile) {
+  korv::testing::ProcessOptions options;
+  options.workingFolder = tmpDir.string();
+  const ProcessResult r = korv::testing::runProcess(
+      "/usr/bin/prlimit", {"--fsize=4096", KORV_FRAME_TEST_WORKER, "-f", config("valid"), "--fail", "big"}, tmpDir.string(),
+      options);
+  EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
+  EXPECT_EQ(r.err, " -> Writing the file 'big.dat' failed: File too large.\n" + killedLine);
+}
+
 TEST_F(FrameProcess, SuccessfulRunEndsWithClosingBlock) {
   const ProcessResult r = runWorker({"-f", config("valid")});
   ASSERT_EQ(r.exitCode, 0);

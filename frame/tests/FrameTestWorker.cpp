@@ -4,13 +4,17 @@
 //   korv            fails with a KorvException of two report lines
 //   std             throws a standard exception
 //   arg             throws a TCLAP command-line error
+//   big             writes 64 KiB into "big.dat" in its folder, failing naming it when it cannot
 // With the environment variable KORV_TEST_WORKER_CLASH set, addArguments defines a second
 // -f option, a command-line error that TCLAP leaves to the frame.
 #include "KorvException.h"
 #include "KorvellaMain.h"
 #include "SimulationSchema.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <stdexcept>
@@ -39,6 +43,11 @@ protected:
     if (failure == "korv") korv::fail("test worker failed on request\nby --fail korv");
     if (failure == "std") throw std::runtime_error("a standard failure");
     if (failure == "arg") throw TCLAP::ArgException("bad value", "fail");
+    if (failure == "big") {
+      std::ofstream big("big.dat", std::ios::binary);
+      big << std::string(65536, 'x') << std::flush;
+      if (!big) korv::fail(std::string("Writing the file 'big.dat' failed: ") + std::strerror(errno) + ".");
+    }
     std::cout << " -> test worker ran with " << getThreadCount() << " threads" << std::endl;
   }
 

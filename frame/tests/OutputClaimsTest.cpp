@@ -1,7 +1,7 @@
 // One writer per output file (OutputClaims.h), between this process and a child that holds
 // claims as another run would: a file the child claimed is refused naming it and the child's
 // process; other names and other folders are not; a killed child's claims, and ones it gave up,
-// block nobody.
+// block nobody; a claim clears the temporaries that dead runs left of its file, and only those.
 #include "OutputClaims.h"
 
 #include "KorvException.h"
@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,35 @@ TEST(OutputClaims, AKilledRunAndOneThatGaveItsClaimsUpBlockNobody) {
   EXPECT_NE(refusal(path), "");
   done.giveUp();
   EXPECT_EQ(refusal(path), "") << "a run that gave its claims up holds none, also while its process lives";
+  korv::releaseOutputFiles();
+}
+
+// The temporaries of results.h5 of a dead process and of a live one (the other run's), those of
+// other files and the Tecplot scratch files of both: the claim of results.h5 takes the dead
+// process's of results.h5 ("<file>.previous"'s, the third name of an exchange, among them) and
+// of the folder's scratch away, and leaves the rest; a refused claim changes nothing.
+TEST(OutputClaims, AClaimClearsTheTemporariesThatDeadRunsLeftOfItsFile) {
+  namespace fs = std::filesystem;
+  const std::string folder = korv::testing::testFolder();
+  const pid_t dead = ::fork();
+  if (dead == 0) ::_exit(0);
+  ASSERT_GT(dead, 0);
+  ::waitpid(dead, nullptr, 0);
+  OtherRun live({folder + "/held.h5"});
+  ASSERT_TRUE(live.claimed());
+  const std::string d = std::to_string(dead), l = std::to_string(live.pid());
+  const struct {
+    std::string name;
+    bool stays;
+  } files[] = {{"results.h5." + d + ".tmp", false},  {"results.h5.previous." + d + ".tmp", false},
+               {"results.h5." + l + ".tmp", true},   {"results.h5.1." + d + ".tmp", true},
+               {"results.h5." + d + "x.tmp", true},  {"other.h5." + d + ".tmp", true},
+               {"held.h5." + d + ".tmp", true},      {"tecio_scratch_" + d + "_1.tmp", false},
+               {"tecio_scratch_" + l + "_1.tmp", true}};
+  for (const auto& file : files) std::ofstream(folder + "/" + file.name) << "left";
+  EXPECT_NE(refusal(folder + "/held.h5"), "");
+  EXPECT_EQ(refusal(folder + "/results.h5"), "");
+  for (const auto& file : files) EXPECT_EQ(fs::exists(folder + "/" + file.name), file.stays) << file.name;
   korv::releaseOutputFiles();
 }
 

@@ -12,6 +12,7 @@
 // complete, so a run killed meanwhile leaves no half-written document either.
 #include "KrcToJson.h"
 
+#include "FileSizeLimit.h"
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/Settings.h"
@@ -68,6 +69,7 @@ void convert(const std::string& input, const std::string& output) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  korv::letWritesFailAtTheFileSizeLimit();
   // TCLAP's own handling: "PARSE ERROR: ..." and the usage, exit code 1; --help, --version.
   TCLAP::CmdLine cmd("KORVELLA KRC to JSON converter", ' ', "1.0");
   TCLAP::UnlabeledValueArg<std::string> krcArg("krc", "path to KRC file", true, "", "path");

@@ -1,9 +1,11 @@
 // The registry of open files and their zones; values go to a scratch file as they come, and
-// tecend writes the header of all zones followed by their data, copied from the scratch file.
+// each zone once whole gives the file of its name a new version: the header of all zones so far
+// followed by their data, copied from the scratch file.
 #include "TecioCalls.h"
 
 #include "TecplotFileReader.h"
 #include "TecplotLayout.h"
+#include "Temporaries.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -15,9 +17,7 @@
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace tecio {
 
@@ -74,6 +74,7 @@ struct OpenFile {
   std::fstream scratch;
   std::streamoff scratchSize = 0;
   std::vector<Zone> zones;
+  bool onDisk = false;  // the file of the name holds exactly `zones`
 
   ~OpenFile() {
     if (scratch.is_open()) scratch.close();
@@ -100,9 +101,8 @@ std::vector<std::string> splitNames(const char* text) {
   return names;
 }
 
-// keepEarlier: the file of the name stays as it is (its zones go on in the new one) until tecend.
 Int open(const char* title, const char* variables, const char* fileName,
-         const char* scratchDir, Int fileType, const Int* isDouble, bool keepEarlier = false) {
+         const char* scratchDir, Int fileType, const Int* isDouble) {
   if (title == nullptr || variables == nullptr || fileName == nullptr || isDouble == nullptr)
     return -1;
   auto file = std::make_unique<OpenFile>();
@@ -113,14 +113,14 @@ Int open(const char* title, const char* variables, const char* fileName,
   file->isDouble = *isDouble != 0;
   if (file->names.empty()) return -1;
   const Int number = ++lastNumber;
-  std::string dir = scratchDir != nullptr && *scratchDir != '\0' ? scratchDir : ".";
-  file->scratchPath = dir + "/tecio_scratch_" + std::to_string(::getpid()) + "_" +
-                      std::to_string(number) + ".tmp";
+  const std::string dir = scratchDir != nullptr && *scratchDir != '\0' ? scratchDir : ".";
+  korv::removeLeftTecplotScratch(dir);
+  file->scratchPath = korv::tecplotScratchPath(dir, number);
   file->scratch.open(file->scratchPath,
                      std::ios::in | std::ios::out | std::ios::binary | std::ios::trunc);
-  // The file itself must be creatable now, not only at the end of the run.
-  const bool creatable = static_cast<bool>(
-      std::ofstream(file->path, std::ios::binary | (keepEarlier ? std::ios::app : std::ios::trunc)));
+  // The file itself must be creatable now, not only at its first zone; what it holds stays until
+  // then (an earlier run's zones, or a continued file's).
+  const bool creatable = static_cast<bool>(std::ofstream(file->path, std::ios::binary | std::ios::app));
   if (!file->scratch || !creatable) {
     currentNumber = 0;
     return -1;
@@ -215,6 +215,9 @@ std::vector<ReadZone> earlierZones(const char* path, const char* title, const ch
   return zones;
 }
 
+// A zone's file written as soon as the zone is whole (below).
+bool writeWhenWhole(OpenFile& file);
+
 Int zone(const char* title, const Int* type, const Int* iMax, const Int* jMax, const Int* kMax,
          const double* solutionTime, const Int* strand, const Int* parent,
          const Int* passiveVarList, const Int* valueLocation, const Int* shareVarFromZone,
@@ -255,7 +258,7 @@ Int zone(const char* title, const Int* type, const Int* iMax, const Int* jMax, c
   z.offset.assign(n, -1);
   z.skipUnstored();
   file->zones.push_back(std::move(z));
-  return 0;
+  return writeWhenWhole(*file) ? 0 : -1;
 }
 
 Int data(const Int* count, const void* values, const Int* isDouble) {
@@ -288,7 +291,7 @@ Int data(const Int* count, const void* values, const Int* isDouble) {
       z.skipUnstored();
     }
   }
-  return 0;
+  return writeWhenWhole(*file) ? 0 : -1;
 }
 
 Int nodes(const Int* corners) {
@@ -303,7 +306,8 @@ Int nodes(const Int* corners) {
     zeroBased[i] = corners[i] - 1;
   }
   z.connectivityOffset = file->scratchSize;
-  return appendToScratch(*file, reinterpret_cast<const char*>(zeroBased.data()), n * sizeof(Int)) ? 0 : -1;
+  if (!appendToScratch(*file, reinterpret_cast<const char*>(zeroBased.data()), n * sizeof(Int))) return -1;
+  return writeWhenWhole(*file) ? 0 : -1;
 }
 
 // Writing of the assembled file.
@@ -400,14 +404,6 @@ bool writeAssembly(OpenFile& file, const std::string& path) {
   return static_cast<bool>(out);
 }
 
-// Whether the file at path reached the disk.
-bool synced(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY);
-  if (fd < 0) return false;
-  const bool done = ::fsync(fd) == 0;
-  return ::close(fd) == 0 && done;
-}
-
 // Whether the name is a link or no plain file (a device): it is written through as it stands,
 // so that it stays what the user made it.
 bool writtenThrough(const std::string& path) {
@@ -416,18 +412,28 @@ bool writtenThrough(const std::string& path) {
 }
 
 // The file is assembled beside its name and takes it once whole on the disk: until then the file
-// of the name stays as it was (a continued file's earlier zones), also through a kill or a full
-// disk.
+// of the name stays as it was (its zones before, or a continued file's earlier zones), also
+// through a kill or a full disk.
 bool assemble(OpenFile& file) {
   file.scratch.flush();
-  if (writtenThrough(file.path)) return writeAssembly(file, file.path);
-  const std::string temporary = file.path + "." + std::to_string(::getpid()) + ".tmp";
-  if (!writeAssembly(file, temporary) || !synced(temporary) || std::rename(temporary.c_str(), file.path.c_str()) != 0) {
+  if (!file.scratch) return false;
+  if (writtenThrough(file.path)) return file.onDisk = writeAssembly(file, file.path);
+  const std::string temporary = korv::temporaryPath(file.path);
+  if (!writeAssembly(file, temporary) || !korv::syncToDisk(temporary) || std::rename(temporary.c_str(), file.path.c_str()) != 0) {
     std::remove(temporary.c_str());
     return false;
   }
-  return true;
+  return file.onDisk = true;
 }
+
+// A zone is written as soon as it is whole: the file of the name then holds it beside the zones
+// before. False when that version of the file could not be written.
+bool writeWhenWhole(OpenFile& file) {
+  if (file.zones.empty() || !file.zones.back().complete()) return true;
+  file.onDisk = false;
+  return assemble(file);
+}
+
 
 Int end() {
   auto it = openFiles().find(currentNumber);
@@ -437,7 +443,9 @@ Int end() {
   openFiles().erase(it);
   const bool complete = std::all_of(file->zones.begin(), file->zones.end(),
                                     [](const Zone& z) { return z.complete(); });
-  return complete && assemble(*file) ? 0 : -1;
+  // A file whose last zone reached it is written already; one without zones, or whose zones
+  // were dropped since, is written now.
+  return complete && (file->onDisk || assemble(*file)) ? 0 : -1;
 }
 
 }  // namespace
@@ -467,7 +475,7 @@ Int teciniContinued(const char* title, const char* variables, const char* fileNa
   *kept = 0;
   const Int type = fileType != nullptr ? *fileType : 0;
   const std::vector<ReadZone> zones = earlierZones(fileName, title, variables, type, *isDouble != 0, keep);
-  if (open(title, variables, fileName, scratchDir, type, isDouble, !zones.empty()) != 0) return -1;
+  if (open(title, variables, fileName, scratchDir, type, isDouble) != 0) return -1;
   OpenFile& file = *currentFile();
   for (const ReadZone& z : zones)
     if (!takeZone(file, z)) return -1;
@@ -479,8 +487,10 @@ Int dropTrailingZones(const ZoneFilter& drop) {
   Sequence sequence;
   OpenFile* file = currentFile();
   if (file == nullptr) return -1;
-  while (!file->zones.empty() && drop(file->zones.back().title, file->zones.back().solutionTime))
+  while (!file->zones.empty() && drop(file->zones.back().title, file->zones.back().solutionTime)) {
     file->zones.pop_back();
+    file->onDisk = false;
+  }
   return static_cast<Int>(file->zones.size());
 }
 

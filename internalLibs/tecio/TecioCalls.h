@@ -5,11 +5,15 @@
 // that tecfil made current. Arguments go by address; every call returns 0 on success and -1
 // on failure (a file that cannot be written, a call out of order, a size that does not fit).
 //
-// The values of a file gather in a scratch file in the scratch directory given to tecini; the
-// file itself is assembled from it at tecend, when all zone headers are known, beside its name
-// ("<file>.<pid>.tmp"), which it takes once the disk holds it whole: a kill or a full disk at
-// tecend leaves the file of the name as it was. A name that is a link or no plain file is
-// written through as it stands.
+// The values of a file gather in a scratch file in the scratch directory given to tecini
+// ("tecio_scratch_<pid>_<n>.tmp", removed when the file closes or the process ends; those of dead
+// processes go when the next file is opened there). Each zone reaches the file as soon as it is
+// whole, as a run's text files take their records: the file is assembled from the scratch file
+// with the headers of all its zones so far beside its name ("<file>.<pid>.tmp"), which it takes
+// once the disk holds it whole. So a kill or a full disk leaves the file of the name with the
+// zones written before, each whole; until its first zone the name holds what it held (an earlier
+// run's file). A name that is a link or no plain file is written through as it stands. Every
+// zone rewrites the file: a file of many large zones costs their sum at each.
 //
 // File numbers come from one process-wide registry: the files are numbered 1, 2, 3, ... in
 // the order of opening, and a number is never given again, also after its file was closed.
@@ -50,9 +54,9 @@ Int tecini111(const char* title, const char* variables, const char* fileName,
 // earlier run left: opens the file as tecini111 does (debug off); when the earlier file was
 // written by these calls with the same title, variables, file type and precision, its zones up
 // to the first that `keep` refuses (by their title and solution time) come first in the new
-// file, with their values as they stand, and the earlier file stays as it was until tecend
-// writes the new one (a run killed before loses none of them). *kept: the zones taken; 0, and
-// the file opened as by tecini111, when there is no such file.
+// file, with their values as they stand, and the earlier file stays as it was until the new
+// one's first zone, or its tecend, writes it (a run killed before loses none of them). *kept:
+// the zones taken; 0, and the file opened as by tecini111, when there is no such file.
 using ZoneFilter = std::function<bool(const std::string& title, double solutionTime)>;
 Int teciniContinued(const char* title, const char* variables, const char* fileName,
                     const char* scratchDir, const Int* fileType, const Int* isDouble,
@@ -91,7 +95,8 @@ Int teczne111(const char* zoneTitle, const Int* zoneType, const Int* iMax, const
               const Int* shareConnectivityFromZone);
 
 // Values of the current zone's next variables, in variable order (shared variables are
-// skipped); data holds count floats (isDouble 0) or doubles (isDouble 1).
+// skipped); data holds count floats (isDouble 0) or doubles (isDouble 1). The call that makes
+// the zone whole (this or tecnod) writes the file, and fails when the file cannot be written.
 Int tecdat110(const Int* count, const void* data, const Int* isDouble);
 Int tecdat111(const Int* count, const void* data, const Int* isDouble);
 
@@ -99,7 +104,8 @@ Int tecdat111(const Int* count, const void* data, const Int* isDouble);
 // counted from 1.
 Int tecnod111(const Int* nodes);
 
-// Assembles and closes the current file; no file is current afterwards.
+// Closes the current file (writing it when its zones have not all reached it: none, or some
+// dropped); no file is current afterwards.
 Int tecend110();
 Int tecend111();
 

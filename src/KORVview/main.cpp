@@ -18,6 +18,7 @@
 #include "WindowMode.h"
 
 #include "EngineKinds.h"
+#include "FileSizeLimit.h"
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/Settings.h"
 #include "KORVcore/StandardRedirector.h"
@@ -53,6 +54,7 @@ int runProgram(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  korv::letWritesFailAtTheFileSizeLimit();
   // Everything written from here on passes the redirectors (and so the run's log files).
   KORVtools::getConsoleRedirectors().logVersion = Korvella::desktopVersionText;
   korv::registerEngineKinds(Korvella::registeredKinds());

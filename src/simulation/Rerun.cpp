@@ -10,7 +10,6 @@
 #include "OutputClaims.h"
 #include "dataio/ResultReader.h"
 #include "h5io/Attributes.h"
-#include "h5io/Temporaries.h"
 #include "model/ModelContracts.h"
 
 #include <algorithm>
@@ -64,7 +63,6 @@ void KORVcommon::prepareRerun(const std::string& outputOption, double startTime)
   outputFileName_ = model::truncateAfterH5Extension(outputOption);
   // Before the file is read: a re-run marks the output it starts from.
   korv::claimOutputFile(outputFileName_);
-  h5io::removeLeftTemporaries(outputFileName_);
   if (logLevel_ >= 2) {
     std::cout << " -> opening the existing solution file <" << outputFileName_ << "> to setup the RE-RUN simulation"
               << std::endl;

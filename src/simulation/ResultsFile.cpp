@@ -12,7 +12,6 @@
 #include "h5io/Attributes.h"
 #include "h5io/ModelDefinition.h"
 #include "h5io/Strings.h"
-#include "h5io/Temporaries.h"
 
 #include <algorithm>
 #include <fstream>
@@ -61,7 +60,6 @@ h5io::File KORVcommon::newResultsFile() {
 void KORVcommon::createResultsFile(const std::string& outputOption) {
   outputFileName_ = model::truncateAfterH5Extension(outputOption);
   korv::claimOutputFile(outputFileName_);
-  h5io::removeLeftTemporaries(outputFileName_);
   if (logLevel_ >= 2) {
     std::cout << " -> creating a new file container to store the simulation results: " << outputFileName_
               << std::endl;

@@ -1,8 +1,8 @@
 // Binary Tecplot files written through the TecIO calls and read back: ordered and
 // finite-element zones with shared variables and connectivity, files written side by side,
-// the registry's file numbers, the calls it refuses, and a continued run's file that goes on
-// with the zones of the earlier file of its name, which stays whole when the disk cannot take
-// the continued one.
+// the registry's file numbers, the calls it refuses, a file that holds its zones as they become
+// whole and its scratch file, and a continued run's file that goes on with the zones of the
+// earlier file of its name and keeps the zones before one the disk cannot take.
 #include "TecioCalls.h"
 #include "TecplotFileReader.h"
 #include "ProcessRun.h"
@@ -10,7 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -184,7 +188,8 @@ void meshZone(double t, bool first) {
 }
 
 // The file of zones 0, 1, 2 and 3 written in one run, and in two: the first part's file of all
-// four, continued from 1 s (its zones of 0 and 1 s taken; the earlier file whole until tecend),
+// four, continued from 1 s (its zones of 0 and 1 s taken; the earlier file whole until the
+// continued writer's first zone),
 // from 2 s by a writer that starts anew at 2 s (its kept zone of 2 s dropped again), or over a
 // file of other variables (written anew): each ends with the bytes of the file of one run.
 TEST(Tecio, AContinuedFileGoesOnWithTheZonesOfTheEarlierOne) {
@@ -220,7 +225,7 @@ TEST(Tecio, AContinuedFileGoesOnWithTheZonesOfTheEarlierOne) {
         << c.what;
     EXPECT_EQ(kept, c.kept) << c.what;
     if (kept > 0) {
-      EXPECT_EQ(korv::testing::readTextFile(path), earlier) << c.what << ": the earlier file stays until tecend";
+      EXPECT_EQ(korv::testing::readTextFile(path), earlier) << c.what << ": the earlier file stays until a zone of its own";
       EXPECT_EQ(dropTrailingZones([&](const std::string&, double t) { return t >= c.first; }), Int(c.first)) << c.what;
     }
     for (double t = c.first; t <= 3.0; ++t) meshZone(t, t == 0.0);
@@ -229,9 +234,9 @@ TEST(Tecio, AContinuedFileGoesOnWithTheZonesOfTheEarlierOne) {
   }
 }
 
-// A continued file that the disk cannot take whole at tecend (a file-size limit just below it)
-// leaves the earlier file as it was, with no temporary beside it.
-TEST(Tecio, AContinuedFileTheDiskCannotTakeLeavesTheEarlierOne) {
+// A continued file's zone that the disk cannot take (a file-size limit below the file with it)
+// leaves the file with the zones before, kept and new, and no temporary beside it.
+TEST(Tecio, AZoneTheDiskCannotTakeLeavesTheFileWithTheZonesBefore) {
   const std::string folder = korv::testing::testFolder();
   const std::string path = folder + "/kept.plt";
   const Int type = 0, isDouble = 1;
@@ -241,19 +246,79 @@ TEST(Tecio, AContinuedFileTheDiskCannotTakeLeavesTheEarlierOne) {
     for (double t = 0.0; t <= 3.0; ++t) meshZone(t, t == 0.0);
     ASSERT_EQ(tecend111(), 0);
   }
-  const std::string earlier = korv::testing::readTextFile(path);
+  const std::string whole = korv::testing::readTextFile(path);
   Sequence sequence;
   Int kept = -1;
   ASSERT_EQ(teciniContinued("T", "X Y Z depth", path.c_str(), folder.c_str(), &type, &isDouble,
                             [](const std::string&, double t) { return t <= 1.0; }, &kept),
             0);
   ASSERT_EQ(kept, 2);
-  for (double t = 2.0; t <= 3.0; ++t) meshZone(t, false);
+  meshZone(2.0, false);
+  const std::string before = korv::testing::readTextFile(path);
+  ASSERT_EQ(readTecplotFile(path).zones.size(), 3u);
   {
-    const korv::testing::FileSizeLimit limit(earlier.size() - 1);
+    const korv::testing::FileSizeLimit limit(whole.size() - 1);
+    const Int type = Quadrilaterals, points = 5, elements = 2, five = 5, two = 2;
+    const Int location[] = {1, 1, 1, 0}, shared[] = {1, 1, 0, 0};
+    const double t = 3.0;
+    const std::vector<double> z(5, 5.0), depth = {3.5, 0.75};
+    ASSERT_EQ(teczne111("3", &type, &points, &elements, &zero, &zero, &zero, &zero, &t, &zero, &zero, &one, &zero,
+                        &zero, &zero, &zero, &zero, nullptr, location, shared, &one),
+              0);
+    ASSERT_EQ(tecdat111(&five, z.data(), &one), 0);
+    EXPECT_EQ(tecdat111(&two, depth.data(), &one), -1) << "the call that makes the zone whole writes the file";
     EXPECT_EQ(tecend111(), -1);
   }
-  EXPECT_TRUE(korv::testing::readTextFile(path) == earlier) << "the earlier zones are kept";
+  EXPECT_TRUE(korv::testing::readTextFile(path) == before) << "the zones before are kept";
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+}
+
+// A file being written holds at every moment the zones made whole so far (before its first, what
+// the name held), so that a run killed at any time keeps them; the values gather meanwhile in
+// the scratch file, which goes with the file. Opening a file clears the scratch files that dead
+// processes left in the scratch folder, never a live process's.
+TEST(Tecio, EachZoneReachesTheFileOnceWholeAndTheScratchGoesWithIt) {
+  const std::string folder = korv::testing::testFolder();
+  const pid_t dead = fork();
+  if (dead == 0) _exit(0);
+  ASSERT_GT(dead, 0);
+  waitpid(dead, nullptr, 0);
+  const auto scratch = [&](pid_t pid, const std::string& n) {
+    return folder + "/tecio_scratch_" + std::to_string(pid) + "_" + n + ".tmp";
+  };
+  for (const std::string& left : {scratch(dead, "1"), scratch(getppid(), "1"), scratch(dead, "x")})
+    std::ofstream(left) << "left";
+  const std::string path = folder + "/grown.plt";
+  std::ofstream(path) << "an earlier run's file";
+  const Int number = openFile("grown.plt", "X Y Z depth", 1);
+  ASSERT_GT(number, 0);
+  EXPECT_FALSE(std::filesystem::exists(scratch(dead, "1"))) << "a dead process's scratch file";
+  EXPECT_TRUE(std::filesystem::exists(scratch(getppid(), "1"))) << "a live process's scratch file";
+  EXPECT_TRUE(std::filesystem::exists(scratch(dead, "x"))) << "no scratch file of this name";
+  EXPECT_TRUE(std::filesystem::exists(scratch(getpid(), std::to_string(number))));
+  EXPECT_EQ(korv::testing::readTextFile(path), "an earlier run's file") << "kept until the first zone";
+  Sequence sequence;
+  for (int zone = 0; zone < 3; ++zone) {
+    meshZone(zone, zone == 0);
+    ASSERT_EQ(readTecplotFile(path).zones.size(), static_cast<std::size_t>(zone + 1));
+  }
+  // A zone begun: the file holds the three before it.
+  const Int type = Quadrilaterals, points = 5, elements = 2, five = 5;
+  const Int location[] = {1, 1, 1, 0}, shared[] = {1, 1, 0, 0};
+  const double t = 3.0;
+  const std::vector<double> z(5, 5.0);
+  ASSERT_EQ(teczne111("3", &type, &points, &elements, &zero, &zero, &zero, &zero, &t, &zero, &zero, &one, &zero, &zero,
+                      &zero, &zero, &zero, nullptr, location, shared, &one),
+            0);
+  ASSERT_EQ(tecdat111(&five, z.data(), &one), 0);
+  EXPECT_EQ(readTecplotFile(path).zones.size(), 3u);
+  EXPECT_EQ(dropTrailingZones([](const std::string&, double) { return true; }), 0);
+  ASSERT_EQ(tecend111(), 0);
+  EXPECT_TRUE(readTecplotFile(path).zones.empty()) << "a file whose zones were dropped is written at its end";
+  EXPECT_FALSE(std::filesystem::exists(scratch(getpid(), std::to_string(number))));
+  std::filesystem::remove(scratch(getppid(), "1"));
+  std::filesystem::remove(scratch(dead, "x"));
   for (const auto& entry : std::filesystem::directory_iterator(folder))
     EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
 }

@@ -4,8 +4,7 @@
 #include "KORVcore/WrittenFiles.h"
 #include "KorvException.h"
 #include "OutputClaims.h"
-#include "h5io/File.h"
-#include "h5io/Temporaries.h"
+#include "Temporaries.h"
 #include "text/TextReading.h"
 
 #include <omp.h>
@@ -269,30 +268,20 @@ void setupOpenMP(int requestedThreads) {
                      : std::string("OpenMP: Computation is executed sequentially"));
 }
 
-std::string temporaryName(const std::string& path) { return h5io::temporaryPath(path); }
+std::string temporaryName(const std::string& path) { return korv::temporaryPath(path); }
 
 namespace {
 
 // The third name of an exchange of path with its twin.
 std::string previousName(const std::string& path) { return temporaryName(path + ".previous"); }
 
-// Whether name is path's temporary of a process that no longer runs: that of path's file name
-// base, or of base followed by ".previous" (the third name of an exchange, previousName).
-bool isLeftTemporaryOf(const std::string& name, const std::string& base) {
-  return h5io::isLeftTemporaryOf(name, base) || h5io::isLeftTemporaryOf(name, base + ".previous");
-}
-
 }  // namespace
 
-void removeLeftTemporaries(const std::string& path) {
-  // This process runs: its own temporaries stay like those of any other running process.
-  const std::string base = std::filesystem::path(path).filename().string();
-  h5io::removeBeside(path, [&](const std::string& name) { return isLeftTemporaryOf(name, base); });
-}
+void removeLeftTemporaries(const std::string& path) { korv::removeLeftTemporaries(path); }
 
 void removeLeftTemporaries(const std::string& first, const std::string& last) {
   const std::string stem = std::filesystem::path(first).filename().string();
-  h5io::removeBeside(first, [&](const std::string& name) {
+  korv::removeBeside(first, [&](const std::string& name) {
     // "<file>.<pid>.tmp" or "<file>.previous.<pid>.tmp": the file's name is what precedes the pid.
     const std::size_t pid = name.size() > 4 ? name.rfind('.', name.size() - 5) : std::string::npos;
     if (pid == std::string::npos) return false;
@@ -301,7 +290,7 @@ void removeLeftTemporaries(const std::string& first, const std::string& last) {
     if (file.size() > previous.size() && file.compare(file.size() - previous.size(), previous.size(), previous) == 0)
       file.erase(file.size() - previous.size());
     return file.size() >= stem.size() + last.size() && file.compare(0, stem.size(), stem) == 0 &&
-           file.compare(file.size() - last.size(), last.size(), last) == 0 && isLeftTemporaryOf(name, file);
+           file.compare(file.size() - last.size(), last.size(), last) == 0 && korv::isLeftTemporaryOf(name, file);
   });
 }
 

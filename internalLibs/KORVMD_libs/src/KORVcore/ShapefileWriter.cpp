@@ -1,8 +1,16 @@
 #include "KORVcore/ShapefileWriter.h"
 
 #include "OutputClaims.h"
+#include "Temporaries.h"
 
 #include <shapefil.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
 
 namespace Korvella {
 
@@ -34,54 +42,102 @@ SAHooks quietHooks() {
   return hooks;
 }
 
+// The first failure of a write into a temporary on this thread: the library's buffered writes
+// do not all tell theirs, so a file found short afterwards reports it (a full disk, the file-size
+// limit).
+thread_local int writeFailure = 0;
+
+// The same as quietHooks, for files written beside their names: every file the library opens or
+// removes is the temporary of the name it asks for, and its writes' failures are kept.
+SAHooks temporaryHooks() {
+  writeFailure = 0;
+  SAHooks hooks = quietHooks();
+  hooks.FOpen = [](const char* name, const char* access) {
+    return reinterpret_cast<SAFile>(std::fopen(korv::temporaryPath(name).c_str(), access));
+  };
+  hooks.Remove = [](const char* name) { return std::remove(korv::temporaryPath(name).c_str()); };
+  hooks.FWrite = [](void* data, SAOffset size, SAOffset count, SAFile file) -> SAOffset {
+    const std::size_t written = std::fwrite(data, size, count, reinterpret_cast<std::FILE*>(file));
+    if (written != count && writeFailure == 0) writeFailure = errno;
+    return written;
+  };
+  hooks.FSeek = [](SAFile file, SAOffset offset, int whence) -> SAOffset {  // a seek flushes the buffer
+    const int sought = std::fseek(reinterpret_cast<std::FILE*>(file), static_cast<long>(offset), whence);
+    if (sought != 0 && writeFailure == 0) writeFailure = errno;
+    return static_cast<SAOffset>(sought);
+  };
+  hooks.FFlush = [](SAFile file) {
+    const int flushed = std::fflush(reinterpret_cast<std::FILE*>(file));
+    if (flushed != 0 && writeFailure == 0) writeFailure = errno;
+    return flushed;
+  };
+  hooks.FClose = [](SAFile file) {
+    const int closed = std::fclose(reinterpret_cast<std::FILE*>(file));
+    if (closed != 0 && writeFailure == 0) writeFailure = errno;
+    return closed;
+  };
+  return hooks;
+}
+
+std::uint32_t bigEndian32(const unsigned char* bytes) {
+  return std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 | std::uint32_t{bytes[2]} << 8 | bytes[3];
+}
+std::uint32_t littleEndian(const unsigned char* bytes, int count) {
+  std::uint32_t value = 0;
+  for (int k = count - 1; k >= 0; --k) value = value << 8 | bytes[k];
+  return value;
+}
+
+// Whether the file holds as many bytes as its header says: the library writes through buffers
+// whose failure its close does not tell. errno the write's failure (EIO when none was seen)
+// otherwise.
+bool holdsItsLength(const std::string& path, bool table) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  const std::streamoff size = in.tellg();
+  unsigned char header[32] = {};
+  in.seekg(0);
+  in.read(reinterpret_cast<char*>(header), sizeof header);
+  bool whole = false;
+  if (in && table) {
+    const std::streamoff length =
+        littleEndian(header + 8, 2) + static_cast<std::streamoff>(littleEndian(header + 4, 4)) * littleEndian(header + 10, 2);
+    whole = size == length || size == length + 1;  // the end-of-file mark is optional
+  } else if (in) {
+    whole = size == 2 * static_cast<std::streamoff>(bigEndian32(header + 24));  // 16-bit words
+  }
+  if (!whole) errno = writeFailure != 0 ? writeFailure : EIO;
+  return whole;
+}
+
+// Whether the temporary of the file at path is whole and on the disk, ready to take the name.
+bool temporaryWhole(const std::string& path) {
+  const std::string temporary = korv::temporaryPath(path);
+  return holdsItsLength(temporary, path.compare(path.size() - 4, 4, ".dbf") == 0) && korv::syncToDisk(temporary);
+}
+
+// Removes the temporaries of the paths, errno kept.
+void removeTemporaries(const std::vector<std::string>& paths) {
+  const int failure = errno;
+  for (const std::string& path : paths) std::remove(korv::temporaryPath(path).c_str());
+  errno = failure;
+}
+
 }  // namespace
 
-ShapefileWriter::ShapefileWriter() : files_(std::make_unique<Files>()) {}
-
-ShapefileWriter::ShapefileWriter(const std::string& stem, Shape shape) : ShapefileWriter() {
-  korv::claimOutputFile(stem + ".shp");
+ShapefileWriter::ShapefileWriter(const std::string& stem, Shape shape) : files_(std::make_unique<Files>()), stem_(stem) {
+  for (const char* extension : {".shp", ".shx", ".dbf"}) korv::claimOutputFile(stem + extension);
   files_->shapeType = typeOf(shape);
-  SAHooks hooks = quietHooks();
+  SAHooks hooks = temporaryHooks();
   files_->shapes = SHPCreateLL((stem + ".shp").c_str(), files_->shapeType, &hooks);
   files_->table = DBFCreateLL((stem + ".dbf").c_str(), "LDID/87", &hooks);
 }
 
-std::unique_ptr<ShapefileWriter> ShapefileWriter::reopenTable(const std::string& stem) {
-  korv::claimOutputFile(stem + ".shp");
-  std::unique_ptr<ShapefileWriter> file(new ShapefileWriter());
-  SAHooks hooks = quietHooks();
-  const SHPHandle shapes = SHPOpenLL((stem + ".shp").c_str(), "rb", &hooks);
-  if (shapes == nullptr) return nullptr;
-  SHPGetInfo(shapes, &file->shapeCount_, &file->files_->shapeType, nullptr, nullptr);
-  SHPClose(shapes);
-  file->files_->table = DBFOpenLL((stem + ".dbf").c_str(), "rb+", &hooks);
-  if (file->files_->table == nullptr) return nullptr;
-  return file;
+ShapefileWriter::~ShapefileWriter() {
+  if (files_->shapes == nullptr && files_->table == nullptr) return;  // closed
+  if (files_->shapes != nullptr) SHPClose(files_->shapes);
+  if (files_->table != nullptr) DBFClose(files_->table);
+  removeTemporaries({stem_ + ".shx", stem_ + ".shp", stem_ + ".dbf"});
 }
-
-int ShapefileWriter::records() const {
-  return files_->table != nullptr ? DBFGetRecordCount(files_->table) : 0;
-}
-
-std::vector<std::string> ShapefileWriter::fieldNames() const {
-  std::vector<std::string> names;
-  for (int f = 0; files_->table != nullptr && f < DBFGetFieldCount(files_->table); ++f) {
-    char name[XBASE_FLDNAME_LEN_READ + 1] = {};
-    DBFGetFieldInfo(files_->table, f, name, nullptr, nullptr);
-    names.emplace_back(name);
-  }
-  return names;
-}
-
-int ShapefileWriter::readInteger(int record, int field) const {
-  return files_->table != nullptr ? DBFReadIntegerAttribute(files_->table, record, field) : 0;
-}
-
-bool ShapefileWriter::removeField(int field) {
-  return files_->table != nullptr && DBFDeleteField(files_->table, field) != 0;
-}
-
-ShapefileWriter::~ShapefileWriter() { close(); }
 
 bool ShapefileWriter::hasShapes() const { return files_->shapes != nullptr; }
 bool ShapefileWriter::hasTable() const { return files_->table != nullptr; }
@@ -122,15 +178,88 @@ bool ShapefileWriter::writeReal(int record, int field, double value) {
          DBFWriteDoubleAttribute(files_->table, record, field, value) != 0;
 }
 
-void ShapefileWriter::closeShapes() {
-  if (files_->shapes != nullptr) SHPClose(files_->shapes);
+bool ShapefileWriter::close() {
+  std::vector<std::string> made;  // in the order they take their names
+  if (files_->shapes != nullptr) {
+    SHPClose(files_->shapes);
+    made = {stem_ + ".shx", stem_ + ".shp"};
+  }
+  if (files_->table != nullptr) {
+    DBFClose(files_->table);
+    made.push_back(stem_ + ".dbf");
+  }
   files_->shapes = nullptr;
+  files_->table = nullptr;
+  bool whole = std::all_of(made.begin(), made.end(), temporaryWhole);
+  if (whole) {
+    // The earlier table goes before the shapes change, the new one comes last.
+    std::remove((stem_ + ".dbf").c_str());
+    for (const std::string& path : made)
+      if (whole && std::rename(korv::temporaryPath(path).c_str(), path.c_str()) != 0) whole = false;
+  }
+  removeTemporaries(made);
+  return whole;
 }
 
-void ShapefileWriter::close() {
-  closeShapes();
-  if (files_->table != nullptr) DBFClose(files_->table);
-  files_->table = nullptr;
+std::optional<ShapefileWriter::Table> ShapefileWriter::readTable(const std::string& stem) {
+  SAHooks hooks = quietHooks();
+  Table table;
+  const SHPHandle shapes = SHPOpenLL((stem + ".shp").c_str(), "rb", &hooks);
+  if (shapes == nullptr) return std::nullopt;
+  SHPGetInfo(shapes, &table.shapes, nullptr, nullptr, nullptr);
+  SHPClose(shapes);
+  const DBFHandle dbf = DBFOpenLL((stem + ".dbf").c_str(), "rb", &hooks);
+  if (dbf == nullptr) return std::nullopt;
+  table.records = DBFGetRecordCount(dbf);
+  for (int f = 0; f < DBFGetFieldCount(dbf); ++f) {
+    char name[XBASE_FLDNAME_LEN_READ + 1] = {};
+    DBFGetFieldInfo(dbf, f, name, nullptr, nullptr);
+    table.fields.emplace_back(name);
+  }
+  for (int r = 0; r < table.records && !table.fields.empty(); ++r) table.firstField.push_back(DBFReadIntegerAttribute(dbf, r, 0));
+  DBFClose(dbf);
+  return table;
+}
+
+bool ShapefileWriter::extendTable(const std::string& stem, int kept, const std::string& name, int width, int decimals,
+                                  const std::vector<double>& values) {
+  const std::string path = stem + ".dbf";
+  korv::claimOutputFile(path);
+  SAHooks plain = quietHooks(), temporary = temporaryHooks();
+  const DBFHandle before = DBFOpenLL(path.c_str(), "rb", &plain);
+  if (before == nullptr) return false;
+  const DBFHandle after = DBFCreateLL(path.c_str(), before->pszCodePage != nullptr ? before->pszCodePage : "LDID/87", &temporary);
+  const int records = DBFGetRecordCount(before);
+  bool written = after != nullptr && kept <= DBFGetFieldCount(before) && values.size() == static_cast<std::size_t>(records);
+  // A record's bytes: the deletion mark, then the fields in order; the kept ones are copied.
+  std::size_t keptBytes = 1;
+  for (int f = 0; written && f < kept; ++f) {
+    char field[XBASE_FLDNAME_LEN_READ + 1] = {};
+    int fieldWidth = 0, fieldDecimals = 0;
+    DBFGetFieldInfo(before, f, field, &fieldWidth, &fieldDecimals);
+    written = DBFAddNativeFieldType(after, field, DBFGetNativeFieldType(before, f), fieldWidth, fieldDecimals) != -1;
+    keptBytes += static_cast<std::size_t>(fieldWidth);
+  }
+  written = written && DBFAddField(after, name.c_str(), FTDouble, width, decimals) != -1;
+  if (!written && after != nullptr) errno = writeFailure;  // 0: a table without room for the field
+  std::vector<char> record;
+  if (written) record.assign(static_cast<std::size_t>(after->nRecordLength), ' ');
+  for (int r = 0; written && r < records; ++r) {
+    const char* old = DBFReadTuple(before, r);
+    if (old == nullptr) {
+      written = false;
+      break;
+    }
+    std::memcpy(record.data(), old, keptBytes);
+    written = DBFWriteTuple(after, r, record.data()) != 0 && DBFWriteDoubleAttribute(after, r, kept, values[r]) != 0;
+  }
+  const int failure = errno;
+  DBFClose(before);
+  if (after != nullptr) DBFClose(after);
+  errno = failure;
+  if (written && temporaryWhole(path) && std::rename(korv::temporaryPath(path).c_str(), path.c_str()) == 0) return true;
+  removeTemporaries({path});
+  return false;
 }
 
 }  // namespace Korvella

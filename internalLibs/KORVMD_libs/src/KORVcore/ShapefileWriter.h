@@ -3,17 +3,25 @@
 // record of attributes per shape. The engine's GIS files (the lateral coupling's connections, the
 // plane model's shapefile outputs and bed-load grid) write through it.
 //
-// Making the writer creates both files, replacing earlier ones; whether each could be created is
-// asked with hasShapes and hasTable, and a writer without the file simply writes nothing there.
-// Fields may be added before or after records (a later field rewrites the table); every write
-// answers whether it succeeded, so the caller reports what failed in its own words. The files
-// are complete once close (or the destructor) has run; closeShapes completes the shapes early
-// and leaves the table open. A writer is used by one thread. A continued run goes on with the
-// table an earlier run left (reopenTable): its shapes stay as they are, its fields are read and
-// may be removed, and new ones added.
+// A writer makes a new set of the three files beside the names ("<file>.<pid>.tmp",
+// Temporaries.h); whether each could be created is asked with hasShapes and hasTable, and a
+// writer without the file simply writes nothing there. Fields may be added before or after
+// records (a later field rewrites the table); every write answers whether it succeeded, so the
+// caller reports what failed in its own words. close gives the set its names once the disk holds
+// it whole: the earlier table of the name goes first, then the shapes take their names and the
+// table last, so that a table stands only beside the shapes it was written with. Until then the
+// earlier files stay as they were; a writer that goes without close (a failure on its way) leaves
+// them so and removes its own. A writer is used by one thread.
+//
+// A table that gains a column at every output time (the plane's shapefile outputs) grows through
+// extendTable: the table with the new column, written beside the old one, replaces it whole, so
+// that a kill or a full disk leaves the table before or the new one, never a torn one, and the
+// shapes are not touched. readTable tells what a set holds (a continued run's, which goes on with
+// the columns up to its restart).
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,9 +34,6 @@ public:
   enum class Field { text, integer, real };
 
   ShapefileWriter(const std::string& stem, Shape shape);
-  // The table of the shapefile of that stem, open to be extended, its shapes left as they are;
-  // none when the table or the shapes' file is missing or cannot be opened.
-  static std::unique_ptr<ShapefileWriter> reopenTable(const std::string& stem);
   ~ShapefileWriter();
   ShapefileWriter(const ShapefileWriter&) = delete;
   ShapefileWriter& operator=(const ShapefileWriter&) = delete;
@@ -47,23 +52,30 @@ public:
   bool writeInteger(int record, int field, int value);
   bool writeReal(int record, int field, double value);
 
-  // Of a reopened file: its shapes, its records, the names of its fields, a field's integer
-  // value, and the removal of a field (the records keep the others).
-  int shapeCount() const { return shapeCount_; }
-  int records() const;
-  std::vector<std::string> fieldNames() const;
-  int readInteger(int record, int field) const;
-  bool removeField(int field);
+  // The set takes its names. False, with errno saying why, when a file could not be written
+  // whole; the files of the names are then those before (or, failing between the names, the
+  // shapes without a table).
+  bool close();
 
-  void closeShapes();
-  void close();
+  // What the set of that stem holds; none when its shapes or its table cannot be read.
+  struct Table {
+    int shapes = 0;
+    int records = 0;
+    std::vector<std::string> fields;
+    std::vector<int> firstField;  // the integer value of the first field of every record
+  };
+  static std::optional<Table> readTable(const std::string& stem);
+
+  // Replaces the table of the set of that stem by one of its first `kept` fields and one more
+  // double field `name` (width, decimals) holding values[record] in every record. False, with
+  // errno saying why and the table as it was, when the new one cannot be written whole.
+  static bool extendTable(const std::string& stem, int kept, const std::string& name, int width, int decimals,
+                          const std::vector<double>& values);
 
 private:
-  ShapefileWriter();
-
   struct Files;  // the library's handles
   std::unique_ptr<Files> files_;
-  int shapeCount_ = 0;
+  std::string stem_;
 };
 
 }  // namespace Korvella

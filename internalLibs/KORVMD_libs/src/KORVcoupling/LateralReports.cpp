@@ -96,7 +96,9 @@ void writeConnectionShapefile(const std::string& stem,
     for (int k = 0; k < 4; ++k)
       if (!writer.writeReal(record, 4 + k, reals[k])) notWritten("Double", text(reals[k]));
   }
-  writer.close();
+  if (!writer.close())
+    reportError("The shapefile '" + shp + "' with its .shx and .dbf could not be written completely: the disk may be "
+                "full, or the file larger than the system allows.");
 }
 
 }  // namespace Korvella

@@ -7,7 +7,6 @@
 #include "KORVchain/grid/KCGrid.h"
 #include "KORVchain/hydraulics/KCTimeStep.h"
 #include "KORVcore/GrainMixture.h"
-#include "KORVcore/KorvTools.h"
 
 #include "OutputClaims.h"
 #include "TecioCalls.h"
@@ -41,7 +40,6 @@ bool TecplotBinary::openFile(const char* title, const std::string& variables,
   isDouble_ = isDouble;
   tecio::Sequence sequence;
   korv::claimOutputFile(trouble_.path());
-  KORVtools::removeLeftTemporaries(trouble_.path());  // of runs killed while tecend wrote it
   bool opened = false;
   if (const std::optional<double>& from = timeStep_.getContinuedFrom()) {
     const tecio::Int fileType = 0;

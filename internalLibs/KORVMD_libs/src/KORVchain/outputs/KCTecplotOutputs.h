@@ -14,7 +14,8 @@
 //                 its fluxes; written by a worker thread from a snapshot
 //
 // Binary files go through the TecIO calls (korv_tecio) into the region's folder, one ordered
-// zone per output time; every sequence of calls holds tecio::Sequence:
+// zone per output time, each in the file once written (a kill keeps the zones before); every
+// sequence of calls holds tecio::Sequence:
 //
 //   TecplotBin    "<prefix>TecBin.plt": the profile's twelve values and the fractions of every
 //                 grain class (-1e32 where a cross section has no soil description)

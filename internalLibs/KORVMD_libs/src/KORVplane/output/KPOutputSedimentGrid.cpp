@@ -62,6 +62,7 @@ void OutputSedimentGrid::initialize(const OutputTime&) {
     if (!file.appendShape(x, y, z) || !file.writeInteger(static_cast<int>(e), 0, element.getCenter().number))
       korv::fail("Writing the sediment grid output file '" + name + "' failed.");
   }
+  if (!file.close()) korv::fail("Writing the sediment grid output file '" + name + "' failed.");
 }
 
 }  // namespace KorvPlane

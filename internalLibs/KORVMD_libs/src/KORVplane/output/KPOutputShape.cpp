@@ -5,8 +5,11 @@
 #include "KORVplane/grid/KPGrid.h"
 #include "KorvException.h"
 
+#include <cerrno>
+#include <cstring>
 #include <limits>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 namespace KorvPlane {
@@ -19,6 +22,10 @@ std::mutex& attributeLock() {
   static std::mutex lock;
   return lock;
 }
+
+// Why a shapefile could not be written, as errno tells: ": No space left on device", ": File too
+// large" (the file-size limit); nothing when the library refused on its own.
+std::string because() { return errno != 0 ? std::string(": ") + std::strerror(errno) : std::string(); }
 
 void writeReal(Korvella::ShapefileWriter& file, const std::string& stem, int row, int column, double value) {
   if (!file.writeReal(row, column, value)) korv::fail("Writing data to the .dbf file '" + stem + ".dbf' failed.");
@@ -71,7 +78,6 @@ std::unique_ptr<Korvella::ShapefileWriter> OutputShape::createFiles(const std::s
   for (const Corners& shape : shapes_)
     if (!file->appendShape(shape.x, shape.y, shape.z))
       korv::fail("Writing the shapes of the .shp output file '" + stem + ".shp' failed.");
-  file->closeShapes();
   if (!file->addField("ext_id", ShapefileWriter::Field::integer, 8, 0))
     korv::fail("Unable to add a new integer field 'ext_id' to the .dbf file '" + stem + ".dbf'.");
   for (std::size_t i = 0; i < numItems_; ++i)
@@ -80,12 +86,17 @@ std::unique_ptr<Korvella::ShapefileWriter> OutputShape::createFiles(const std::s
   return file;
 }
 
+void OutputShape::closeFiles(Korvella::ShapefileWriter& file, const std::string& stem) {
+  if (!file.close())
+    korv::fail("The shapefile '" + stem + ".shp' with its .shx and .dbf could not be written" + because() +
+               ". Program cannot continue.");
+}
+
 void OutputShape::openOutput() {
   columnNames_ = {"EXT_ID"};
-  columns_ = 1;
   for (const Column& column : plainColumns()) stems_.push_back(stem() + "_" + getValueLabel(column.first, column.second));
   if (continuedFrom_ && continueTables(*continuedFrom_)) return;
-  for (const std::string& name : stems_) tables_.push_back(createFiles(name));
+  for (const std::string& name : stems_) closeFiles(*createFiles(name), name);
 }
 
 double OutputShape::columnTime(const std::string& name) {
@@ -97,40 +108,25 @@ double OutputShape::columnTime(const std::string& name) {
 }
 
 bool OutputShape::continueTables(double time) {
-  std::vector<std::unique_ptr<Korvella::ShapefileWriter>> tables;
-  std::vector<std::string> names;
-  for (const std::string& name : stems_) {
-    std::unique_ptr<Korvella::ShapefileWriter> table = Korvella::ShapefileWriter::reopenTable(name);
-    if (table == nullptr || table->shapeCount() != static_cast<int>(numItems_) ||
-        table->records() != static_cast<int>(numItems_))
-      return false;
-    const std::vector<std::string> fields = table->fieldNames();
-    if (fields.empty() || fields.front() != "ext_id" || (!tables.empty() && fields != names)) return false;
-    for (std::size_t i = 0; i < numItems_; ++i)
-      if (table->readInteger(static_cast<int>(i), 0) != locationNumber(i)) return false;
-    names = fields;
-    tables.push_back(std::move(table));
-  }
-  tables_ = std::move(tables);
-  timeColumns_.assign(names.begin() + 1, names.end());
-  for (const std::string& name : timeColumns_) columnNames_.insert(KORVtools::toUpperCase(name));
-  columns_ = static_cast<int>(names.size());
   // The columns name their times with 6 digits, so they are held against the time as they name it.
   const double restart = columnTime(KORVtools::toString(time));
-  dropColumns([restart](double t) { return t > restart; });
+  std::vector<std::string> kept;
+  for (const std::string& name : stems_) {
+    const std::optional<Korvella::ShapefileWriter::Table> table = Korvella::ShapefileWriter::readTable(name);
+    if (!table || table->shapes != static_cast<int>(numItems_) || table->records != static_cast<int>(numItems_) ||
+        table->fields.empty() || table->fields.front() != "ext_id")
+      return false;
+    for (std::size_t i = 0; i < numItems_; ++i)
+      if (table->firstField[i] != locationNumber(i)) return false;
+    std::vector<std::string> columns(table->fields.begin() + 1, table->fields.end());
+    while (!columns.empty() && columnTime(columns.back()) > restart) columns.pop_back();
+    if (name != stems_.front() && columns != kept) return false;
+    kept = std::move(columns);
+  }
+  timeColumns_ = kept;
+  for (const std::string& name : timeColumns_) columnNames_.insert(KORVtools::toUpperCase(name));
   continuing_ = true;
   return true;
-}
-
-void OutputShape::dropColumns(const std::function<bool(double)>& drop) {
-  while (!timeColumns_.empty() && drop(columnTime(timeColumns_.back()))) {
-    --columns_;
-    for (std::size_t f = 0; f < tables_.size(); ++f)
-      if (!tables_[f]->removeField(columns_))
-        korv::fail("Removing the columns after the restart's time from the .dbf file '" + stems_[f] + ".dbf' failed.");
-    columnNames_.erase(KORVtools::toUpperCase(timeColumns_.back()));
-    timeColumns_.pop_back();
-  }
 }
 
 void OutputShape::writeValues() {
@@ -138,20 +134,21 @@ void OutputShape::writeValues() {
   if (std::exchange(continuing_, false)) {
     // A writer starting its schedule anew writes the kept columns of its time and later again.
     const double from = columnTime(KORVtools::toString(dataTime_));
-    dropColumns([from](double t) { return t >= from; });
+    while (!timeColumns_.empty() && columnTime(timeColumns_.back()) >= from) {
+      columnNames_.erase(KORVtools::toUpperCase(timeColumns_.back()));
+      timeColumns_.pop_back();
+    }
   }
   const std::string name = shapeColumnName(KORVtools::toString(dataTime_), columnNames_);
-  timeColumns_.push_back(name);
+  const int kept = 1 + static_cast<int>(timeColumns_.size());
   const std::vector<Column> columns = plainColumns();
-  for (std::size_t f = 0; f < columns.size(); ++f) {
-    addColumn(*tables_[f], stems_[f], name);
-    const std::vector<double>& values = getCacheEntry(columns[f].first, columns[f].second);
-    for (std::size_t i = 0; i < numItems_; ++i) writeReal(*tables_[f], stems_[f], static_cast<int>(i), columns_, values[i]);
-  }
-  ++columns_;
+  for (std::size_t f = 0; f < columns.size(); ++f)
+    if (!Korvella::ShapefileWriter::extendTable(stems_[f], kept, name, 16, 8,
+                                                getCacheEntry(columns[f].first, columns[f].second)))
+      korv::fail("Writing data to the .dbf file '" + stems_[f] + ".dbf' failed" + because() +
+                 ". Program cannot continue.");
+  timeColumns_.push_back(name);
 }
-
-void OutputShape::closeOutput() { tables_.clear(); }
 
 void OutputShape::writeTracks() {
   const std::string stemName = stem() + "_track";
@@ -171,6 +168,7 @@ void OutputShape::writeTracks() {
       column += 2;
     }
   }
+  closeFiles(*file, stemName);
 }
 
 }  // namespace KorvPlane

@@ -11,14 +11,21 @@
 // table has. Attribute columns of all shapefile outputs of the process are added one output
 // at a time (one lock). Every failure is an error naming the file.
 //
+// Each set takes its names whole at the start (ShapefileWriter::close), and each column
+// replaces its table whole (ShapefileWriter::extendTable): a kill or a full disk leaves every
+// table with the columns of the times before, or with the new one, each table readable beside
+// its shapes.
+//
 // A continued run goes on with the shapefiles of its names when every one holds this output's
 // locations: their shapes (at the bed of the start of the run they continue) stay, their tables
-// keep the columns of the times up to the restart's, and the run adds its own.
+// keep the columns of the times up to the restart's (alike in every table; a table that a kill
+// left with a later column more than the others is alike up to there), and the run adds its
+// own. Until its first column the tables stay as they are, the later columns of the run it
+// continues among them.
 #pragma once
 
 #include "KORVplane/output/KPOutputAllBaseFile.h"
 
-#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -42,19 +49,18 @@ public:
 protected:
   void openOutput() override;
   void writeValues() override;
-  void closeOutput() override;
   void writeTracks() override;
 
 private:
-  // The shapefile of that stem with the shapes and the "ext_id" column.
+  // The shapefile of that stem with the shapes and the "ext_id" column, open for more columns.
   std::unique_ptr<Korvella::ShapefileWriter> createFiles(const std::string& stem) const;
-  // The tables of stems_ as an earlier run left them, their columns up to the time kept; none
-  // (nothing changed) unless every one holds this output's locations and the same columns.
+  // The set takes its names; failing is an error naming it.
+  static void closeFiles(Korvella::ShapefileWriter& file, const std::string& stem);
+  // Whether the tables of stems_ as an earlier run left them go on: every one holds this
+  // output's locations and, up to the time, the same columns, which are kept.
   bool continueTables(double time);
   // The time a column name tells (6 digits); infinite for a name that tells none.
   static double columnTime(const std::string& name);
-  // Removes the last columns of every table while `drop` takes their time.
-  void dropColumns(const std::function<bool(double)>& drop);
   // A column of the table; failing is an error naming the file.
   static void addColumn(Korvella::ShapefileWriter& file, const std::string& stem, const std::string& name);
   std::string stem() const { return prefix_ + (nodeCentered_ ? "_nds" : "_els"); }
@@ -62,12 +68,10 @@ private:
   struct Corners {
     std::vector<double> x, y, z;
   };
-  std::vector<Corners> shapes_;  // per location, at the bed of the start
-  std::vector<std::unique_ptr<Korvella::ShapefileWriter>> tables_;  // one per plain column, open
-  std::vector<std::string> stems_;                                  // their names
-  std::set<std::string> columnNames_;  // those of the plain values' tables (all alike)
-  std::vector<std::string> timeColumns_;  // their time columns' names, in order
-  int columns_ = 0;                    // the columns they have
+  std::vector<Corners> shapes_;        // per location, at the bed of the start
+  std::vector<std::string> stems_;     // the plain columns' sets
+  std::set<std::string> columnNames_;  // the columns of their tables (all alike)
+  std::vector<std::string> timeColumns_;  // their time columns' names, in order, after "ext_id"
   bool continuing_ = false;            // the columns kept, until the first written after them
 };
 

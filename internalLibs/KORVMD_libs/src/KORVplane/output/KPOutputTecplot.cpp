@@ -1,6 +1,7 @@
 #include "KORVplane/output/KPOutputTecplot.h"
 
 #include "KORVcore/KorvTools.h"
+#include "KORVcore/OutputTextFile.h"
 #include "KORVcore/Settings.h"
 #include "KORVplane/grid/KPGrid.h"
 
@@ -72,7 +73,6 @@ void OutputTecplot::openBinary(File& file, const std::vector<std::string>& label
   const std::string scratch = Korvella::getSettings().workingDirectory.empty() ? "." : Korvella::getSettings().workingDirectory;
   tecio::Sequence sequence;
   korv::claimOutputFile(file.trouble.path());
-  KORVtools::removeLeftTemporaries(file.trouble.path());  // of runs killed while tecend wrote it
   bool opened = false;
   if (continued && continuedFrom_) {
     const double restart = *continuedFrom_;
@@ -172,7 +172,7 @@ void OutputTecplot::writeTextZone(std::ostream& out, const std::vector<const std
   }
 }
 
-bool OutputTecplot::writeBinaryZone(File& file, const std::vector<const std::vector<double>*>& columns, bool first,
+void OutputTecplot::writeBinaryZone(File& file, const std::vector<const std::vector<double>*>& columns, bool first,
                                     const std::string& title) const {
   const tecio::Int quadrilaterals = tecio::Quadrilaterals, zero = 0, one = 1;
   const tecio::Int nodes = static_cast<tecio::Int>(grid_->getNumNodes());
@@ -184,27 +184,25 @@ bool OutputTecplot::writeBinaryZone(File& file, const std::vector<const std::vec
   shared[0] = shared[1] = 1;
   const tecio::Int connectivityFrom = first ? 0 : 1;
   const double time = dataTime_;
-  const auto ok = [&](tecio::Int result) {
-    file.trouble.check(result == 0, "could not be written");
-    return result == 0;
+  const auto require = [&](tecio::Int result) {
+    if (result != 0) Korvella::failUnwritten(file.trouble.path());
   };
-  if (!ok(tecio::tecfil(&file.number)) ||
-      !ok(tecio::teczne111(title.c_str(), &quadrilaterals, &nodes, &elements, &zero, &zero, &zero, &zero, &time, &zero,
+  require(tecio::tecfil(&file.number));
+  require(tecio::teczne111(title.c_str(), &quadrilaterals, &nodes, &elements, &zero, &zero, &zero, &zero, &time, &zero,
                            &zero, &one, &zero, &zero, &zero, &zero, &zero, nullptr, location.data(),
-                           first ? nullptr : shared.data(), &connectivityFrom)))
-    return false;
+                           first ? nullptr : shared.data(), &connectivityFrom));
   std::vector<double> coordinate(grid_->getNumNodes());
   if (first)
     for (const bool x : {true, false}) {
       for (std::size_t i = 0; i < coordinate.size(); ++i) coordinate[i] = x ? grid_->getNode(i).x : grid_->getNode(i).y;
-      if (!ok(tecio::tecdat111(&nodes, coordinate.data(), &one))) return false;
+      require(tecio::tecdat111(&nodes, coordinate.data(), &one));
     }
-  if (!ok(tecio::tecdat111(&nodes, nodeElevations().data(), &one))) return false;
+  require(tecio::tecdat111(&nodes, nodeElevations().data(), &one));
   for (const std::vector<double>* column : columns) {
     const tecio::Int count = static_cast<tecio::Int>(column->size());
-    if (!ok(tecio::tecdat111(&count, column->data(), &one))) return false;
+    require(tecio::tecdat111(&count, column->data(), &one));
   }
-  return !first || ok(tecio::tecnod111(connectivity().data()));
+  if (first) require(tecio::tecnod111(connectivity().data()));
 }
 
 void OutputTecplot::writeValues() {
@@ -222,8 +220,7 @@ void OutputTecplot::writeValues() {
     if (!file->text.is_open()) continue;
     writeZoneLine(file->text, 3 + columns.size(), !first);
     writeTextZone(file->text, columns, first);
-    file->text.flush();
-    file->trouble.check(file->text.good(), "could not be written");
+    Korvella::requireWritten(file->text, file->trouble.path());
   }
 }
 
@@ -266,15 +263,16 @@ void OutputTecplot::writeTracks() {
     writeZoneLine(file.text, 3 + columns.size(), false);
     writeTextZone(file.text, pointers, true);
     file.text.close();
-    file.trouble.check(!file.text.fail(), "could not be written");
+    if (file.text.fail()) Korvella::failUnwritten(file.trouble.path());
     return;
   }
   tecio::Sequence sequence;
   openBinary(file, labels);
   if (file.number < 0) return;
   const std::string title = KORVtools::toString(dataTime_);
-  if (writeBinaryZone(file, pointers, true, title)) writeBinaryZone(file, pointers, false, title);
-  file.trouble.check(tecio::tecfil(&file.number) == 0 && tecio::tecend111() == 0, "could not be written");
+  writeBinaryZone(file, pointers, true, title);
+  writeBinaryZone(file, pointers, false, title);
+  if (tecio::tecfil(&file.number) != 0 || tecio::tecend111() != 0) Korvella::failUnwritten(file.trouble.path());
 }
 
 }  // namespace KorvPlane

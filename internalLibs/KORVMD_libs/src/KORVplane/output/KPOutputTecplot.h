@@ -14,10 +14,12 @@
 //        VARLOCATION=([4-6] = CELLCENTERED), VARSHARELIST = ([1, 2]=1), CONNECTIVITYSHAREZONE = 1
 //
 // (the zone line is one line; the first zone has no share list). Numbers have 8 significant
-// digits, 50 a line. A file that cannot be opened or written, or a TecIO call that fails, is a
-// warning naming the file, given once; the run goes on. Binary files are written through
+// digits, 50 a line. A file that cannot be opened is a warning naming the file, given once, and
+// the run goes on without it; a zone the file does not take (a full disk, the file-size limit)
+// is an error naming it, which ends the run. Binary files are written through
 // korv_tecio with the working directory as scratch directory, every sequence of calls under
-// tecio::Sequence. A continued run goes on with the files of its names: their zones up to the
+// tecio::Sequence; each zone is in the file once written, as a text file's (a kill keeps the
+// zones before). A continued run goes on with the files of its names: their zones up to the
 // restart's time stay (Korvella::ContinuedFile, tecio::teciniContinued), and its zones share
 // from the first of them.
 #pragma once
@@ -71,7 +73,8 @@ private:
   // The X and Y (first zone only) and Z columns, then `columns`, then the connectivity (first
   // zone only).
   void writeTextZone(std::ostream& out, const std::vector<const std::vector<double>*>& columns, bool first) const;
-  bool writeBinaryZone(File& file, const std::vector<const std::vector<double>*>& columns, bool first,
+  // Fails naming the file when a call fails.
+  void writeBinaryZone(File& file, const std::vector<const std::vector<double>*>& columns, bool first,
                        const std::string& title) const;
   std::vector<std::int32_t> connectivity() const;
   std::string stem() const { return prefix_ + (nodeCentered_ ? "_nds" : "_els"); }

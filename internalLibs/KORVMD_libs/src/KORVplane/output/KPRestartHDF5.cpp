@@ -107,7 +107,7 @@ void RestartHDF5::createFile(const OutputTime& time) {
   korv::claimOutputFile(prefix_);
   KORVtools::removeLeftTemporaries(prefix_);
   h5io::File file = h5io::openFile(prefix_, h5io::Truncate);
-  Korvella::recordWrittenFile(prefix_, h5io::temporaryPath(prefix_));
+  Korvella::recordWrittenFile(prefix_, KORVtools::temporaryName(prefix_));
   file_ = file;
   // (Opened after the new file: the library creates no file of the name of one it holds open.)
   const std::optional<h5io::File> earlier = time.continuedFrom ? earlierFile(*time.continuedFrom) : std::nullopt;

@@ -77,16 +77,7 @@ PlaneRegion box(const std::string& initial) {
 
 const char* const damBreak = "type = index_table\nindex = ( 1 2 )\nh = ( 1 0.5 )\nu = ( 0 0 )\nv = ( 0 0 )\n";
 
-// KRv4_desktop -b on the command file, with its own XDG folders.
-korv::testing::ProcessResult runDesktop(const ProgramRun& run, const std::string& commandFile) {
-  run.write("model.krc", commandFile);
-  korv::testing::ProcessOptions options;
-  options.workingFolder = run.folder();
-  options.extraEnvironment = {"XDG_CONFIG_HOME=" + run.folder() + "/config", "XDG_CACHE_HOME=" + run.folder() + "/cache",
-                              "OMP_WAIT_POLICY=passive"};
-  return korv::testing::runProcess(std::string(KORV_BIN_DIR) + "/KRv4_desktop", {"-b", "-f", "model.krc"},
-                                   run.folder(), options);
-}
+using planetest::runDesktop;
 
 korv::testing::ProcessResult runDesktop(const ProgramRun& run, const PlaneRegion& region, int threads = 2) {
   return runDesktop(run, planetest::commandFile({region}, threads));

@@ -239,6 +239,19 @@ std::vector<ProgramRun::Cell> ProgramRun::cellGeometry(const std::string& region
   return cells;
 }
 
+korv::testing::ProcessResult runDesktop(const ProgramRun& run, const std::string& commandFile,
+                                        const std::vector<std::string>& launcher) {
+  run.write("model.krc", commandFile);
+  korv::testing::ProcessOptions options;
+  options.workingFolder = run.folder();
+  options.extraEnvironment = {"XDG_CONFIG_HOME=" + run.folder() + "/config", "XDG_CACHE_HOME=" + run.folder() + "/cache",
+                              "OMP_WAIT_POLICY=passive"};
+  std::vector<std::string> command = launcher;
+  command.insert(command.end(), {std::string(KORV_BIN_DIR) + "/KRv4_desktop", "-b", "-f", "model.krc"});
+  return korv::testing::runProcess(command.front(), std::vector<std::string>(command.begin() + 1, command.end()),
+                                   run.folder(), options);
+}
+
 std::string pvbatchPath() {
   for (const char* candidate : {"/usr/bin/pvbatch", "/usr/bin/pvbatch3.11"})
     if (std::filesystem::exists(candidate)) return candidate;

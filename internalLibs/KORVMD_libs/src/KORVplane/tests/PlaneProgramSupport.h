@@ -86,6 +86,12 @@ private:
   std::string folder_;
 };
 
+// KRv4_desktop -b on the command file (written as model.krc) in the run's folder, with XDG folders
+// of its own; started by `launcher` (a program and its first arguments: prlimit --fsize=...)
+// when one is given.
+korv::testing::ProcessResult runDesktop(const ProgramRun& run, const std::string& commandFile,
+                                        const std::vector<std::string>& launcher = {});
+
 // ParaView's pvbatch; empty when it is not installed.
 std::string pvbatchPath();
 // What a ParaView reader ("legacy" VTK, "tecplot", "cgns") reads of the file: its points and cells

@@ -1,0 +1,12 @@
+// A file-size limit (ulimit -f, prlimit --fsize) ends a program as a full disk does: by default
+// the system kills a process whose write goes past the limit (SIGXFSZ), without a word and with
+// its temporaries left behind. Every program that writes outputs ignores the signal from its
+// start, so that such a write fails (EFBIG) like one on a full disk, and the writer's failure
+// names the file and ends the run with exit 1 through the program's frame.
+#pragma once
+
+namespace korv {
+
+void letWritesFailAtTheFileSizeLimit();
+
+}  // namespace korv

@@ -1,0 +1,44 @@
+// Temporaries: the files a writer fills beside an output before they take its name (a restart,
+// a results file, a Tecplot or shapefile set replaced whole) and the scratch files of the binary
+// Tecplot writer. Each is named by the process that writes it, so that runs in one folder never
+// take each other's:
+//
+//   <file>.<pid>.tmp             the temporary of <file> (and "<file>.previous.<pid>.tmp", the
+//                                third name of an exchange of two files, KORVtools::exchangeFiles)
+//   tecio_scratch_<pid>_<n>.tmp  the values of the n-th binary Tecplot file the process opened
+//
+// The one rule for what a run may remove: a temporary whose process no longer runs is a dead
+// run's, left by a kill, a crash or a full disk; a live process's (this one's, or a second run's
+// in the same folder) is never touched. The writers clear those of their files, and the Tecplot
+// scratch of their folders, when they claim them (OutputClaims.h); the Tecplot writer clears its
+// scratch folder when it opens a file, and h5io a file's when it creates one.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace korv {
+
+// The temporary file of this process for path.
+std::string temporaryPath(const std::string& path);
+// The scratch file of this process for its n-th binary Tecplot file, in the folder.
+std::string tecplotScratchPath(const std::string& folder, int n);
+
+// Brings what the file at path holds to the disk (a temporary, before it takes its name); false
+// when it cannot be opened or the disk does not take it (errno says why).
+bool syncToDisk(const std::string& path);
+
+// Whether name (a file name) is a temporary of the file named base, of a process that no longer
+// runs: base + "." + pid + ".tmp", or base + ".previous." + pid + ".tmp".
+bool isLeftTemporaryOf(const std::string& name, const std::string& base);
+// Whether name is a Tecplot scratch file of a process that no longer runs.
+bool isLeftTecplotScratch(const std::string& name);
+
+// Removes the entries of path's folder whose file names `left` picks.
+void removeBeside(const std::string& path, const std::function<bool(const std::string& name)>& left);
+// Removes the temporaries of path that dead runs left beside it.
+void removeLeftTemporaries(const std::string& path);
+// Removes the Tecplot scratch files that dead runs left in the folder.
+void removeLeftTecplotScratch(const std::string& folder);
+
+}  // namespace korv

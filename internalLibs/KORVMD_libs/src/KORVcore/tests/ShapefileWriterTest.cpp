@@ -1,0 +1,94 @@
+// A shapefile set replaces the earlier one whole: a writer's files take their names only at
+// close, a writer gone without close leaves the earlier set; a table grows by one column that
+// replaces it whole, and one the disk cannot take (a file-size limit) leaves it as it was; no
+// temporary is left either way.
+#include "KORVcore/ShapefileWriter.h"
+
+#include "ProcessRun.h"
+#include "TestFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+
+namespace Korvella {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A set of `points` points with the integer column "ext_id" (10, 20, ...).
+void writePoints(ShapefileWriter& writer, int points) {
+  ASSERT_TRUE(writer.hasShapes() && writer.hasTable());
+  ASSERT_TRUE(writer.addField("ext_id", ShapefileWriter::Field::integer, 8, 0));
+  for (int p = 0; p < points; ++p) {
+    ASSERT_TRUE(writer.appendShape({1.0 * p}, {2.0}, {3.0}));
+    ASSERT_TRUE(writer.writeInteger(p, 0, 10 * (p + 1)));
+  }
+}
+
+void expectNoTemporary(const std::string& folder) {
+  for (const auto& entry : fs::directory_iterator(folder))
+    EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+}
+
+TEST(ShapefileWriter, ASetTakesItsNamesWholeAtCloseAndOnlyThen) {
+  const std::string folder = korv::testing::testFolder();
+  const std::string stem = folder + "/nodes";
+  {
+    ShapefileWriter first(stem, ShapefileWriter::Shape::pointZ);
+    writePoints(first, 3);
+    EXPECT_FALSE(ShapefileWriter::readTable(stem)) << "nothing under the names before close";
+    ASSERT_TRUE(first.close());
+  }
+  const std::optional<ShapefileWriter::Table> three = ShapefileWriter::readTable(stem);
+  ASSERT_TRUE(three);
+  EXPECT_EQ(three->shapes, 3);
+  EXPECT_EQ(three->records, 3);
+  EXPECT_EQ(three->fields, (std::vector<std::string>{"ext_id"}));
+  EXPECT_EQ(three->firstField, (std::vector<int>{10, 20, 30}));
+  {
+    // Given up on its way (a failure before close): the set of three stays.
+    ShapefileWriter abandoned(stem, ShapefileWriter::Shape::pointZ);
+    writePoints(abandoned, 5);
+  }
+  EXPECT_EQ(ShapefileWriter::readTable(stem)->shapes, 3);
+  expectNoTemporary(folder);
+  ShapefileWriter second(stem, ShapefileWriter::Shape::pointZ);
+  writePoints(second, 5);
+  ASSERT_TRUE(second.close());
+  EXPECT_EQ(ShapefileWriter::readTable(stem)->records, 5);
+  expectNoTemporary(folder);
+}
+
+TEST(ShapefileWriter, AColumnReplacesTheTableWholeOrNotAtAll) {
+  const std::string folder = korv::testing::testFolder();
+  const std::string stem = folder + "/nodes";
+  ShapefileWriter writer(stem, ShapefileWriter::Shape::pointZ);
+  writePoints(writer, 3);
+  ASSERT_TRUE(writer.close());
+  ASSERT_TRUE(ShapefileWriter::extendTable(stem, 1, "0", 16, 8, {0.5, 1.5, 2.5}));
+  ASSERT_TRUE(ShapefileWriter::extendTable(stem, 2, "60", 16, 8, {3.5, 4.5, 5.5}));
+  // Kept: the first two fields; the column of 60 s goes for the one of 30 s.
+  ASSERT_TRUE(ShapefileWriter::extendTable(stem, 2, "30", 16, 8, {6.5, 7.5, 8.5}));
+  const std::optional<ShapefileWriter::Table> table = ShapefileWriter::readTable(stem);
+  ASSERT_TRUE(table);
+  EXPECT_EQ(table->fields, (std::vector<std::string>{"ext_id", "0", "30"}));
+  EXPECT_EQ(table->firstField, (std::vector<int>{10, 20, 30}));
+  EXPECT_EQ(table->shapes, 3);
+
+  const std::string before = korv::testing::readTextFile(stem + ".dbf");
+  {
+    const korv::testing::FileSizeLimit limit(before.size());
+    errno = 0;
+    EXPECT_FALSE(ShapefileWriter::extendTable(stem, 3, "90", 16, 8, {9.5, 10.5, 11.5}));
+    EXPECT_EQ(errno, EFBIG);
+  }
+  EXPECT_TRUE(korv::testing::readTextFile(stem + ".dbf") == before) << "the table before stays";
+  EXPECT_FALSE(ShapefileWriter::extendTable(folder + "/missing", 1, "0", 16, 8, {1.0}));
+  EXPECT_FALSE(ShapefileWriter::extendTable(stem, 3, "90", 16, 8, {1.0})) << "a value short";
+  expectNoTemporary(folder);
+}
+
+}  // namespace
+}  // namespace Korvella
