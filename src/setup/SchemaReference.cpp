@@ -294,6 +294,20 @@ void writeResultsLayout(std::ostream& out) {
         << "</td></tr>\n";
   }
   out << "</table>\n";
+
+  std::set<model::DataID> formers;
+  for (const auto* table : {&fixed, &optional})
+    for (const auto& [output, columns] : *table)
+      for (const model::DataColumn& column : columns)
+        if (state.count(column.dataId) == 0) formers.insert(column.dataId);
+  out << "<h3 id=\"results-output-arrays\">Arrays of the outputs</h3>\n<p>The arrays the outputs are formed from "
+         "beside the state arrays, written under <code>/RESULTS</code> with the outputs that name them, and their "
+         "columns.</p>\n<table>\n<tr><th>dataset</th><th>columns</th><th>content</th></tr>\n";
+  for (const model::DataID data : formers)
+    out << "<tr><td><code>/RESULTS/" << dataPath(data) << "/&lt;index&gt;</code></td><td>"
+        << model::DataProps().at(data).size << "</td><td>" << escaped(model::DataDescription().at(data))
+        << "</td></tr>\n";
+  out << "</table>\n";
 }
 
 }  // namespace
