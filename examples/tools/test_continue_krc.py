@@ -75,6 +75,7 @@ class NonUtf8Bytes(unittest.TestCase):
                               done.stderr)
 
 
+# A plane with bed load and plants beside the river of COMMAND.
 OWN_OUTPUT = """DOMAIN {
    KORVPLANE_2D {
       region_name = reach
@@ -100,24 +101,7 @@ OWN_OUTPUT = """DOMAIN {
          }
       }
    }
-   KORVCHAIN_1D {
-      region_name = river
-      GEOMETRY {
-         file = river.krg
-      }
-      HYDRAULICS {
-         INITIAL {
-            type = dry
-         }
-      }
-      MORPHOLOGY {
-         INITIAL {
-            type = soil
-         }
-      }
-   }
-}
-"""
+""" + COMMAND[len("DOMAIN {\n"):]
 
 
 class ItsOwnOutput(unittest.TestCase):
