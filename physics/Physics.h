@@ -21,6 +21,7 @@
 //   Friction.h     conveyance factors of the friction laws, grain roughness, bed-form factor
 //   BedloadDirection.h  the turning of the bed load in a bend and the secondary flow's factor
 //   Weir.h         the Poleni weir, its automatic coefficient and submergence factor
+//   Gate.h         the sluice gate (Torricelli), its coefficient in free and in drowned outflow
 //   Vegetation.h   logistic growth of a biomass, carrying capacity over the groundwater (Marani)
 //   TwoStateProfile.h  the front of the two-state advection profile and what crosses an edge
 //   Riemann.h      the outer wave speeds of the shallow-water problem at an edge, the HLL flux
@@ -32,6 +33,7 @@
 #include "physics/Bedload.h"
 #include "physics/BedloadDirection.h"
 #include "physics/Friction.h"
+#include "physics/Gate.h"
 #include "physics/Hiding.h"
 #include "physics/Numerics.h"
 #include "physics/Riemann.h"

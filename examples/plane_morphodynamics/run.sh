@@ -2,7 +2,8 @@
 # Runs the KRC example "plane_morphodynamics": a sand and gravel reach of a 2D plane in a flood,
 # with bed load of three grain classes, failing banks and plants on its floodplains; then the
 # same model continued from the first run's results file at 0, 20, 35, 40 and 55 minutes, in the
-# folders "continued_<time>".
+# folders "continued_<time>", and the one continued at 20 minutes continued again from its own
+# results file at 40 minutes ("continued_1200_2400").
 # The reach's mesh is generated, the KRC command file converted to JSON, then setup ->
 # simulation -> results run through the front programs; examples/tools/continue_krc.py writes
 # the continued command file.
@@ -30,3 +31,13 @@ for time in 0 1200 2100 2400 3300; do
   python3 "$tools/continue_krc.py" plane_morphodynamics.krc . "$time" "continued_$time/plane_morphodynamics.krc"
   (cd "continued_$time" && work="$work/continued_$time" && krc_example_chain plane_morphodynamics.krc simulation.json results.json)
 done
+
+# A continued run continued once more: the command file continue_krc.py wrote for 1200 s,
+# continued from its own run's reach_restart.h5 at 2400 s.
+echo
+echo "== continued_1200's model continued at 2400 s from its reach_restart.h5, in $work/continued_1200_2400"
+mkdir -p continued_1200_2400
+cp reach.2dm inflow.txt feed.txt suspension.txt simulation.json results.json continued_1200_2400/
+python3 "$tools/continue_krc.py" continued_1200/plane_morphodynamics.krc continued_1200 2400 \
+  continued_1200_2400/plane_morphodynamics.krc
+(cd continued_1200_2400 && work="$work/continued_1200_2400" && krc_example_chain plane_morphodynamics.krc simulation.json results.json)

@@ -8,7 +8,8 @@
 - Volume files ("<region>_WaterVolume.dat", "_SedimentVolume.dat", "_SuspensionVolume.dat"):
   a "//" header line, then the time and the volumes.
 - The controller's file ("controller_<name>.txt"): a "#" header, then the time, the deviation
-  of each monitored variable and the value of each manipulated variable; "CLOSING" at the end.
+  of each monitored variable and the value of each manipulated variable; the comment
+  "# CLOSING" at the end (a bare "CLOSING" in the files of earlier versions).
 - The result file ("<region>_out.dat"): blocks of the start state and of every output time,
   each with a header line starting "cross_section" and one row per cross section.
 - The mixtures file ("<region>Sed.txt"): per output time ("Time [s]:") and cross section

@@ -15,7 +15,8 @@ run.
   cell and node quantity of the uninterrupted run (depths, velocities, bed, active layer and
   soil, suspended volumes, biomass, water table) within --continued-bound, and its balance file
   holds the uninterrupted run's rows from its first row on, character for character (the
-  initial volumes and the totals go on from the restart).
+  initial volumes and the totals go on from the restart); every balance file ends each of its
+  lines with CR LF.
 - The banks fail (a node lowers by more than 5 cm where the mesh's bank meets the floodplain) and
   the plants grow (the largest biomass at the end above the initial one).
 
@@ -46,12 +47,17 @@ def balance_rows(path):
 
 
 def balance_lines(path):
-    """The rows of a balance file by their time, as written."""
+    """The rows of a balance file by their time, as written; every line of the file ends with CR
+    LF, as the engine's text outputs do, also in a continued run's file."""
     try:
-        with open(path) as stream:
-            rows = [line.rstrip("\r\n") for line in stream if line.strip() and not line.startswith("#")]
+        with open(path, "rb") as stream:
+            data = stream.read()
     except OSError as error:
         kr.fail("cannot read the balance file '%s': %s" % (path, error))
+    lines = data.decode("utf-8").split("\n")
+    if lines[-1] or any(not line.endswith("\r") for line in lines[:-1]):
+        kr.fail("the balance file '%s' ends its lines in more than one way (CR LF and LF)" % path)
+    rows = [line[:-1] for line in lines[:-1] if line.strip() and not line.startswith("#")]
     return {float(line.split()[0]): line for line in rows}
 
 

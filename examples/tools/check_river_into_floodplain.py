@@ -36,7 +36,7 @@ def main():
 
     river = co.volumes(os.path.join(folder, args.river + "_WaterVolume.dat"))  # change since the start
     plane = po.balance(os.path.join(folder, args.plane + "_balance.dat"))
-    names, boundaries = po.boundary_history(os.path.join(folder, args.plane + "_bnd_combined_th.dat"))
+    names, boundaries = po.combined_history(os.path.join(folder, args.plane + "_bnd_combined_th.dat"))
     outlet = [k for k, name in enumerate(names) if name.startswith(args.outlet)]
     if not outlet:
         co.fail("the boundary history names no '%s' among %s" % (args.outlet, names))

@@ -4,7 +4,8 @@
 Every INITIAL block of the 2D planes' HYDRAULICS, MORPHOLOGY, SUSPENDED_LOAD and VEGETATION
 blocks becomes "type = continue" from the plane's results and restart file
 ("<folder>/<region>_restart.h5") at the given time; a VEGETATION INITIAL keeps its material
-indices as indexGrow. The MORPHOLOGY INITIAL of a plane without BEDLOAD and without a
+indices as indexGrow (its index, or the indexGrow of a block that continues already: a command
+file the script wrote continues again). The MORPHOLOGY INITIAL of a plane without BEDLOAD and without a
 SUSPENDED_LOAD that exchanges with the bed (a pollutant's does not) stays as it is: its bed does
 not move, and its restart file holds none. The HYDRAULICS INITIAL
 block of every river chain becomes "type = continue" from its restart file of that time
@@ -171,10 +172,13 @@ def continued_block(lines, region, parent, name, folder, time, written):
     body = [indent + "type = continue\n", indent + "file = %s\n" % written("%s/%s_restart.h5" % (folder, name)),
             indent + "restart_solution_time = %s\n" % time]
     if parent == "VEGETATION":
-        index = [re.match(r"\s*index\s*=\s*(\(.*\))", line) for line in lines]
-        index = [m.group(1) for m in index if m]
+        # The material indices where plants grow: the index of a new run's block, the indexGrow
+        # of a continued one's (a command file this script wrote continues again).
+        found = [re.match(r"\s*(index|indexGrow)\s*=\s*(\(.*\))", line) for line in lines]
+        found = {m.group(1): m.group(2) for m in reversed(found) if m}
+        index = [found[tag] for tag in ("index", "indexGrow") if tag in found]
         if not index:
-            fail("the VEGETATION INITIAL block lists no 'index' to keep as 'indexGrow'")
+            fail("the VEGETATION INITIAL block lists no 'index' (nor 'indexGrow') to keep as 'indexGrow'")
         body.append(indent + "indexGrow = %s\n" % index[0])
     return body
 

@@ -17,8 +17,17 @@ width at x = length, both walking in +y, so that with "upstream_direction": "lef
 side is -x. A node string of the setup program holds at most 200 edges, so boundaries need
 ny <= 200.
 
-Nodes are numbered cross section by cross section along x, so that neighbouring cells lie
-close together in memory whatever the size.
+A cut (--cut X) for a weir or gate line across the valley: the mesh is cut along the node
+column nearest to x = X (at least one column of cells on either side), whose nodes are doubled,
+so that the cells upstream and the cells downstream of the line share no side. The two rims of
+the cut are the node strings "<name>_up" (the upstream cells' nodes) and "<name>_down" (their
+copies), both across the whole width in +y with the same nodes in the same order, as a plane's
+INNER_BOUNDARY takes them (string_name1 = <name>_up, string_name2 = <name>_down); the name is
+--cut-name (cut).
+
+Nodes are numbered cross section by cross section along x (the copies of a cut's nodes right
+after their originals), so that neighbouring cells lie close together in memory whatever the
+size.
 
 Examples:
   make_mesh.py --nx 400 --ny 4 --length 100 --width 1 channel.2dm
@@ -26,6 +35,7 @@ Examples:
   make_mesh.py --cells 1000000 --length 2000 --width 100 big.2dm
   make_mesh.py --nx 120 --ny 30 --length 3000 --width 150 --slope 0.001 \\
       --floodplain-width 50 --floodplain-height 1.5 --strings reach.2dm
+  make_mesh.py --nx 40 --ny 5 --length 200 --width 10 --cut 100 --cut-name weir --strings weir.2dm
 """
 
 import argparse
@@ -72,6 +82,10 @@ def parse_arguments(argv):
                         help="cells beyond this x get materials 3 and 4 instead of 1 and 2")
     parser.add_argument("--strings", action="store_true",
                         help="write the node strings 'upstream' and 'downstream'")
+    parser.add_argument("--cut", type=float,
+                        help="cut the mesh across the valley at the node column nearest to this x [m], "
+                             "its rims the node strings '<cut name>_up' and '<cut name>_down'")
+    parser.add_argument("--cut-name", default="cut", help="the name of the cut's node strings (cut)")
     arguments = parser.parse_args(argv)
 
     if arguments.cells is not None:
@@ -87,6 +101,17 @@ def parse_arguments(argv):
     if 2.0 * arguments.floodplain_width >= arguments.width:
         parser.error("the two floodplain strips (2 x %g m) leave no channel in a width of %g m"
                      % (arguments.floodplain_width, arguments.width))
+    arguments.cut_column = None
+    if arguments.cut is not None:
+        column = round(arguments.cut / (arguments.length / arguments.nx))
+        if not 1 <= column <= arguments.nx - 1:
+            parser.error("--cut %g lies outside the reach's inner node columns (x = %g to %g m every %g m): the cut "
+                         "needs cells on both sides" % (arguments.cut, arguments.length / arguments.nx,
+                                                       arguments.length - arguments.length / arguments.nx,
+                                                       arguments.length / arguments.nx))
+        if not arguments.cut_name.strip() or len(arguments.cut_name.split()) != 1:
+            parser.error("--cut-name must be one word, got '%s'" % arguments.cut_name)
+        arguments.cut_column = column
     return arguments
 
 
@@ -115,26 +140,32 @@ def write_mesh(arguments, out):
     nx, ny = arguments.nx, arguments.ny
     dx = arguments.length / nx
     ys, heights = cross_section(arguments)
+    cut = arguments.cut_column
 
-    def node(i, j):  # 1-based node number, cross section by cross section
-        return i * (ny + 1) + j + 1
-
-    def centroid_x(triangle):
-        return sum((n - 1) // (ny + 1) for n in triangle) * dx / 3.0
+    def node(i, j, copy=False):
+        """1-based number of the node of column i and row j, cross section by cross section; the
+        copy of a cut's node follows its column."""
+        shift = 1 if cut is not None and (i > cut or (i == cut and copy)) else 0
+        return (i + shift) * (ny + 1) + j + 1
 
     out.write("MESH2D\n")
     out.write("NUM_MATERIALS_PER_ELEM 2\n")
-    z = {}
-    for i in range(nx + 1):
-        x = i * dx
-        bed = arguments.z0 - arguments.slope * x
+    columns = [(i, False) for i in range(nx + 1)] + ([(cut, True)] if cut is not None else [])
+    x, z = {}, {}
+    for i, copy in columns:
+        bed = arguments.z0 - arguments.slope * i * dx
         for j in range(ny + 1):
-            z[node(i, j)] = bed + heights[j]
+            x[node(i, j, copy)] = i * dx
+            z[node(i, j, copy)] = bed + heights[j]
+
+    def centroid_x(triangle):
+        return sum(x[n] for n in triangle) / 3.0
 
     element = 0
     for i in range(nx):
+        copy = cut is not None and i == cut  # the cells downstream of a cut take the copies of its nodes
         for j in range(ny):
-            a, b, c, d = node(i, j), node(i + 1, j), node(i + 1, j + 1), node(i, j + 1)
+            a, b, c, d = node(i, j, copy), node(i + 1, j), node(i + 1, j + 1), node(i, j + 1, copy)
             raised = heights[j] > 0.0 or heights[j + 1] > 0.0
             if (i + j) % 2 == 0:
                 triangles = ((a, b, c), (a, c, d))
@@ -148,18 +179,20 @@ def write_mesh(arguments, out):
                 elevation = sum(z[n] for n in t) / 3.0
                 out.write("E3T %d %d %d %d %d %.10g\n" % (element, t[0], t[1], t[2], material, elevation))
 
-    for i in range(nx + 1):
-        x = i * dx
-        for j in range(ny + 1):
-            out.write("ND %d %.10g %.10g %.10g\n" % (node(i, j), x, ys[j], z[node(i, j)]))
+    for number in sorted(x):
+        out.write("ND %d %.10g %.10g %.10g\n" % (number, x[number], ys[(number - 1) % (ny + 1)], z[number]))
 
+    strings = []
     if arguments.strings:
         channel = [j for j in range(ny + 1) if heights[j] == 0.0]
-        for name, i, rows in (("upstream", 0, channel), ("downstream", nx, range(ny + 1))):
-            numbers = [node(i, j) for j in rows]
-            numbers[-1] = -numbers[-1]
-            out.write("NS %s %s\n" % (" ".join(str(n) for n in numbers), name))
-    return element, (nx + 1) * (ny + 1)
+        strings += [("upstream", [node(0, j) for j in channel]), ("downstream", [node(nx, j) for j in range(ny + 1)])]
+    if cut is not None:
+        strings += [("%s_%s" % (arguments.cut_name, side), [node(cut, j, copy) for j in range(ny + 1)])
+                    for side, copy in (("up", False), ("down", True))]
+    for name, numbers in strings:
+        numbers[-1] = -numbers[-1]
+        out.write("NS %s %s\n" % (" ".join(str(n) for n in numbers), name))
+    return element, len(x)
 
 
 def main(argv):

@@ -3,9 +3,10 @@
 - The balance file ("<region>_balance.dat", SPECIAL_OUTPUT "balance"): "#" header lines, then
   the time and the balance values (water_vol: the water the plane holds [m3], then
   water_made_by_repair: what the repair of negative depths made since the run began [m3]).
-- The boundary history in one file ("<region>_bnd_combined_th.dat", SPECIAL_OUTPUT
-  "boundary_history" with history_one_file): a "#" header naming the columns, then the time
-  and one value per boundary and quantity, in the order of the header.
+- A history in one file (SPECIAL_OUTPUT with history_one_file: "boundary_history" in
+  "<region>_bnd_combined_th.dat", "stringdef_history" in "<region>_sd_combined_th.dat"): a "#"
+  header naming the columns, then the time and one value per boundary or string and quantity,
+  in the order of the header ("bnd_<string>[Q [m3/s]]", "sd_<string>[wse[m_asl]]").
 - The results file of the run ("results.h5"): "/Domain/<region>" links the plane's results
   and restart file, with its nodes ("NodesAll/Coordnts": x, y, z), its cells ("CellsAll/
   Topology": per cell 4 and three or 5 and four node positions) and per output index the cell
@@ -23,8 +24,8 @@ def balance(path):
     return co._table(path, "#")
 
 
-def boundary_history(path):
-    """(column names, rows) of a boundary history in one file."""
+def combined_history(path):
+    """(column names, rows) of a history in one file."""
     with open(path) as stream:
         header = stream.readline().lstrip("#").split("\t")
     return [name.strip() for name in header if name.strip()], co._table(path, "#")

@@ -75,6 +75,70 @@ class NonUtf8Bytes(unittest.TestCase):
                               done.stderr)
 
 
+# A plane with bed load and plants beside the river of COMMAND.
+OWN_OUTPUT = """DOMAIN {
+   KORVPLANE_2D {
+      region_name = reach
+      HYDRAULICS {
+         INITIAL {
+            type = index_table
+            index = ( 1 2 )
+            h = ( 0.8 0 )
+         }
+      }
+      MORPHOLOGY {
+         BEDLOAD {
+         }
+         INITIAL {
+            type = initial_mesh
+         }
+      }
+      VEGETATION {
+         INITIAL {
+            type = index_table
+            index = ( 2 )
+            B = ( 0.05 )
+         }
+      }
+   }
+""" + COMMAND[len("DOMAIN {\n"):]
+
+
+class ItsOwnOutput(unittest.TestCase):
+    """A command file the script wrote continues again: continued at 120 s from the folder of a
+    run that itself continued at 60 s, it reads as the first command file continued at 120 s."""
+
+    def test_a_continued_command_file_continues_again(self):
+        with tempfile.TemporaryDirectory() as root:
+            folders = {name: os.path.join(root, name) for name in ("first", "second", "third")}
+            for name, folder in folders.items():
+                os.mkdir(folder)
+            for name, time in (("first", 60), ("second", 120)):
+                bed = {"river_sedrestart.dat": "CS000 a 1 1 0 0.9 0.1 1\nend\ntime %d\n" % time,
+                       "river_topo_restart.krg": "// topology at %d s\nKORVCHAIN_GEOMETRY {\n}\n" % time}
+                for file, text in bed.items():
+                    with open(os.path.join(folders[name], file), "w") as stream:
+                        stream.write(text)
+            source = os.path.join(folders["first"], "model.krc")
+            with open(source, "w") as stream:
+                stream.write(OWN_OUTPUT)
+            runs = [(source, "first", "60", os.path.join(folders["second"], "model.krc")),
+                    (os.path.join(folders["second"], "model.krc"), "second", "120", os.path.join(folders["third"], "again.krc")),
+                    (source, "second", "120", os.path.join(folders["third"], "direct.krc"))]
+            for command, folder, time, target in runs:
+                done = subprocess.run([sys.executable, CONTINUE, command, folders[folder], time, target],
+                                      capture_output=True, text=True)
+                self.assertEqual(done.returncode, 0, done.stderr)
+            texts = []
+            for name in ("again.krc", "direct.krc"):
+                with open(os.path.join(folders["third"], name), encoding="utf-8") as stream:
+                    texts.append(stream.read())
+            self.assertEqual(texts[0], texts[1])
+            self.assertIn("indexGrow = ( 2 )", texts[0])
+            self.assertEqual(texts[0].count("type = continue"), 5, texts[0])
+            self.assertIn("file = %s\n" % os.path.join(folders["second"], "river_topo_restart.krg"), texts[0])
+
+
 PLANE = """DOMAIN {
    KORVPLANE_2D {
       region_name = reach

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Tests of make_mesh.py: the meshes it writes are valid .2dm triangle meshes of the reach
 asked for (counter-clockwise triangles covering length x width exactly, materials, bed
-levels, node strings across the ends) and bad arguments end with a message, not a trace."""
+levels, node strings across the ends, a cut whose rims face each other) and bad arguments end
+with a message, not a trace."""
 
 import os
 import subprocess
@@ -102,6 +103,35 @@ class MakeMesh(unittest.TestCase):
         dx, dy = (float(done.stdout.split(name + " = ")[1].split()[0]) for name in ("dx", "dy"))
         self.assertLess(abs(dx / dy - 1.0), 0.05)
 
+    def test_a_cut_doubles_the_nodes_of_its_line_into_two_strings_that_face_each_other(self):
+        done, path = make(self.folder, "--nx", "10", "--ny", "4", "--length", "100", "--width", "20",
+                          "--floodplain-width", "5", "--slope", "0.01", "--cut", "42", "--cut-name", "weir",
+                          "--strings")
+        self.assertEqual(done.returncode, 0, done.stderr)
+        nodes, elements, strings = read(path)
+        self.assertEqual(len(nodes), 12 * 5)
+        self.assertEqual(sorted(nodes), list(range(1, 61)))
+        up, down = ([abs(n) for n in strings[name]] for name in ("weir_up", "weir_down"))
+        # The line lies on the node column nearest to 42 m, across the whole width in +y; each
+        # node of the upstream rim has its copy, at its place, on the downstream rim.
+        self.assertEqual([nodes[n] for n in up], [nodes[n] for n in down])
+        self.assertEqual([nodes[n][:2] for n in up], [(40.0, 5.0 * k) for k in range(5)])
+        self.assertFalse(set(up) & set(down))
+        self.assertLess(strings["weir_up"][-1], 0)
+        self.assertLess(strings["weir_down"][-1], 0)
+        # The cells on either side share no side: the upstream ones take the rim's nodes, the
+        # downstream ones their copies.
+        sides = {}
+        for _, triangle, _, _ in elements:
+            beyond = sum(nodes[n][0] for n in triangle) / 3 > 40
+            self.assertFalse(set(triangle) & set(up if beyond else down))
+            for k in range(3):
+                sides.setdefault(frozenset((triangle[k], triangle[(k + 1) % 3])), set()).add(beyond)
+        self.assertTrue(all(len(owners) == 1 for owners in sides.values()))
+        self.assertTrue(all(area(nodes, e[1]) > 0 for e in elements))
+        self.assertAlmostEqual(sum(area(nodes, e[1]) for e in elements), 2000.0, places=9)
+        self.assertEqual(len({abs(n) for n in strings["downstream"]} & set(down)), 0)
+
     def test_bad_arguments_end_with_a_message(self):
         cases = [
             (["--nx", "0", "--ny", "2"], "must be a positive integer"),
@@ -110,6 +140,9 @@ class MakeMesh(unittest.TestCase):
             (["--nx", "2", "--ny", "2", "--width", "10", "--floodplain-width", "5"], "leave no channel"),
             (["--nx", "2", "--ny", "1", "--width", "10", "--floodplain-width", "4"], "too coarse"),
             (["--nx", "2", "--ny", "2", "--length", "-1"], "must be a positive number"),
+            (["--nx", "4", "--ny", "2", "--length", "8", "--cut", "1"], "the cut needs cells on both sides"),
+            (["--nx", "4", "--ny", "2", "--length", "8", "--cut", "7.5"], "the cut needs cells on both sides"),
+            (["--nx", "4", "--ny", "2", "--cut", "50", "--cut-name", "a b"], "--cut-name must be one word"),
         ]
         for arguments, message in cases:
             done, _ = make(self.folder, *arguments)

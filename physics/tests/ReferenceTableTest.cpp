@@ -87,6 +87,9 @@ enum class Formula : int {
   PoleniDischarge,
   PoleniCoefficient,
   SubmergenceFactor,
+  GateDischarge,
+  FreeGateCoefficient,
+  GateCoefficient,
   LogisticGrowth,
   MaraniRelativeCapacity,
   TwoStateShare,
@@ -177,6 +180,9 @@ PARLOOP_HOST_DEVICE inline Real evaluate(Formula formula, const Real* x) {
     case F::PoleniDischarge: return physics::poleniDischarge(x[0], x[1], x[2]);
     case F::PoleniCoefficient: return physics::poleniCoefficient(x[0]);
     case F::SubmergenceFactor: return physics::submergenceFactor(x[0]);
+    case F::GateDischarge: return physics::gateDischarge(x[0], x[1], x[2], x[3]);
+    case F::FreeGateCoefficient: return physics::freeGateCoefficient(x[0], x[1], x[2]);
+    case F::GateCoefficient: return physics::gateCoefficient(x[0], x[1], x[2], x[3]);
     case F::LogisticGrowth: return physics::logisticGrowth(x[0], x[1], x[2], x[3]);
     case F::MaraniRelativeCapacity: return physics::maraniRelativeCapacity(x[0], x[1], x[2]);
     case F::TwoStateShare:
@@ -359,6 +365,11 @@ const Row rows[] = {
       {F::SubmergenceFactor, {0.95, 0.0, 0.0, 0.0, 0.0, 0.0}, 0.4, 1e-10, 2e-05, "s 0.95"},
       {F::SubmergenceFactor, {1.0, 0.0, 0.0, 0.0, 0.0, 0.0}, 0.0, 1e-10, 2e-05, "s 1"},
       {F::SubmergenceFactor, {-0.1, 0.0, 0.0, 0.0, 0.0, 0.0}, 1.0, 1e-10, 2e-05, "negative: 1"},
+      {F::GateDischarge, {0.6, 0.5, 2.0, 9.81, 0.0, 0.0}, 1.879255171603899, 1e-10, 2e-05, "mu 0.6, a 0.5 m, h 2 m: 1.87926"},
+      {F::FreeGateCoefficient, {0.62, 0.3, 1.1, 0.0, 0.0, 0.0}, 0.5734130172362024, 1e-10, 2e-05, "psi 0.62, a 0.3 m, h 1.1 m"},
+      {F::GateCoefficient, {0.62, 0.3, 1.1, 0.2, 0.0, 0.0}, 0.5734130172362024, 1e-10, 2e-05, "tailwater below the jump: free"},
+      {F::GateCoefficient, {0.62, 0.3, 1.1, 0.9, 0.0, 0.0}, 0.32756836552084045, 1e-10, 2e-04, "drowned by 0.9 m"},
+      {F::GateCoefficient, {0.62, 0.3, 1.1, 1.0, 0.0, 0.0}, 0.2250063682272, 1e-10, 2e-04, "drowned by 1 m"},
       {F::LogisticGrowth, {0.001, 0.8, 1e-3, 2000.0, 0.0, 0.0}, 0.0073305122811826795, 1e-10, 2e-05, "seed, 2 e-folds"},
       {F::LogisticGrowth, {0.9, 0.5, 1e-3, 500.0, 0.0, 0.0}, 0.6845275250484988, 1e-10, 2e-05, "above the capacity: falls"},
       {F::MaraniRelativeCapacity, {0.3, 1.0, 2.0, 0.0, 0.0, 0.0}, 0.9953710403735303, 1e-10, 2e-05, "near the peak"},
@@ -459,6 +470,9 @@ const char* const formulaNames[] = {
     "PoleniDischarge",
     "PoleniCoefficient",
     "SubmergenceFactor",
+    "GateDischarge",
+    "FreeGateCoefficient",
+    "GateCoefficient",
     "LogisticGrowth",
     "MaraniRelativeCapacity",
     "TwoStateShare",

@@ -238,6 +238,18 @@ std::string dataPath(model::DataID data) {
   return setName + "/" + model::DataProps().at(data).name;
 }
 
+// A section of the results file's arrays: one row per array, its dataset, columns and content.
+void writeArrays(std::ostream& out, const char* id, const char* title, const char* intro,
+                 const std::set<model::DataID>& arrays) {
+  out << "<h3 id=\"" << id << "\">" << title << "</h3>\n<p>" << intro << "</p>\n"
+      << "<table>\n<tr><th>dataset</th><th>columns</th><th>content</th></tr>\n";
+  for (const model::DataID data : arrays)
+    out << "<tr><td><code>/RESULTS/" << dataPath(data) << "/&lt;index&gt;</code></td><td>"
+        << model::DataProps().at(data).size << "</td><td>" << escaped(model::DataDescription().at(data))
+        << "</td></tr>\n";
+  out << "</table>\n";
+}
+
 void writeResultsLayout(std::ostream& out) {
   out << "<h2 id=\"results\">The results file</h2>\n"
          "<p>The simulation writes one HDF5 file (default <code>results.h5</code>) that the results program and "
@@ -265,14 +277,10 @@ void writeResultsLayout(std::ostream& out) {
 
   std::set<model::DataID> state;
   for (const auto& [kernel, data] : model::Kernel2RerunData()) state.insert(data.begin(), data.end());
-  out << "<h3 id=\"results-state\">State arrays</h3>\n<p>Written at every output time whenever the model has the "
-         "module that keeps them; a continued run starts from them.</p>\n"
-         "<table>\n<tr><th>dataset</th><th>columns</th><th>content</th></tr>\n";
-  for (const model::DataID data : state)
-    out << "<tr><td><code>/RESULTS/" << dataPath(data) << "/&lt;index&gt;</code></td><td>"
-        << model::DataProps().at(data).size << "</td><td>" << escaped(model::DataDescription().at(data))
-        << "</td></tr>\n";
-  out << "</table>\n";
+  writeArrays(out, "results-state", "State arrays",
+              "Written at every output time whenever the model has the module that keeps them; a continued run "
+              "starts from them.",
+              state);
 
   out << "<h3 id=\"results-outputs\">Outputs</h3>\n<p>The names <code>SIMULATION/OUTPUT</code> may list, and the "
          "columns each is formed from: an array and its column, counted from 0. The results program turns them "
@@ -294,6 +302,16 @@ void writeResultsLayout(std::ostream& out) {
         << "</td></tr>\n";
   }
   out << "</table>\n";
+
+  std::set<model::DataID> formers;
+  for (const auto* table : {&fixed, &optional})
+    for (const auto& [output, columns] : *table)
+      for (const model::DataColumn& column : columns)
+        if (state.count(column.dataId) == 0) formers.insert(column.dataId);
+  writeArrays(out, "results-output-arrays", "Arrays of the outputs",
+              "The arrays the outputs are formed from beside the state arrays, written under <code>/RESULTS</code> "
+              "with the outputs that name them, and their columns.",
+              formers);
 }
 
 }  // namespace

@@ -416,14 +416,15 @@ TEST_F(ToolChain, BrokenSubsurfaceRegionsStopTheConverterWithTheirLocatedMessage
   }
 }
 
-// The geometry of the river model: four 12 m wide sections 100 m apart, below the outlet weir.
+// The geometry of the river model: four 12 m wide sections 100 m apart, below the outlet weir;
+// the second with one fix point more than the others, which the geometry file warns of.
 std::string riverGeometry() {
   std::ostringstream krg;
   for (int i = 0; i < 4; ++i) {
     const double bed = 408.0 - 0.001 * 100.0 * i;
     krg << "CROSS_SECTION {\n name = CS" << i + 1 << "\n distance_coord = " << 0.1 * i
         << "\n node_coords = ((0," << bed + 3.0 << "),(0," << bed << "),(12," << bed << "),(12,"
-        << bed + 3.0 << "))\n}\n";
+        << bed + 3.0 << "))\n" << (i == 1 ? " interpolation_fixpoints = (1,2,4)\n" : "") << "}\n";
   }
   return krg.str();
 }
@@ -455,7 +456,9 @@ TEST_F(ToolChain, FrontsRunARiverModelThroughTheMultiDomainWorkers) {
       << simulation.err;
   EXPECT_FALSE(exists("res.h5"));
   // The geometry file's warnings are shown, not only counted.
-  EXPECT_NE(err.find("set no interpolation_fixpoints"), std::string::npos) << simulation.err;
+  EXPECT_NE(err.find("named 'CS2' has 3 interpolation_fixpoints, while the first cross section has 2"),
+            std::string::npos)
+      << simulation.err;
 }
 
 // The whole plane model with plants passes the validation of the multi-domain program, whose

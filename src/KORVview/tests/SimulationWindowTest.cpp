@@ -322,8 +322,8 @@ TEST_F(SimulationWindow, FaultyModelsEndTheirRunWithTheErrorBoxAndTheWindowStays
   ASSERT_FALSE(window->isRunning());
   EXPECT_NE(console().find("-> Domain: Finished simulation."), std::string::npos) << console();
   EXPECT_EQ(lastResultTime(), 600.0);
-  EXPECT_EQ(window->tabs()->count(), 2);  // the geometry's warnings, no error
-  EXPECT_EQ(window->warnings()->toPlainText().toStdString().find("ERROR"), std::string::npos);
+  EXPECT_EQ(window->tabs()->count(), 1);  // the sound model warns of nothing: no warnings pane
+  EXPECT_EQ(window->warnings()->toPlainText().toStdString(), "");
 }
 
 // The window names the program's version; Help > About writes the banner into the console pane

@@ -228,7 +228,7 @@ const detail::CatalogueRow<DataID> rows[] = {
     {DataID::EdgeSign_NodeStrg, "EdgeSign", 200, KR_INTEGER,
      "Sign for each edge of the nodestring that indicates the edge orientation vs the NS orientation (1 -> similar, -1 -> flip)."},
     {DataID::HydState_NodeStrg, "HydState", 7, KR_DOUBLE,
-     "Integrated hydraulic quantities of the nodestring."},
+     "Integrated hydraulic quantities of the nodestring, over its edges whose cell is wet: [0] mean water-surface elevation, [1] discharge across the nodestring in its own direction [m3/s], [2] wetted cross-section area [m2], [3] mean bed elevation (0 and 3 weighted by the edges' lengths; the smallest positive normal number of the precision, 2.2e-308 in double, while no edge is wet), [4] lowest bed elevation of all its cells, wet or dry, [5] wetted length [m], [6] water volume of the wet cells [m3]."},
     {DataID::MorState, "MorState", 23, KR_DOUBLE,
      "Integrated morphological quantities of the nodestring."},
     {DataID::TotalLen, "TotalLen", 1, KR_DOUBLE,

@@ -26,6 +26,8 @@ using RootValueType = IRctrlmonitoredvar::RootValueType;
 
 constexpr double sameTime = 1e-5;
 constexpr int column = 18;  // width of every field of the output file
+// The file's last line, a comment as its header is, so that a table reader skips it.
+constexpr const char* closingLine = "# CLOSING\n";
 
 std::string missingElement(const std::string& location) {
   return "can not find element (crosssection) of control_variable_position " + location;
@@ -73,7 +75,7 @@ std::unique_ptr<Controller> Controller::create(const KORVparse::IRcontroller& bl
 // A run that ended before finish: its file ends as far as it went (closed, unchecked, with it);
 // one that wrote nothing leaves it as it was.
 Controller::~Controller() {
-  if (output_.is_open() && outputBegun_) output_ << "CLOSING\n";
+  if (output_.is_open() && outputBegun_) output_ << closingLine;
 }
 
 const std::string& Controller::getName() const { return block_.name; }
@@ -295,7 +297,7 @@ void Controller::finish(double endTime) {
   if (lastTimeStep_ >= 0.0) step(endTime, lastTimeStep_, true);
   if (!output_.is_open()) return;
   beginOutput(endTime);
-  output_ << "CLOSING\n";
+  output_ << closingLine;
   output_.close();
 }
 

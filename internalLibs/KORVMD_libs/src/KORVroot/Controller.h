@@ -19,8 +19,8 @@
 // values) sets the targets, updates the monitors, lets the strategy compute, applies the
 // limits, stores the values in the controlled series, and writes a row of
 // "controller_<name>.txt" when output is on (flushed and checked per row: a row the file does
-// not take, a full disk, is an error naming it; a row at the end time and "CLOSING", finish, or
-// "CLOSING" at destruction when the run ended before).
+// not take, a full disk, is an error naming it; a row at the end time and "# CLOSING", finish,
+// or "# CLOSING" at destruction when the run ended before).
 // What it carries from one step to the next (keptState) goes into the restarts of a region, so
 // that a continued run steps on as the uninterrupted one; its file then goes on with the file
 // of its name (continueOutput: the header and the rows up to the restart's time kept). The file
@@ -67,7 +67,7 @@ public:
   // At the end of a run that reached its end time: an update step at that time with the last
   // step's length, and with output on a row of it, due or not, so that the file ends on the
   // end time (nothing when the last step was at that time, or when no step was ever taken);
-  // then "CLOSING" ends the file.
+  // then "# CLOSING" ends the file.
   void finish(double endTime);
   // Monitors of the variables whose region is this sub-domain's.
   virtual void attachMonitors2D(PlaneMonitorModel& plane);

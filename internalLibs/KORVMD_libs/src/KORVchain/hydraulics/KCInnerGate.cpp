@@ -4,6 +4,7 @@
 #include "KORVcore/Settings.h"
 #include "KORVcore/StaticDefaults.h"
 #include "KORVparse/chain/IRinnerbndr1d.h"
+#include "physics/Gate.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +15,7 @@ namespace KorvChain {
 using Korvella::getMessageReporter;
 
 namespace {
-double twoG() { return 2.0 * Korvella::getSettings().gravity; }
+double gravity() { return Korvella::getSettings().gravity; }
 
 void writeFluxes(Edge& edge, const StructureSides& sides, double discharge, double momentum) {
   const double sign = sides.reversed ? -1.0 : 1.0;
@@ -61,15 +62,8 @@ void InnerGate::computeFlux(Edge& edge, const double&, const double&) {
   double momentum = 0.0;
   if (zG > bottom && hu > 0.0) {
     const double a = zG - bottom;
-    const double psi = parameters_.contraction;
-    const double r = psi * a / hu;
-    const double free = psi / std::sqrt(1.0 + r);
-    const double mc = 1.0 - (1.0 - psi * a / hd) * 2.0 * r;
-    const double submerged = psi * std::sqrt(mc - std::sqrt((hd / hu) * (hd / hu) + mc * mc - 1.0));
-    const double limit = (std::sqrt(16.0 * hu / (psi * (1.0 + r) * a) + 1.0) - 1.0) * psi / 2.0;
-    // A coefficient that is not a number fails both comparisons: free outflow.
-    const double mu = hd / a > limit && submerged > 0.01 ? submerged : free;
-    discharge = mu * parameters_.reducedWidth(b) * a * std::sqrt(twoG() * hu);
+    const double mu = physics::gateCoefficient(parameters_.contraction, a, hu, hd);
+    discharge = physics::gateDischarge(mu, a, hu, gravity()) * parameters_.reducedWidth(b);
     if (b > 0.0) momentum = discharge * discharge / (b * hu);
   }
   writeFluxes(edge, sides, discharge, momentum);
@@ -94,9 +88,8 @@ InnerGateWithFlap::InnerGateWithFlap(const InnerStructureParameters& parameters,
       flap_(flapOf(parameters, flapCoefficient), nullptr, nullptr) {}
 
 double InnerGateWithFlap::gateDischarge(double opening, double reducedWidth, double depth) const {
-  const double psi = parameters_.contraction;
-  return psi / std::sqrt(1.0 + psi * opening / depth) * reducedWidth * opening *
-         std::sqrt(twoG() * depth);
+  const double mu = physics::freeGateCoefficient(parameters_.contraction, opening, depth);
+  return physics::gateDischarge(mu, opening, depth, gravity()) * reducedWidth;
 }
 
 void InnerGateWithFlap::computeFlux(Edge& edge, const double& minWaterDepth, const double& dt) {
@@ -137,7 +130,7 @@ double InnerRadialGateWithFlap::gateDischarge(double opening, double reducedWidt
   if (head <= 0.0) return 0.0;
   const double mu = opening <= law_.margin ? law_.a2 * std::pow(opening / head, law_.b2)
                                            : law_.a1 * std::pow(opening / head, law_.b1);
-  return mu * reducedWidth * opening * std::sqrt(twoG() * std::max(head - opening / 2.0, 0.0));
+  return physics::gateDischarge(mu, opening, std::max(head - opening / 2.0, 0.0), gravity()) * reducedWidth;
 }
 
 namespace {

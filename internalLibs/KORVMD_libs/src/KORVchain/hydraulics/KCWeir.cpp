@@ -5,6 +5,7 @@
 #include "KORVcore/Settings.h"
 #include "KORVparse/chain/IRbndr1d.h"
 #include "KorvException.h"
+#include "physics/Gate.h"
 
 #include <algorithm>
 #include <cmath>
@@ -205,8 +206,8 @@ void Gate::computeFlux(Edge& edge, const double& minWaterDepth, const double& dt
     setFluxes(edge, 0.0, 0.0);
   } else {
     if (head > opening) {
-      const double mu = contraction_ / std::sqrt(1.0 + contraction_ * opening / head);
-      discharge_ = mu * flowArea_ * std::sqrt(2.0 * Korvella::getSettings().gravity * head);
+      const double mu = physics::freeGateCoefficient(contraction_, opening, head);
+      discharge_ = physics::gateDischarge(mu, opening, head, Korvella::getSettings().gravity) * b;
       setFluxes(edge, discharge_, discharge_ * discharge_ / (b * head));
     } else {
       weir_->computeFlux(edge, minWaterDepth, dt);

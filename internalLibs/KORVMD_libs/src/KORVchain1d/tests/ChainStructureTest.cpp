@@ -1,6 +1,7 @@
 // Inner structures on the edge between C1 and C2 of a closed four-cell channel 10 m wide at
 // rest: the discharge of the first step through each law, from the initial levels.
 #include "ChainSubDomainFixture.h"
+#include "ProcessRun.h"
 
 #include <gtest/gtest.h>
 
@@ -137,6 +138,62 @@ TEST_F(ChainSubDomain, InnerStructuresBetweenCrossSectionsInEitherOrderFindTheir
     run();
     EXPECT_NEAR(chain().getGrid().getEdge(2).tmpVar_.massFlux_, poleni(0.65, 1.0, 0.3), 1e-9)
         << names.first;
+  }
+}
+
+// The gate law of the users' reference (docs/reference/doc_KORVELLA.html, the river chain's
+// INNER_BOUNDARY and BOUNDARY "gate"), in its words and computed as it reads: the chain passes
+// that discharge under an inner sluice gate, free and drowned, and under its end gate.
+TEST_F(ChainSubDomain, GatesPassTheDischargeOfTheLawTheReferenceStates) {
+  const std::string page = korv::testing::readTextFile(std::string(KORV_SOURCE_DIR) + "/docs/reference/doc_KORVELLA.html");
+  for (const char* statement :
+       {"Q = mu b a (2 g h_u)^(1/2)", "mu = psi / (1 + psi a / h_u)^(1/2), psi the contraction_factor",
+        "h_d / a &gt; ((16 h_u / (psi (1 + r) a) + 1)^(1/2) - 1) psi / 2 with r = psi a / h_u",
+        "mu = psi (m - ((h_d / h_u)^2 + m^2 - 1)^(1/2))^(1/2) with m = 1 - 2 r (1 - psi a / h_d)",
+        "(a drowned mu of 0.01 or less counts as free outflow)"})
+    EXPECT_NE(page.find(statement), std::string::npos) << statement;
+  // The law as stated, for the width b, opening a, depth h_u over the sill and h_d below.
+  const auto stated = [](double psi, double b, double a, double hu, double hd) {
+    const double r = psi * a / hu;
+    double mu = psi / std::pow(1.0 + psi * a / hu, 0.5);
+    if (hd / a > (std::pow(16.0 * hu / (psi * (1.0 + r) * a) + 1.0, 0.5) - 1.0) * psi / 2.0) {
+      const double m = 1.0 - 2.0 * r * (1.0 - psi * a / hd);
+      const double drowned = psi * std::pow(m - std::pow(std::pow(hd / hu, 2.0) + m * m - 1.0, 0.5), 0.5);
+      if (drowned > 0.01) mu = drowned;
+    }
+    return mu * b * a * std::pow(2.0 * 9.81 * hu, 0.5);
+  };
+  const json endGate = {{"name", "down"},          {"type", "gate"},          {"string", "downstream"},
+                        {"gate_level", 0.5},       {"gate_bottom_level", 0.2}, {"width", 10.0},
+                        {"contraction_factor", 0.62}, {"weir_my", 0.65},    {"calculation_type", "standard"}};
+  const struct {
+    const char* name;
+    double right;  // level of C2, C3 below the gate; C0, C1 stand at 1.3 m over the bed at 0
+    bool inner;    // the sluice between C1 and C2, else the gate at the end
+    double hd;
+  } cases[] = {{"free inner sluice", 0.3, true, 0.3},
+               {"drowned inner sluice", 1.0, true, 1.0},
+               {"end gate", 1.3, false, 0.0}};
+  for (const auto& c : cases) {
+    RiverSpec river;
+    river.cells = 4;
+    river.dx = 10.0;
+    river.width = 10.0;
+    river.runTime = 1e-3;
+    river.initial = river.restingState(folder, [&](double x) { return x < 20.0 ? 1.3 : c.right; });
+    if (c.inner) {
+      json block = sluice;
+      block.update({{"cross_section_name_1", "C1"}, {"cross_section_name_2", "C2"}, {"ehead_reference_location", "C0"}});
+      river.hydraulics["INNER_BOUNDARY"] = {block};
+    } else {
+      river.downstream = endGate;
+    }
+    const auto console = start(river);
+    ASSERT_EQ(console.err.find("ERROR"), std::string::npos) << console.err;
+    run();
+    const Edge& edge = chain().getGrid().getEdge(c.inner ? 2 : 4);
+    const double expected = stated(0.62, 10.0, 0.3, 1.1, c.hd);
+    EXPECT_NEAR(edge.tmpVar_.massFlux_, expected, 1e-12 * expected) << c.name;
   }
 }
 

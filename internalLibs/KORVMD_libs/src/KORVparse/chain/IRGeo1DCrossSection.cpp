@@ -358,11 +358,12 @@ int IRGeo1DCrossSection::checkTableLowerLimit() {
 }
 
 // Fix points lie on nodes (1 to N) and never decrease; without any, the first and the last
-// node are used (and kept, so that a later validation finds them); the geometry root says so.
+// node are used (and kept, so that a later validation finds them). They serve the grid editor's
+// interpolation of new cross sections alone, which shows them; a section without them is valid
+// and is not warned of.
 int IRGeo1DCrossSection::checkFixpoints(int errorsSoFar) {
   int errors = 0;
   const int nodes = getNumNodes();
-  defaultFixpoints_ = false;
   for (std::size_t i = 0; i < interpolation_fixpoints.size(); ++i) {
     const int value = interpolation_fixpoints[i];
     if (value < 1 || value > nodes) {
@@ -372,10 +373,7 @@ int IRGeo1DCrossSection::checkFixpoints(int errorsSoFar) {
       ++errors;
     }
   }
-  if (interpolation_fixpoints.empty()) {
-    interpolation_fixpoints = {1, nodes};
-    defaultFixpoints_ = true;
-  }
+  if (interpolation_fixpoints.empty()) interpolation_fixpoints = {1, nodes};
   if (errorsSoFar + errors != 0) return errors;
   for (std::size_t i = 0; i + 1 < interpolation_fixpoints.size(); ++i)
     if (interpolation_fixpoints[i] > interpolation_fixpoints[i + 1]) {

@@ -95,9 +95,6 @@ public:
   // renumbering those after a removed node. A section whose ranges or soil definitions count
   // slices keeps every node. The number of nodes removed.
   int removeRedundantNodes(double tolerance);
-  // Whether the validation gave the section its default fix points, its first and last node
-  // (the geometry root says so once for the file).
-  bool hasDefaultFixpoints() const { return defaultFixpoints_; }
 
   double sternberg = 0.0;
   std::string cs_name;
@@ -139,7 +136,6 @@ private:
   int checkFixpoints(int errorsSoFar);
   int checkSoilSteps();
 
-  bool defaultFixpoints_ = false;
 };
 
 }  // namespace KORVparse

@@ -39,7 +39,6 @@ int IRGeo1DInputRoot::validate() {
       addWarning(number + " named '" + section.cs_name +
                  "' has a smaller distance coordinate than the previous");
   }
-  warnOfDefaultFixpoints();
   if (!haveSameFixpointCounts()) {
     const std::size_t first = cross_sections.front()->interpolation_fixpoints.size();
     for (std::size_t k = 1; k < cross_sections.size(); ++k) {
@@ -85,20 +84,6 @@ void IRGeo1DInputRoot::sortCrossSectionsByDistance() {
         swapped = true;
       }
   }
-}
-
-// Fix points serve the grid editor's interpolation of new cross sections alone: sections without
-// them are said once for the file, not once each.
-void IRGeo1DInputRoot::warnOfDefaultFixpoints() {
-  std::size_t defaulted = 0;
-  const IRGeo1DCrossSection* first = nullptr;
-  for (const IRGeo1DCrossSection* section : cross_sections)
-    if (section->hasDefaultFixpoints() && defaulted++ == 0) first = section;
-  if (defaulted == 0) return;
-  addWarning(std::to_string(defaulted) + " of the " + std::to_string(cross_sections.size()) +
-             " cross sections (the first: '" + first->cs_name +
-             "') set no interpolation_fixpoints: when the grid editor interpolates new cross sections "
-             "between them, it joins only their first and last points. The hydraulics use every point.");
 }
 
 bool IRGeo1DInputRoot::haveSameFixpointCounts() const {

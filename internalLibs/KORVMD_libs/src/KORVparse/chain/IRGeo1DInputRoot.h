@@ -47,7 +47,6 @@ public:
 
 private:
   void linkSubBlocks();
-  void warnOfDefaultFixpoints();
 };
 
 }  // namespace KORVparse

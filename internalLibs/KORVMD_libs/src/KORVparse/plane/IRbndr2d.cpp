@@ -1,5 +1,6 @@
 #include "KORVparse/plane/IRbndr2d.h"
 
+#include "KORVparse/doc/StructureLaws.h"
 #include "KORVparse/plane/IRgeom2d.h"
 #include "KORVparse/plane/IRhydr2d.h"
 #include "KORVparse/plane/IRkorvplane.h"
@@ -222,9 +223,18 @@ void IRbndr2d::defineTags() {
       "'slope'. The coupled form is coupling_hydrograph.</li>"
       "<li><b>zero_gradient</b>: outflow with the values of the adjacent cells. The coupled "
       "form is coupling_zero_gradient.</li>"
-      "<li><b>weir</b>: outflow over a weir whose crest level over time is given in 'file'; "
-      "'my' is the Poleni factor. The coupled form is coupling_weir.</li>"
-      "<li><b>gate</b>: outflow under a gate whose level over time is given in 'file'. The "
+      "<li><b>weir</b>: outflow over a weir whose crest level over time is given in 'file' "
+      "[m a.s.l.]: per metre of the string q = 2/3 mu (2 g)^(1/2) h^(3/2), h the height of the "
+      "water of the cell behind an edge over the crest (at least the edge's mean bed), mu = 'my', "
+      "the Poleni factor; " + automaticPoleniText() + ". Free outflow. The coupled form is "
+      "coupling_weir.</li>"
+      "<li><b>gate</b>: outflow under a gate whose lower edge's level over time is given in "
+      "'file' [m a.s.l.]: per metre of the string q = mu a (2 g h)^(1/2), a the gate level "
+      "minus the edge's mean bed, h the depth of the water of the cell behind the edge over it, "
+      "mu = 'my'; with 'my' -1 the gate law takes mu = C / (1 + C a / h)^(1/2) of the jet's "
+      "contraction C = 1 / (1 + 0.64 (1 - r^2)^(1/2)), r = a / h (at most 1). Free outflow; "
+      "while the water stands no more than minimum_water_depth above the gate's lower edge it "
+      "flows out as at a zero_gradient boundary, and a gate at or below the bed is closed. The "
       "coupled form is coupling_gate.</li>"
       "<li><b>h-Q relation</b> (hqrelation): outflow by the table of water level and discharge "
       "in 'file' or, without a file, by normal flow from 'slope'. The coupled form is "
@@ -247,8 +257,10 @@ void IRbndr2d::defineTags() {
               {"hydrograph", "weir", "coupling_weir", "gate", "coupling_gate", "zhydrograph",
                "coupling_zhydrograph", "hqrelation", "coupling_hqrelation"}));
   addLogicalTag(realTag("my",
-                        "Poleni factor of weir and gate boundaries. Left at -1.0, the factor is "
-                        "computed dynamically from the upstream and downstream water levels.",
+                        "Discharge coefficient of weir and gate boundaries: the Poleni factor of "
+                        "a weir, mu of a gate's law. Left at -1.0, the weir law chooses it from "
+                        "the head over the crest, the gate law from the contraction of the jet "
+                        "(see type).",
                         "", unsetReal, this, &my_, "[-]",
                         makeRealRange(true, false, 0.0, true, true, 1.0)));
   addLogicalTag(onTypes(

@@ -1,5 +1,6 @@
 #include "KORVparse/plane/IRinnerboundary2d.h"
 
+#include "KORVparse/doc/StructureLaws.h"
 #include "KORVparse/plane/IRgeom2d.h"
 #include "KORVparse/plane/IRhydr2d.h"
 #include "KORVparse/plane/IRkorvplane.h"
@@ -142,8 +143,26 @@ std::unique_ptr<InputBlock> IRinnerboundary2d::createActual(InputBlock* actualPa
 void IRinnerboundary2d::defineTags() {
   addLogicalTag(textTag("type",
                         "Kind of structure:<ul><li><b>weir</b>: flow over a weir, in both "
-                        "directions, from the higher to the lower water level</li>"
-                        "<li><b>gate</b>: flow under a gate</li>"
+                        "directions, from the higher water level z_u to the lower z_d: per "
+                        "metre of the strings q = 2/3 mu (2 g)^(1/2) h^(3/2) f, h = z_u - z_c "
+                        "the head over the crest z_c (the level of 'file', at least the higher "
+                        "mean bed of a pair of edges), mu = 'my', the Poleni factor; " +
+                            automaticPoleniText() + "; " + weirSubmergenceText() + ".</li>"
+                        "<li><b>gate</b>: flow under a gate whose lower edge stands at the level "
+                        "of 'file', from the side of string_name1 to that of string_name2: per "
+                        "metre q = mu a (2 g h)^(1/2), a the opening from the sill (the higher "
+                        "mean bed of a pair of edges) to the gate, h and h_d the depths of the "
+                        "water over the sill on the two sides, nothing while h <= h_d; mu = 'my', "
+                        "or with 'my' -1 mu = C / (1 + C a / h)^(1/2) of the jet's contraction "
+                        "C = 1 / (1 + 0.64 (1 - r^2)^(1/2)), r = a / h (at most 1), and then, "
+                        "drowned once h_d exceeds the jet's conjugate depth "
+                        "0.5 C a ((1 + 16 h / (C a (1 + C r)))^(1/2) - 1), multiplied by "
+                        "((A - ((h_d / h)^2 + A^2 - 1)^(1/2)) (1 + C r))^(1/2) with "
+                        "A = 1 - 2 C r (1 - C s), s = a / h_d (at most 1). The gate flows so once "
+                        "the water on the side of string_name1 rises 2 minimum_water_depth above "
+                        "the gate's lower edge, until it falls to one minimum_water_depth above "
+                        "it; below, the water crosses the sill both ways as in an open channel. A "
+                        "gate within minimum_water_depth of the sill is closed.</li>"
                         "<li><b>hqrelation</b>: a discharge that follows the h-Q table of the "
                         "upstream section, from string_name1 to string_name2</li></ul>",
                         "", defaults::innerBoundaryType, this, &type_,
@@ -166,8 +185,10 @@ void IRinnerboundary2d::defineTags() {
                           defaults::innerBoundaryFile, this, &file_, &series_,
                           Presence::Mandatory));
   addLogicalTag(realTag("my",
-                        "Poleni factor of the weir or gate, for calibration. Left at -1.0, it is "
-                        "computed dynamically from the upstream and downstream water levels.",
+                        "Discharge coefficient of the weir (its Poleni factor) or of the gate "
+                        "(mu of its law), for calibration. Left at -1.0, the weir law chooses it "
+                        "from the head over the crest, the gate law from the contraction of the "
+                        "jet (see type).",
                         "", unsetMy, this, &my_, "[-]",
                         makeRealRange(true, false, 0.0, true, true, 1.0)));
   addLogicalTag(readNotUsed(

@@ -103,7 +103,12 @@ void IRoutput2d::defineTags() {
                         "is a very large number (1E32), so that only the last time step is "
                         "written. It is also the interval of the 2D results that the results "
                         "program exports to the XDMF document, the times ParaView shows: without "
-                        "it ParaView shows the last time step only.",
+                        "it ParaView shows the last time step only. The region writes these "
+                        "results and restarts into its file 'region_name'_restart.h5 in the "
+                        "run's folder, which the run's results file (the simulation's -o, "
+                        "results.h5) links under /Domain/'region_name': the results program and "
+                        "a reader of results.h5 find them there, so keep the two files "
+                        "together.",
                         "1E32", noRestartTimeStep, this, &restart_time_step_, "[s]",
                         notNegativeRealRange()));
   addLogicalTag(readNotUsed(

@@ -8,11 +8,6 @@
 namespace KORVparse {
 namespace {
 
-const char* const fixpointsWarning =
-    "2 of the 3 cross sections (the first: 'A') set no interpolation_fixpoints: when the grid "
-    "editor interpolates new cross sections between them, it joins only their first and last "
-    "points. The hydraulics use every point.";
-
 using test::Findings;
 using Errors = std::vector<std::string>;
 
@@ -57,7 +52,6 @@ TEST_F(GeometryFile, RootNamesDistancesAndFixpointCounts) {
   EXPECT_EQ(found.warnings,
             (Errors{"Cross section number 2 named 'B' has a smaller distance coordinate than the "
                     "previous",
-                    fixpointsWarning,
                     "Cross section number 2 named 'B' has 3 interpolation_fixpoints, while the "
                     "first cross section has 2"}));
   EXPECT_FALSE(root_.haveSameFixpointCounts());
@@ -97,9 +91,10 @@ TEST_F(GeometryFile, RootWithoutCrossSectionsOrWithATagError) {
 }
 
 TEST_F(GeometryFile, ACrossSectionGetsItsDefaultsAndFixpoints) {
+  // Without fix points the section is valid and silent: they serve the grid editor alone.
   const Findings found = findingsOf(section("A", 0, "((0,1),(1,0),(2,1))"));
   EXPECT_EQ(found.errors, Errors{});
-  EXPECT_EQ(found.warnings.size(), 1u);
+  EXPECT_EQ(found.warnings, Errors{});
   IRGeo1DCrossSection& cs = first();
   EXPECT_EQ(cs.interpolation_fixpoints, (std::vector<int>{1, 3}));
   EXPECT_EQ(cs.validate(), 0);

@@ -67,8 +67,7 @@ TEST_F(Summary, OneWarningPassesAndIsShownUnderItsBlock) {
 }
 
 // Cross sections whose main channel reaches beyond their nodes warn alike: one warning names
-// them all, and the warnings of the first validation are shown, not only counted. Those without
-// fixpoints are said once for the file.
+// them all, and the warnings of the first validation are shown, not only counted.
 TEST_F(Summary, BlocksOfOneNameWithTheSameWarningsAreShownOnce) {
   IRGeo1DInputRoot root;
   const std::string section =
@@ -83,10 +82,8 @@ TEST_F(Summary, BlocksOfOneNameWithTheSameWarningsAreShownOnce) {
                 "section ")),
             std::string::npos)
       << result.err;
-  const std::string once = "2 of the 2 cross sections (the first: 'A') set no interpolation_fixpoints";
-  const std::size_t at = result.err.find(once);
-  EXPECT_NE(at, std::string::npos) << result.err;
-  EXPECT_EQ(result.err.find(once, at + 1), std::string::npos) << result.err;
+  // Sections without fix points are valid and not warned of.
+  EXPECT_EQ(result.err.find("interpolation_fixpoints"), std::string::npos) << result.err;
 }
 
 TEST_F(Summary, ADeepTagErrorIsReportedOnlyUnderItsOwnBlock) {

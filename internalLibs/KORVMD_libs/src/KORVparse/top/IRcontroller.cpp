@@ -84,7 +84,11 @@ void IRcontroller::defineTags() {
       "", "", this, &type, {"PID", "HID"}, Presence::Mandatory));
   addLogicalTag(std::make_unique<InputTagBoolean>(
       "output",
-      "Write all monitored and manipulated variables to a file named controller_'name'.txt.",
+      "Write all monitored and manipulated variables to a file named controller_'name'.txt: "
+      "after a header line beginning with '#', one row per output time of the time [s], the "
+      "deviation of each monitored variable (measured minus target, column deviation_'name') and "
+      "the value of each manipulated variable; the last line, '# CLOSING', is a comment as the "
+      "header, so that a table reader that skips '#' lines reads the rows alone.",
       "no", "0", this, false, false, &output));
   addLogicalTag(realTag("output_time_step",
                         "The interval after which a row of monitored and manipulated variables "

@@ -79,7 +79,10 @@ void IRctrlmanipulatedvar::defineTags() {
       "BOUNDARY, the string_name1 of an INNER_BOUNDARY or the name of an external source.",
       "", "", this, true, &boundary, &region, nullptr));
   addLogicalTag(realTag("start_value",
-                        "Value of the manipulated variable at the start of the simulation.", "",
+                        "Value of the manipulated variable at the start of the simulation, in "
+                        "the units of what it manipulates: the level of a weir's crest or of a "
+                        "gate's lower edge (its gate_level) in m a.s.l., the discharge of an "
+                        "inflow or a source in m3/s.", "",
                         "", this, &startValue, "", makeUnboundedRealRange(),
                         Presence::Mandatory));
   addLogicalTag(realTag("max_change_rate",
@@ -91,9 +94,10 @@ void IRctrlmanipulatedvar::defineTags() {
                         makeRealRange(true, false, 0.0, false, false, 0.0)));
   addLogicalTag(realListTag("range",
                             "Lowest and highest value that the manipulated variable may take, "
-                            "e.g. the lowest and highest level of a weir crest: ( minimum "
-                            "maximum ).",
-                            this, &range, "[m rel.]", 2));
+                            "in the units of start_value, e.g. the lowest and highest level of a "
+                            "weir crest or of a gate's lower edge in m a.s.l. (not relative to "
+                            "the bed): ( minimum maximum ).",
+                            this, &range, "[m a.s.l. or m3/s]", 2));
   addLogicalTag(realListTag("time_range",
                             "Time window in which the variable is controlled: ( start end ). "
                             "Outside it the boundary uses steady_value, which switches the "

@@ -41,9 +41,15 @@ std::string IRctrlmonitoredvar::getLongDescription() const {
          "needs the <b>coefficients</b>.<br/>A controlled weir with a fixed target level uses "
          "'fixed_value' or 'time_series'; a gate whose target discharge depends on a discharge "
          "measured elsewhere needs two monitored variables, 'discharge_series', a file and "
-         "<b>root_value_qseries_varname</b>.<br/>Rule of thumb for first coefficients: choose "
-         "their sign first (a weir that is lowered when the level is too high gets negative "
-         "coefficients), then the magnitude of P with I and D set to 0 (too small cannot "
+         "<b>root_value_qseries_varname</b>.<br/>At every step a PID controller moves each "
+         "manipulated value by P (e - e0) + I e dt + D (r - r0), e the deviation (measured minus "
+         "target) and r = (e - e0) / dt its rate, e0 and r0 those of the step before, in the "
+         "manipulated value's units: a weir's crest and a gate's gate_level (the level of its "
+         "lower edge) in m a.s.l., a discharge in m3/s.<br/>Rule of thumb for first "
+         "coefficients: choose their sign first (a weir that is lowered when the level above it "
+         "is too high gets negative coefficients; a gate, opened by raising its gate_level, gets "
+         "positive ones to hold the level above it), then the magnitude of P with I and D set to "
+         "0 (too small cannot "
          "control the level, too large oscillates), then an I coefficient commonly two orders "
          "of magnitude below P (too high oscillates, too low never reaches equilibrium).";
 }

@@ -1,6 +1,7 @@
 #include "KORVplane/hydraulics/KPGate.h"
 
 #include "KORVcore/Settings.h"
+#include "physics/Gate.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,7 +17,7 @@ double ratio(double a, double b) { return std::min(1.0, std::max(0.0, a / b)); }
 double Gate::computeDischarge(double a, double h0, double hc) const {
   if (a <= 0.0 || h0 <= 0.0) return 0.0;
   const double mu = automatic_ ? (hc / a) / std::sqrt(1.0 + hc / h0) : my_;
-  return std::sqrt(2.0 * Korvella::getSettings().gravity * h0) * mu * a;
+  return physics::gateDischarge(mu, a, h0, Korvella::getSettings().gravity);
 }
 
 double Gate::contraction(double a, double h0) const {

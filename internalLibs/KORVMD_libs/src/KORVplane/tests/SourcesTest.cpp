@@ -7,9 +7,11 @@
 #include "KORVplane/hydraulics/KPReconstruction.h"
 #include "KORVplane/hydraulics/KPTurbulence.h"
 #include "PlaneTestSupport.h"
+#include "ProcessRun.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -234,6 +236,41 @@ TEST(PlaneSources, SluiceGateLaw) {
     EXPECT_EQ(automatic.getFreeDischarge(opening, depth), 0.0) << opening << " " << depth;
     EXPECT_EQ(automatic.getDischarge(opening, depth, -2.0), 0.0) << opening << " " << depth;
     EXPECT_EQ(automatic.computeDischarge(opening, depth, 0.3), 0.0) << opening << " " << depth;
+  }
+}
+
+// The plane's gate law of the users' reference (docs/reference/doc_KORVELLA.html, the plane's
+// BOUNDARY and INNER_BOUNDARY "gate"), in its words and computed as it reads, is the law the
+// gate boundary and the inner gate call: with a fixed my, and with the contraction of the jet,
+// free and drowned beyond the conjugate depth.
+TEST(PlaneSources, TheGateLawIsTheLawTheReferenceStates) {
+  const std::string page = korv::testing::readTextFile(std::string(KORV_SOURCE_DIR) + "/docs/reference/doc_KORVELLA.html");
+  for (const char* statement :
+       {"q = mu a (2 g h)^(1/2)", "mu = C / (1 + C a / h)^(1/2) of the jet's contraction C = 1 / (1 + 0.64 (1 - r^2)^(1/2)), r = a / h (at most 1)",
+        "0.5 C a ((1 + 16 h / (C a (1 + C r)))^(1/2) - 1), multiplied by ((A - ((h_d / h)^2 + A^2 - 1)^(1/2)) (1 + C r))^(1/2) with A = 1 - 2 C r (1 - C s), s = a / h_d (at most 1)"})
+    EXPECT_NE(page.find(statement), std::string::npos) << statement;
+  const double g = 9.81;
+  const auto stated = [g](double my, double a, double h, double hd) {
+    const double r = std::min(a / h, 1.0);
+    const double c = 1.0 / (1.0 + 0.64 * std::pow(1.0 - r * r, 0.5));
+    const double mu = my >= 0.0 ? my : c / std::pow(1.0 + c * a / h, 0.5);
+    double factor = 1.0;
+    if (my < 0.0 && hd > 0.5 * c * a * (std::pow(1.0 + 16.0 * h / (c * a * (1.0 + c * r)), 0.5) - 1.0)) {
+      const double s = std::min(a / hd, 1.0);
+      const double big = 1.0 - 2.0 * c * r * (1.0 - c * s);
+      factor = std::pow((big - std::pow(std::pow(hd / h, 2.0) + big * big - 1.0, 0.5)) * (1.0 + c * r), 0.5);
+    }
+    return mu * a * std::pow(2.0 * g * h, 0.5) * factor;
+  };
+  const struct {
+    double my, a, h, hd;
+  } cases[] = {{0.6, 0.5, 2.0, 0.0}, {-1.0, 0.5, 2.0, 0.0}, {-1.0, 0.5, 2.0, 1.0}, {-1.0, 0.5, 2.0, 1.8}, {-1.0, 2.5, 2.0, 0.0}};
+  for (const auto& c : cases) {
+    const KorvPlane::Gate law(c.my);
+    const double expected = stated(c.my, c.a, c.h, c.hd);
+    EXPECT_NEAR(c.hd > 0.0 ? law.getDischarge(c.a, c.h, c.hd) : law.getFreeDischarge(c.a, c.h), expected,
+                1e-12 * expected)
+        << c.my << " " << c.a << " " << c.h << " " << c.hd;
   }
 }
 

@@ -236,7 +236,7 @@ TEST_F(Controllers, TheOutputFileRecordsAtItsInterval) {
   };
   EXPECT_EQ(content, "# time            \t        deviation_wl \t              weir \t\n" +
                          row("0") + row("60") + row("120") + row("280") + row("430") + row("500") +
-                         "CLOSING\n");
+                         "# CLOSING\n");
 }
 
 // A run that ended before its first step, or whose last step was at its end, has no row to add.
@@ -248,11 +248,11 @@ TEST_F(Controllers, TheEndRowComesOnlyAfterTheLastStep) {
   };
   make("output = yes\n" + monitored("wl") + manipulated("weir"));
   controller->finish(100.0);
-  EXPECT_EQ(content(), header + "CLOSING\n");
+  EXPECT_EQ(content(), header + "# CLOSING\n");
   make("output = yes\n" + monitored("wl") + manipulated("weir"));
   valueAt(100.0);
   controller->finish(100.0);
-  EXPECT_EQ(content(), header + "               100 \t                 0 \t             501.5\nCLOSING\n");
+  EXPECT_EQ(content(), header + "               100 \t                 0 \t             501.5\n# CLOSING\n");
 }
 
 // Rows are flushed as they are written: a run that an error ends keeps its record.
@@ -367,7 +367,7 @@ TEST_F(Controllers, AControllerTakesUpTheStateOfAnother) {
     std::ifstream file(folder + "/controller_c.txt");
     std::string rows;
     for (std::string line; std::getline(file, line);)
-      if (line.rfind('#', 0) != 0 && line != "CLOSING" && std::stod(line) > time) rows += line + "\n";
+      if (line.rfind('#', 0) != 0 && std::stod(line) > time) rows += line + "\n";
     return rows;
   };
   make(body);

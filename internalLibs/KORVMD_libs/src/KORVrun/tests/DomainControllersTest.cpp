@@ -98,7 +98,7 @@ TEST_F(DomainControllers, ControllersMeasureTheirSubDomainsAndSteerTheirBoundari
   std::ifstream file(folder + "/controller_c2.txt");
   std::string line, last;
   while (std::getline(file, line)) last = line;
-  EXPECT_EQ(last, "CLOSING");
+  EXPECT_EQ(last, "# CLOSING");
 }
 
 TEST_F(DomainControllers, APlaneSubDomainGetsItsMonitors) {
