@@ -6,6 +6,7 @@
 #include "KORVcore/Settings.h"
 #include "KORVcore/StaticDefaults.h"
 #include "KORVparse/chain/IRinnerbndr1d.h"
+#include "physics/Weir.h"
 
 #include <algorithm>
 #include <cmath>
@@ -75,8 +76,8 @@ void InnerWeir::computeFlux(Edge& edge, const double& minWaterDepth, const doubl
     }
     const double submergence =
         weirCalc_->getSubmergenceFactor(crest, sides.zU, sides.zD, minWaterDepth);
-    discharge_ = 2.0 / 3.0 * submergence * width * weir.coefficient *
-                 std::sqrt(2.0 * Korvella::getSettings().gravity) * std::pow(head, 1.5);
+    discharge_ = submergence * width *
+                 physics::poleniDischarge(weir.coefficient, head, Korvella::getSettings().gravity);
     if (flowArea_ > 0.0) momentum = discharge_ * discharge_ / flowArea_;
   }
   const double sign = sides.reversed ? -1.0 : 1.0;

@@ -6,6 +6,7 @@
 #include "KORVparse/chain/IRbndr1d.h"
 #include "KorvException.h"
 #include "physics/Gate.h"
+#include "physics/Weir.h"
 
 #include <algorithm>
 #include <cmath>
@@ -143,8 +144,7 @@ void Weir::computeFlux(Edge& edge, const double& minWaterDepth, const double&) {
   flowArea_ = depth * depth / s + reducedWidth * depth;
   edge.tmpVar_.structureLevel_ = upstreamLevel;
 
-  discharge_ = 2.0 / 3.0 * parameters_.coefficient * reducedWidth * std::sqrt(2.0 * g) *
-               std::pow(h, 1.5);
+  discharge_ = reducedWidth * physics::poleniDischarge(parameters_.coefficient, h, g);
   setFluxes(edge, discharge_, discharge_ * discharge_ / flowArea_);
 
   if (downstreamLevel_ != nullptr && depth > 0.0) {
