@@ -1,5 +1,6 @@
 #include "VocabularyReceivers.h"
 
+#include <algorithm>
 #include <cctype>
 #include <optional>
 #include <vector>
@@ -137,54 +138,38 @@ void ReceiverTyping::addMember(const std::string& owner, std::string statement) 
     }
 }
 
+std::vector<std::string> ReceiverTyping::lineage(const std::string& blockClass) const {
+  std::vector<std::string> classes{blockClass};
+  for (std::size_t i = 0; i < classes.size(); ++i) {
+    const auto bases = bases_.find(classes[i]);
+    if (bases == bases_.end()) continue;
+    for (const std::string& base : bases->second)
+      if (std::find(classes.begin(), classes.end(), base) == classes.end()) classes.push_back(base);
+  }
+  return classes;
+}
+
 bool ReceiverTyping::declares(const std::string& blockClass, const std::string& member) const {
-  std::vector<std::string> pending{blockClass};
-  std::set<std::string> met;
-  while (!pending.empty()) {
-    const std::string current = pending.back();
-    pending.pop_back();
-    if (!met.insert(current).second) continue;
-    const auto declared = members_.find(current);
+  for (const std::string& owner : lineage(blockClass)) {
+    const auto declared = members_.find(owner);
     if (declared != members_.end() && declared->second.count(member) > 0) return true;
-    const auto bases = bases_.find(current);
-    if (bases != bases_.end()) pending.insert(pending.end(), bases->second.begin(), bases->second.end());
   }
   return false;
 }
 
 bool ReceiverTyping::related(const std::string& a, const std::string& b) const {
-  const auto derives = [&](const std::string& derived, const std::string& base) {
-    std::vector<std::string> pending{derived};
-    std::set<std::string> met;
-    while (!pending.empty()) {
-      const std::string current = pending.back();
-      pending.pop_back();
-      if (current == base) return true;
-      if (!met.insert(current).second) continue;
-      const auto found = bases_.find(current);
-      if (found != bases_.end()) pending.insert(pending.end(), found->second.begin(), found->second.end());
-    }
-    return false;
-  };
-  return derives(a, b) || derives(b, a);
+  const std::vector<std::string> ofA = lineage(a), ofB = lineage(b);
+  return std::find(ofA.begin(), ofA.end(), b) != ofA.end() || std::find(ofB.begin(), ofB.end(), a) != ofB.end();
 }
 
 Receiver ReceiverTyping::receiverOf(const SourceFile& file, std::size_t at) const { return typeBefore(file, at, 0); }
 
 Receiver ReceiverTyping::memberOf(const std::string& blockClass, const std::string& member) const {
-  std::vector<std::string> pending{blockClass};
-  std::set<std::string> met;
-  while (!pending.empty()) {
-    const std::string current = pending.back();
-    pending.pop_back();
-    if (!met.insert(current).second) continue;
-    const auto held = heldBlocks_.find(current);
-    if (held != heldBlocks_.end()) {
-      const auto found = held->second.find(member);
-      if (found != held->second.end()) return {Receiver::Kind::block, found->second};
-    }
-    const auto bases = bases_.find(current);
-    if (bases != bases_.end()) pending.insert(pending.end(), bases->second.begin(), bases->second.end());
+  for (const std::string& owner : lineage(blockClass)) {
+    const auto held = heldBlocks_.find(owner);
+    if (held == heldBlocks_.end()) continue;
+    const auto found = held->second.find(member);
+    if (found != held->second.end()) return {Receiver::Kind::block, found->second};
   }
   // A member that holds no block (a text, a number, a list of values), or a function's result.
   return {Receiver::Kind::other, ""};

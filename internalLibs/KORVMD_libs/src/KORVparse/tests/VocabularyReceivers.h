@@ -13,6 +13,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace korv::vocabulary {
 
@@ -42,6 +43,8 @@ public:
 
 private:
   void addMember(const std::string& owner, std::string statement);
+  // The class and its base classes, nearest first.
+  std::vector<std::string> lineage(const std::string& blockClass) const;
   Receiver typeBefore(const scan::SourceFile& file, std::size_t end, int depth) const;
   Receiver declaredType(const scan::SourceFile& file, const std::string& name, std::size_t use, int depth) const;
   std::optional<Receiver> declarationAt(const scan::SourceFile& file, const std::string& name, std::size_t at,
