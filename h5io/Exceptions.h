@@ -2,9 +2,10 @@
 //
 // Every failed h5io action throws exactly one of these types; its message names the action, the
 // dataset, group or attribute ("path:attr") concerned and the file, so that a refusal says which
-// of a run's files to look at without its caller's help. The HDF5 library's own error text is
-// never kept. Callers catch h5io::Exception, put their own context in front of what() and turn it
-// into the framework's KorvException.
+// of a run's files to look at without its caller's help (only the failures of no file, a buffer
+// in memory or a type name, name none). The HDF5 library's own error text is never kept.
+// Callers catch h5io::Exception, put their own context in front of what() and turn it into the
+// framework's KorvException.
 #pragma once
 
 #include <stdexcept>
@@ -74,6 +75,7 @@ H5IO_FAILURE(ReadSizeFailed, "Reading the size of the HDF5 dataset", "failed.")
 H5IO_FAILURE(InvalidDataSetDimension, "The dimension of the HDF5 dataset", "is invalid.")
 H5IO_FAILURE(InvalidDataSetSize, "The size of the HDF5 dataset", "is invalid.")
 H5IO_FAILURE(InvalidDataSetType, "The type of the HDF5 dataset", "is invalid.")
+
 #undef H5IO_FAILURE
 
 // A DataType code or type name that DataType.h does not know; of a stored type, with the dataset
