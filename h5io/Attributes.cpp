@@ -21,7 +21,8 @@ bool putDoubleAttribute(hid_t object, const std::string& name, double value) {
     attribute = Handle(H5Acreate2(object, name.c_str(), H5T_NATIVE_DOUBLE, space.id(),
                                   H5P_DEFAULT, H5P_DEFAULT));
   }
-  return attribute.valid() && H5Awrite(attribute.id(), H5T_NATIVE_DOUBLE, &value) >= 0;
+  return attribute.valid() && H5Awrite(attribute.id(), H5T_NATIVE_DOUBLE, &value) >= 0 &&
+         coverAttribute(object, name, value);
 }
 
 bool replaceScalarAttribute(hid_t object, const std::string& name, hid_t type, const void* value) {
@@ -45,14 +46,15 @@ bool replaceScalarAttribute(const File& file, const std::string& path, const std
 
 double readAttribute(const File& file, const std::string& path, const std::string& name) {
   QuietErrors quiet;
-  const Handle attribute(
-      H5Aopen_by_name(file.id(), path.c_str(), name.c_str(), H5P_DEFAULT, H5P_DEFAULT));
+  const Handle object(H5Oopen(file.id(), path.c_str(), H5P_DEFAULT));
+  const Handle attribute(object.valid() ? H5Aopen(object.id(), name.c_str(), H5P_DEFAULT) : H5I_INVALID_HID);
   const Handle space(attribute.valid() ? H5Aget_space(attribute.id()) : H5I_INVALID_HID);
   double value = 0.0;
   // Only a single value fits the result.
   if (!space.valid() || detail::selectedCount(space.id()) != 1 ||
       H5Aread(attribute.id(), H5T_NATIVE_DOUBLE, &value) < 0)
-    throw AccessAttributeFailed(detail::attributePath(path, name));
+    throw AccessAttributeFailed(file.getName(), detail::attributePath(path, name));
+  detail::checkCover(object.id(), file, path, name, value);
   return value;
 }
 
@@ -62,7 +64,7 @@ void writeAttribute(const File& file, const std::string& path, const std::string
   const Handle object(H5Oopen(file.id(), path.c_str(), H5P_DEFAULT));
   if (!object.valid() || !detail::putDoubleAttribute(object.id(), name, value) ||
       !detail::flushFile(file))
-    throw WriteAttributeFailed(detail::attributePath(path, name));
+    throw WriteAttributeFailed(file.getName(), detail::attributePath(path, name));
 }
 
 void writeAttribute(const File& file, const std::string& path, const std::string& name,
@@ -70,7 +72,7 @@ void writeAttribute(const File& file, const std::string& path, const std::string
   QuietErrors quiet;
   if (!detail::replaceScalarAttribute(file, path, name, H5T_NATIVE_UINT32, &value) ||
       (flush == Flush::now && !detail::flushFile(file)))
-    throw WriteAttributeFailed(detail::attributePath(path, name));
+    throw WriteAttributeFailed(file.getName(), detail::attributePath(path, name));
 }
 
 void writeTextAttribute(const File& file, const std::string& path, const std::string& name,
@@ -80,7 +82,7 @@ void writeTextAttribute(const File& file, const std::string& path, const std::st
   const char* value = text.c_str();
   if (!detail::replaceScalarAttribute(file, path, name, type.id(), &value) ||
       (flush == Flush::now && !detail::flushFile(file)))
-    throw WriteAttributeFailed(detail::attributePath(path, name));
+    throw WriteAttributeFailed(file.getName(), detail::attributePath(path, name));
 }
 
 std::optional<std::string> readTextAttribute(const File& file, const std::string& path,
@@ -94,10 +96,11 @@ std::optional<std::string> readTextAttribute(const File& file, const std::string
   const Handle space(attribute.valid() ? H5Aget_space(attribute.id()) : H5I_INVALID_HID);
   if (!stored.valid() || !space.valid() || H5Tget_class(stored.id()) != H5T_STRING ||
       H5Tis_variable_str(stored.id()) <= 0 || detail::selectedCount(space.id()) != 1)
-    throw AccessAttributeFailed(detail::attributePath(path, name));
+    throw AccessAttributeFailed(file.getName(), detail::attributePath(path, name));
   const Handle type = detail::variableStringType();
   char* value = nullptr;
-  if (H5Aread(attribute.id(), type.id(), &value) < 0) throw AccessAttributeFailed(detail::attributePath(path, name));
+  if (H5Aread(attribute.id(), type.id(), &value) < 0)
+    throw AccessAttributeFailed(file.getName(), detail::attributePath(path, name));
   std::string text = value != nullptr ? value : "";
   H5free_memory(value);
   return text;

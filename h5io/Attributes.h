@@ -12,7 +12,8 @@
 namespace h5io {
 
 // The attribute's one value as a 64-bit float. AccessAttributeFailed (path:name), also when the
-// attribute holds more than one value or no number.
+// attribute holds more than one value or no number; DamagedData (path) when the value does not
+// fit the cover a checksummed dataset keeps of it (Dataset.h).
 double readAttribute(const File& file, const std::string& path, const std::string& name);
 
 // Creates the scalar attribute on the existing object at path, or overwrites an existing

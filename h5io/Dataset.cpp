@@ -27,22 +27,24 @@ std::optional<Dimensions> datasetDimensions(hid_t dataset) {
 }
 
 // DamagedDataSetType for a stored number type that no writer of the layer writes.
-void requireWrittenType(hid_t type, const std::string& path) {
+void requireWrittenType(hid_t dataset, hid_t type, const File& file, const std::string& path) {
   const std::string unsound = detail::unsoundNumberType(type);
-  if (!unsound.empty()) throw DamagedDataSetType(path, unsound, "a type that no Korvella program writes");
+  if (!unsound.empty())
+    throw DamagedDataSetType(detail::holdingFile(dataset, file), path, unsound,
+                             "a type that no Korvella program writes");
 }
 
 // The stored element type, checked so. ReadFailed when the library cannot give it.
-Handle checkedStoredType(hid_t dataset, const std::string& path) {
+Handle checkedStoredType(hid_t dataset, const File& file, const std::string& path) {
   Handle type(H5Dget_type(dataset));
-  if (!type.valid()) throw ReadFailed(path);
-  requireWrittenType(type.id(), path);
+  if (!type.valid()) throw ReadFailed(detail::holdingFile(dataset, file), path);
+  requireWrittenType(dataset, type.id(), file, path);
   return type;
 }
 
 // The stored element type's name as class name and size in bits ("Float64"); empty on failure.
 // DamagedDataSetType for a number type no writer writes.
-std::string storedTypeName(hid_t dataset, const std::string& path) {
+std::string storedTypeName(hid_t dataset, const File& file, const std::string& path) {
   static const std::array<std::pair<H5T_class_t, const char*>, 11> classNames{{
       {H5T_INTEGER, "Integer"}, {H5T_FLOAT, "Float"}, {H5T_STRING, "String"},
       {H5T_TIME, "Time"}, {H5T_BITFIELD, "BitField"}, {H5T_OPAQUE, "Opaque"},
@@ -51,7 +53,7 @@ std::string storedTypeName(hid_t dataset, const std::string& path) {
   }};
   const Handle type(H5Dget_type(dataset));
   if (!type.valid()) return {};
-  requireWrittenType(type.id(), path);
+  requireWrittenType(dataset, type.id(), file, path);
   const H5T_class_t typeClass = H5Tget_class(type.id());
   const std::size_t bytes = H5Tget_size(type.id());
   if (typeClass == H5T_NO_CLASS || bytes == 0) return {};
@@ -87,16 +89,28 @@ bool failedInFilter() {
   return found;
 }
 
+// The DataType of a stored type's name (storedTypeName); UnsupportedType naming the dataset for
+// any other.
+DataType storedDataType(hid_t dataset, const std::string& name, const File& file, const std::string& path) {
+  try {
+    return dataTypeFromName(name);
+  } catch (const UnsupportedType&) {
+    throw UnsupportedType(detail::holdingFile(dataset, file), path, name);
+  }
+}
+
 // Stores the digest of a whole table written at once, or drops a stale one.
-void storeDigest(hid_t dataset, const std::string& path, bool digested, std::int32_t code, const Dimensions& dimensions,
+void storeDigest(hid_t dataset, const File& file, const std::string& path, bool digested, std::int32_t code, const Dimensions& dimensions,
                  const void* values, std::size_t bytes) {
   const bool stored = digested && bytes > 0
                           ? detail::putDigest(dataset, detail::valuesDigest(code, dimensions).addBytes(values, bytes))
                           : detail::dropDigest(dataset);
-  if (!stored) throw WriteFailed(path);
+  if (!stored) throw WriteFailed(file.getName(), path);
 }
 
 }  // namespace
+
+std::string DatasetHandle::holdingFile() const { return detail::holdingFile(id(), file_); }
 
 struct DatasetHandle::RowDigest {
   bool active = false;
@@ -107,7 +121,7 @@ struct DatasetHandle::RowDigest {
 DatasetHandle DatasetHandle::setAttribute(const std::string& name, double value) const {
   QuietErrors quiet;
   if (!detail::putDoubleAttribute(id(), name, value))
-    throw CreateAttributeFailed(detail::attributePath(path_, name));
+    throw CreateAttributeFailed(holdingFile(), detail::attributePath(path_, name));
   return *this;
 }
 
@@ -116,12 +130,12 @@ const DatasetHandle& DatasetHandle::writeRows(std::uint64_t first, const T* data
   QuietErrors quiet;
   const Handle fileSpace(H5Dget_space(id()));
   const std::optional<Dimensions> stored = spaceDimensions(fileSpace.id());
-  if (!stored || stored->size() != 2) throw WriteFailed(path_);
-  if (first > (*stored)[0] || rows > (*stored)[0] - first) throw RowsBeyondDataSet(path_);
+  if (!stored || stored->size() != 2) throw WriteFailed(holdingFile(), path_);
+  if (first > (*stored)[0] || rows > (*stored)[0] - first) throw RowsBeyondDataSet(holdingFile(), path_);
   if (rows == 0 || (*stored)[1] == 0) return *this;
   // The digest follows slabs written in order from row 0; any other write leaves none.
   const bool inOrder = rowDigest_ && (first == 0 || (rowDigest_->active && rowDigest_->nextRow == first));
-  if ((first == 0 || !inOrder) && !detail::dropDigest(id())) throw WriteFailed(path_);
+  if ((first == 0 || !inOrder) && !detail::dropDigest(id())) throw WriteFailed(holdingFile(), path_);
   if (rowDigest_ && first == 0)
     *rowDigest_ = RowDigest{true, detail::valuesDigest(static_cast<std::int32_t>(dataTypeOf<T>()), *stored), 0};
   else if (rowDigest_ && !inOrder)
@@ -133,12 +147,13 @@ const DatasetHandle& DatasetHandle::writeRows(std::uint64_t first, const T* data
       H5Sselect_hyperslab(fileSpace.id(), H5S_SELECT_SET, start, nullptr, extent, nullptr) < 0 ||
       H5Dwrite(id(), detail::nativeType<T>(), memorySpace.id(), fileSpace.id(), H5P_DEFAULT, data) < 0) {
     H5Ldelete(file_.id(), path_.c_str(), H5P_DEFAULT);
-    throw WriteFailed(path_);
+    throw WriteFailed(holdingFile(), path_);
   }
   if (rowDigest_ && rowDigest_->active) {
     rowDigest_->digest.addBytes(data, rows * (*stored)[1] * sizeof(T));
     rowDigest_->nextRow = first + rows;
-    if (rowDigest_->nextRow == (*stored)[0] && !detail::putDigest(id(), rowDigest_->digest)) throw WriteFailed(path_);
+    if (rowDigest_->nextRow == (*stored)[0] && !detail::putDigest(id(), rowDigest_->digest))
+      throw WriteFailed(holdingFile(), path_);
   }
   return *this;
 }
@@ -146,31 +161,31 @@ const DatasetHandle& DatasetHandle::writeRows(std::uint64_t first, const T* data
 Dimensions Dataset::readDimensions() const {
   QuietErrors quiet;
   std::optional<Dimensions> dims = datasetDimensions(id());
-  if (!dims) throw ReadFailed(path_);
-  if (dims->size() != 2) throw InvalidDataSetDimension(path_);
+  if (!dims) throw ReadFailed(holdingFile(), path_);
+  if (dims->size() != 2) throw InvalidDataSetDimension(holdingFile(), path_);
   if (column_ && (*dims)[1] > 1) (*dims)[1] = 1;
   return *dims;
 }
 
 Dataset& Dataset::checkDimensions(std::uint64_t rows, std::uint64_t columns) {
-  if (readDimensions() != Dimensions{rows, columns}) throw InvalidDataSetSize(path_);
+  if (readDimensions() != Dimensions{rows, columns}) throw InvalidDataSetSize(holdingFile(), path_);
   return *this;
 }
 
 Dataset& Dataset::checkRows(std::uint64_t rows) {
-  if (readDimensions()[0] != rows) throw InvalidDataSetSize(path_);
+  if (readDimensions()[0] != rows) throw InvalidDataSetSize(holdingFile(), path_);
   return *this;
 }
 
 DataType Dataset::readDataType() const {
   QuietErrors quiet;
-  const std::string name = storedTypeName(id(), path_);
-  if (name.empty()) throw ReadDatasetTypeFailed(path_);
-  return dataTypeFromName(name);
+  const std::string name = storedTypeName(id(), file_, path_);
+  if (name.empty()) throw ReadDatasetTypeFailed(holdingFile(), path_);
+  return storedDataType(id(), name, file_, path_);
 }
 
 Dataset& Dataset::setDataType(DataType type) {
-  if (dataType_ && *dataType_ != type) throw InvalidDataSetType(path_);
+  if (dataType_ && *dataType_ != type) throw InvalidDataSetType(holdingFile(), path_);
   dataType_ = type;
   return *this;
 }
@@ -185,32 +200,32 @@ void Dataset::readElements(T* buffer, std::uint64_t capacity) const {
   QuietErrors quiet;
   const Dimensions dims = readDimensions();
   const std::uint64_t count = dims[0] * dims[1];
-  if (count != capacity) throw InvalidDataSetSize(path_);
+  if (count != capacity) throw InvalidDataSetSize(holdingFile(), path_);
   if (count == 0) return;
 
   Handle fileSpace(H5Dget_space(id()));
   Handle memorySpace;
   if (column_) {
     const std::optional<Dimensions> stored = spaceDimensions(fileSpace.id());
-    if (!stored || *column_ >= (*stored)[1]) throw ReadFailed(path_);
+    if (!stored || *column_ >= (*stored)[1]) throw ReadFailed(holdingFile(), path_);
     const hsize_t start[2] = {0, *column_};
     const hsize_t extent[2] = {dims[0], 1};
     if (H5Sselect_hyperslab(fileSpace.id(), H5S_SELECT_SET, start, nullptr, extent, nullptr) < 0)
-      throw ReadFailed(path_);
+      throw ReadFailed(holdingFile(), path_);
     memorySpace = Handle(H5Screate_simple(2, extent, nullptr));
-    if (!memorySpace.valid()) throw ReadFailed(path_);
+    if (!memorySpace.valid()) throw ReadFailed(holdingFile(), path_);
   }
   const hid_t memory = column_ ? memorySpace.id() : H5S_ALL;
   const hid_t file = column_ ? fileSpace.id() : H5S_ALL;
-  const Handle stored = checkedStoredType(id(), path_);
+  const Handle stored = checkedStoredType(id(), file_, path_);
   // A dataset with a digest was written as one of the layer's three types.
-  const std::optional<std::string> digest = column_ ? std::nullopt : detail::storedDigest(id(), path_);
+  const std::optional<std::string> digest = column_ ? std::nullopt : detail::storedDigest(id(), file_, path_);
   const std::int32_t code = detail::digestCode(stored.id());
   if (digest && code < 0)
-    throw DamagedDataSetType(path_, detail::typeText(stored.id()), "not the type it was written with");
+    throw DamagedDataSetType(holdingFile(), path_, detail::typeText(stored.id()), "not the type it was written with");
   if (H5Dread(id(), detail::nativeType<T>(), memory, file, H5P_DEFAULT, buffer) < 0) {
-    if (failedInFilter()) throw ChecksumMismatch(path_);
-    throw ReadFailed(path_);
+    if (failedInFilter()) throw ChecksumMismatch(holdingFile(), path_);
+    throw ReadFailed(holdingFile(), path_);
   }
   if (!digest) return;
   // The digest is of the bytes as written: a read converted into another type reads them again.
@@ -219,10 +234,11 @@ void Dataset::readElements(T* buffer, std::uint64_t capacity) const {
     computed.addBytes(buffer, count * sizeof(T));
   } else {
     std::vector<unsigned char> bytes(count * H5Tget_size(stored.id()));
-    if (H5Dread(id(), stored.id(), H5S_ALL, H5S_ALL, H5P_DEFAULT, bytes.data()) < 0) throw ReadFailed(path_);
+    if (H5Dread(id(), stored.id(), H5S_ALL, H5S_ALL, H5P_DEFAULT, bytes.data()) < 0)
+      throw ReadFailed(holdingFile(), path_);
     computed.addBytes(bytes.data(), bytes.size());
   }
-  if (computed.text() != *digest) throw ChecksumMismatch(path_);
+  if (computed.text() != *digest) throw ChecksumMismatch(holdingFile(), path_);
 }
 
 void Dataset::readInto(std::int32_t* buffer, std::uint64_t capacity) const {
@@ -274,7 +290,7 @@ ArrayBuffer<T> Dataset::readArray() {
   setDataType(dataTypeOf<T>());
   ArrayVariant table = read();
   if (auto* buffer = std::get_if<ArrayBuffer<T>>(&table)) return std::move(*buffer);
-  throw InvalidDataSetType(path_);
+  throw InvalidDataSetType(holdingFile(), path_);
 }
 
 template <typename T>
@@ -289,29 +305,29 @@ T Dataset::readScalar() {
 Dataset openDataset(const File& file, const std::string& path) {
   QuietErrors quiet;
   Handle dataset(H5Dopen2(file.id(), path.c_str(), H5P_DEFAULT));
-  if (!dataset.valid()) throw AccessDataSetFailed(path);
+  if (!dataset.valid()) throw AccessDataSetFailed(file.getName(), path);
   const std::optional<Dimensions> dims = datasetDimensions(dataset.id());
-  if (!dims) throw ReadDatasetDimensionsFailed(path);
-  if (dims->size() != 2) throw InvalidDataSetDimension(path);
+  if (!dims) throw ReadDatasetDimensionsFailed(file.getName(), path);
+  if (dims->size() != 2) throw InvalidDataSetDimension(file.getName(), path);
   return Dataset(std::move(dataset), file, path);
 }
 
 Dimensions readSize(const File& file, const std::string& path) {
   QuietErrors quiet;
   const Handle dataset(H5Dopen2(file.id(), path.c_str(), H5P_DEFAULT));
-  if (!dataset.valid()) throw AccessDataSetFailed(path);
+  if (!dataset.valid()) throw AccessDataSetFailed(file.getName(), path);
   std::optional<Dimensions> dims = datasetDimensions(dataset.id());
-  if (!dims) throw ReadSizeFailed(path);
+  if (!dims) throw ReadSizeFailed(file.getName(), path);
   return *dims;
 }
 
 DataType readDataType(const File& file, const std::string& path) {
   QuietErrors quiet;
   const Handle dataset(H5Dopen2(file.id(), path.c_str(), H5P_DEFAULT));
-  if (!dataset.valid()) throw AccessDataSetFailed(path);
-  const std::string name = storedTypeName(dataset.id(), path);
-  if (name.empty()) throw ReadDatasetTypeFailed(path);
-  return dataTypeFromName(name);
+  if (!dataset.valid()) throw AccessDataSetFailed(file.getName(), path);
+  const std::string name = storedTypeName(dataset.id(), file, path);
+  if (name.empty()) throw ReadDatasetTypeFailed(file.getName(), path);
+  return storedDataType(dataset.id(), name, file, path);
 }
 
 template <typename T>
@@ -322,15 +338,15 @@ DatasetHandle createOrOpenDataset(const File& file, const std::string& path,
   if (exists(file, path)) {
     // Reused only as created: a table of another extent or type would be written wrongly.
     Handle dataset(H5Dopen2(file.id(), path.c_str(), H5P_DEFAULT));
-    if (!dataset.valid()) throw CreateDataSetFailed(path);
+    if (!dataset.valid()) throw CreateDataSetFailed(file.getName(), path);
     const std::optional<Dimensions> stored = datasetDimensions(dataset.id());
-    if (!stored) throw CreateDataSetFailed(path);
-    if (*stored != dimensions) throw InvalidDataSetSize(path);
+    if (!stored) throw CreateDataSetFailed(file.getName(), path);
+    if (*stored != dimensions) throw InvalidDataSetSize(file.getName(), path);
     try {
-      if (dataTypeFromName(storedTypeName(dataset.id(), path)) != dataTypeOf<T>())
-        throw InvalidDataSetType(path);
+      if (dataTypeFromName(storedTypeName(dataset.id(), file, path)) != dataTypeOf<T>())
+        throw InvalidDataSetType(file.getName(), path);
     } catch (const UnsupportedType&) {
-      throw InvalidDataSetType(path);
+      throw InvalidDataSetType(file.getName(), path);
     }
     DatasetHandle handle(std::move(dataset), file, path);
     if (storage == Storage::Checksummed) handle.rowDigest_ = std::make_shared<DatasetHandle::RowDigest>();
@@ -340,10 +356,10 @@ DatasetHandle createOrOpenDataset(const File& file, const std::string& path,
   const Handle space(H5Screate_simple(2, extent, nullptr));
   const Handle links = detail::groupCreatingLinks();
   const Handle properties = creationProperties(dimensions, sizeof(T), storage);
-  if (!properties.valid()) throw CreateDataSetFailed(path);
+  if (!properties.valid()) throw CreateDataSetFailed(file.getName(), path);
   Handle dataset(H5Dcreate2(file.id(), path.c_str(), detail::nativeType<T>(), space.id(),
                             links.id(), properties.id(), H5P_DEFAULT));
-  if (!dataset.valid()) throw CreateDataSetFailed(path);
+  if (!dataset.valid()) throw CreateDataSetFailed(file.getName(), path);
   DatasetHandle handle(std::move(dataset), file, path);
   if (storage == Storage::Checksummed) handle.rowDigest_ = std::make_shared<DatasetHandle::RowDigest>();
   return handle;
@@ -361,9 +377,9 @@ DatasetHandle write(const File& file, const std::string& path, const T* data,
     // keeps whole datasets only, and the library can still close it (it cannot close a file
     // that holds a dataset beyond the end of the written file).
     if (created) H5Ldelete(file.id(), path.c_str(), H5P_DEFAULT);
-    throw WriteFailed(path);
+    throw WriteFailed(file.getName(), path);
   }
-  storeDigest(handle.id(), path, storage == Storage::Checksummed, static_cast<std::int32_t>(dataTypeOf<T>()),
+  storeDigest(handle.id(), file, path, storage == Storage::Checksummed, static_cast<std::int32_t>(dataTypeOf<T>()),
               dimensions, data, dimensions[0] * dimensions[1] * sizeof(T));
   return handle;
 }

@@ -17,8 +17,13 @@
 // two dimensions and its values' bytes as written, in 16 hexadecimal digits. A read of the whole
 // table checks both, so that damaged data (also a chunk zeroed with its checksum, which
 // Fletcher-32 takes for sound) fails with ChecksumMismatch instead of handing back wrong values.
-// One written Plain is contiguous, as every file of the programs was before, and carries no
-// digest. Both read alike; a dataset without a digest (older files) is read as before.
+// Each one-value 64-bit float attribute the layer writes on it (setAttribute, writeAttribute:
+// the time "t" of an output) carries a cover, the attribute "digest of <name>", the digest of the
+// values' digest, the name and the value; readAttribute checks it, so that a time changed on its
+// own (two outputs exchanged, their times put back) fails with DamagedData instead of labelling
+// the values with another time. One written Plain is contiguous, as every file of the programs
+// was before, and carries neither. Both read alike; a dataset without a digest or an attribute
+// without a cover (older files) is read as before.
 //
 // Every read also checks the stored element type: the layer writes this machine's native types
 // only, so a number type of another byte order, size or layout is a damaged type message of the
@@ -82,6 +87,10 @@ protected:
   // Of a Checksummed dataset: the digest of the rows writeRows wrote in order so far, shared by
   // the handle's copies.
   struct RowDigest;
+
+  // The file that holds the dataset, as failures name it (the other file where an external link
+  // led to it).
+  std::string holdingFile() const;
 
   Handle dataset_;
   File file_;

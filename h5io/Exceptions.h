@@ -1,9 +1,11 @@
 // The exceptions of the HDF5 access layer.
 //
-// Every failed h5io action throws exactly one of these types; its message names the action and
-// the file, dataset, group or attribute ("path:attr") concerned. The HDF5 library's own error
-// text is never kept. Callers catch h5io::Exception, put their own context in front of what()
-// and turn it into the framework's KorvException.
+// Every failed h5io action throws exactly one of these types; its message names the action, the
+// dataset, group or attribute ("path:attr") concerned and the file, so that a refusal says which
+// of a run's files to look at without its caller's help (only the failures of no file, a buffer
+// in memory or a type name, name none). The HDF5 library's own error text is never kept.
+// Callers catch h5io::Exception, put their own context in front of what() and turn it into the
+// framework's KorvException.
 #pragma once
 
 #include <stdexcept>
@@ -13,6 +15,11 @@ namespace h5io {
 
 namespace detail {
 std::string takeRefusal();
+
+// How every message of the layer names an object of a file: "'<object>' of the file '<file>'".
+inline std::string objectOfFile(const std::string& object, const std::string& file) {
+  return "'" + object + "' of the file '" + file + "'";
+}
 }  // namespace detail
 
 class Exception : public std::runtime_error {
@@ -28,44 +35,71 @@ private:
   }
 };
 
-// One class per failed action. The argument is inserted unchanged between the fixed texts.
-#define H5IO_FAILURE(Name, begin, end)                                                   \
+// One class per failed action on a file as a whole: the file's name stands between the fixed
+// texts.
+#define H5IO_FILE_FAILURE(Name, begin, end)                                                  \
   class Name : public Exception {                                                        \
   public:                                                                                \
-    explicit Name(const std::string& name) : Exception(std::string(begin) + name + end) {} \
+    explicit Name(const std::string& file) : Exception(std::string(begin) + file + end) {} \
   };
 
-H5IO_FAILURE(OpenFileFailed, "Opening the HDF5 file at '", "' failed.")
-H5IO_FAILURE(ExistenceCheckFailed, "Checking whether a HDF5 group or dataset exists at '", "' failed.")
-H5IO_FAILURE(InvalidGroupPath, "Accessing the HDF5 group '", "' failed.")
-H5IO_FAILURE(AccessDataSetFailed, "Accessing the HDF5 dataset '", "' failed.")
-H5IO_FAILURE(AccessAttributeFailed, "Accessing the HDF5 attribute '", "' failed.")
-H5IO_FAILURE(CreateDataSetFailed, "Creating the HDF5 dataset '", "' failed.")
-H5IO_FAILURE(CreateAttributeFailed, "Creating the HDF5 attribute '", "' failed.")
-H5IO_FAILURE(CreateLinkFailed, "Creating a HDF5 link to another dataset at '", "' failed.")
-H5IO_FAILURE(CopyObjectFailed, "Copying the HDF5 object '", "' into another file failed.")
-H5IO_FAILURE(ReadFailed, "Reading from the HDF5 dataset '", "' failed.")
-H5IO_FAILURE(WriteFailed, "Writing the HDF5 dataset '", "' failed.")
-H5IO_FAILURE(RowsBeyondDataSet, "Writing rows beyond the last row of the HDF5 dataset '", "' was refused.")
-H5IO_FAILURE(WriteAttributeFailed, "Writing the HDF5 attribute '", "' failed.")
-H5IO_FAILURE(FlushFailed, "Writing the HDF5 file '", "' to the disk failed (is the disk full, or the file larger than the system allows?).")
-H5IO_FAILURE(ReadDatasetDimensionsFailed, "Reading the dimensions of the HDF5 dataset '", "' failed.")
-H5IO_FAILURE(ReadDatasetTypeFailed, "Reading the type of the HDF5 dataset '", "' failed.")
-H5IO_FAILURE(ReadSizeFailed, "Reading the size of the HDF5 dataset '", "' failed.")
-H5IO_FAILURE(InvalidDataSetDimension, "The dimension of the HDF5 dataset '", "' is invalid.")
-H5IO_FAILURE(InvalidDataSetSize, "The size of the HDF5 dataset '", "' is invalid.")
-H5IO_FAILURE(InvalidDataSetType, "The type of the HDF5 dataset '", "' is invalid.")
-H5IO_FAILURE(UnknownDataType, "The DataType value '", "' is not recognized.")
-H5IO_FAILURE(UnsupportedType, "The HDF5 type '", "' is not supported.")
+H5IO_FILE_FAILURE(OpenFileFailed, "Opening the HDF5 file at '", "' failed.")
+H5IO_FILE_FAILURE(FlushFailed, "Writing the HDF5 file '", "' to the disk failed (is the disk full, or the file larger than the system allows?).")
+
+#undef H5IO_FILE_FAILURE
+
+// One class per failed action on an object of a file: "<begin> '<object>' of the file '<file>'
+// <end>".
+#define H5IO_FAILURE(Name, begin, end)                                                         \
+  class Name : public Exception {                                                              \
+  public:                                                                                      \
+    Name(const std::string& file, const std::string& object)                                   \
+        : Exception(std::string(begin) + " " + detail::objectOfFile(object, file) + " " + end) {} \
+  };
+
+H5IO_FAILURE(ExistenceCheckFailed, "Checking whether a HDF5 group or dataset exists at", "failed.")
+H5IO_FAILURE(InvalidGroupPath, "Accessing the HDF5 group", "failed.")
+H5IO_FAILURE(AccessDataSetFailed, "Accessing the HDF5 dataset", "failed.")
+H5IO_FAILURE(AccessAttributeFailed, "Accessing the HDF5 attribute", "failed.")
+H5IO_FAILURE(CreateDataSetFailed, "Creating the HDF5 dataset", "failed.")
+H5IO_FAILURE(CreateAttributeFailed, "Creating the HDF5 attribute", "failed.")
+H5IO_FAILURE(CreateLinkFailed, "Creating a HDF5 link to another dataset at", "failed.")
+H5IO_FAILURE(CopyObjectFailed, "Copying the HDF5 object", "into another file failed.")
+H5IO_FAILURE(ReadFailed, "Reading from the HDF5 dataset", "failed.")
+H5IO_FAILURE(WriteFailed, "Writing the HDF5 dataset", "failed.")
+H5IO_FAILURE(RowsBeyondDataSet, "Writing rows beyond the last row of the HDF5 dataset", "was refused.")
+H5IO_FAILURE(WriteAttributeFailed, "Writing the HDF5 attribute", "failed.")
+H5IO_FAILURE(ReadDatasetDimensionsFailed, "Reading the dimensions of the HDF5 dataset", "failed.")
+H5IO_FAILURE(ReadDatasetTypeFailed, "Reading the type of the HDF5 dataset", "failed.")
+H5IO_FAILURE(ReadSizeFailed, "Reading the size of the HDF5 dataset", "failed.")
+H5IO_FAILURE(InvalidDataSetDimension, "The dimension of the HDF5 dataset", "is invalid.")
+H5IO_FAILURE(InvalidDataSetSize, "The size of the HDF5 dataset", "is invalid.")
+H5IO_FAILURE(InvalidDataSetType, "The type of the HDF5 dataset", "is invalid.")
 
 #undef H5IO_FAILURE
+
+// A DataType code or type name that DataType.h does not know; of a stored type, with the dataset
+// that holds it.
+class UnknownDataType : public Exception {
+public:
+  explicit UnknownDataType(const std::string& code) : Exception("The DataType value '" + code + "' is not recognized.") {}
+};
+
+class UnsupportedType : public Exception {
+public:
+  explicit UnsupportedType(const std::string& type) : Exception("The HDF5 type '" + type + "' is not supported.") {}
+  UnsupportedType(const std::string& file, const std::string& dataset, const std::string& type)
+      : Exception("The HDF5 type '" + type + "' of the dataset " + detail::objectOfFile(dataset, file) +
+                  " is not supported.") {}
+};
 
 // A dataset whose stored bytes or stored type are not what a writer of the layer wrote: the file
 // is damaged. damage() says how ("fails its checksum").
 class DamagedData : public Exception {
 public:
-  DamagedData(const std::string& path, const std::string& damage)
-      : Exception("The HDF5 dataset '" + path + "' " + damage + ": the file is damaged."), damage_(damage) {}
+  DamagedData(const std::string& file, const std::string& path, const std::string& damage)
+      : Exception("The HDF5 dataset " + detail::objectOfFile(path, file) + " " + damage + ": the file is damaged."),
+        damage_(damage) {}
   const std::string& damage() const { return damage_; }
 
 private:
@@ -75,7 +109,7 @@ private:
 // Its values differ from those written: its Fletcher-32 checksum or its digest (Dataset.h) fails.
 class ChecksumMismatch : public DamagedData {
 public:
-  explicit ChecksumMismatch(const std::string& path) : DamagedData(path, "fails its checksum") {}
+  ChecksumMismatch(const std::string& file, const std::string& path) : DamagedData(file, path, "fails its checksum") {}
 };
 
 // Its element type is a number type that no writer of the layer writes (another byte order, a
@@ -83,8 +117,8 @@ public:
 // converted into other numbers. damage() is "holds <the stored type>, <why it is wrong>".
 class DamagedDataSetType : public DamagedData {
 public:
-  DamagedDataSetType(const std::string& path, const std::string& type, const std::string& why)
-      : DamagedData(path, "holds " + type + ", " + why) {}
+  DamagedDataSetType(const std::string& file, const std::string& path, const std::string& type, const std::string& why)
+      : DamagedData(file, path, "holds " + type + ", " + why) {}
 };
 
 // An object of a file does not read whole (checkStructure): the file is damaged. object() is
@@ -93,7 +127,7 @@ public:
 class DamagedStructure : public Exception {
 public:
   DamagedStructure(const std::string& file, const std::string& object, const std::string& damage = "does not read whole")
-      : Exception("The HDF5 object '" + object + "' of the file '" + file + "' " + damage + ": the file is damaged."),
+      : Exception("The HDF5 object " + detail::objectOfFile(object, file) + " " + damage + ": the file is damaged."),
         object_(object), damage_(damage) {}
   const std::string& object() const { return object_; }
   const std::string& damage() const { return damage_; }

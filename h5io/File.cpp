@@ -33,6 +33,26 @@ bool flushFile(const File& file) {
 
 std::int64_t selectedCount(hid_t space) { return H5Sget_select_npoints(space); }
 
+namespace {
+
+std::string libraryFileName(hid_t id) {
+  const ssize_t size = H5Fget_name(id, nullptr, 0);
+  if (size <= 0) return {};
+  std::string name(static_cast<std::size_t>(size) + 1, '\0');
+  if (H5Fget_name(id, name.data(), name.size()) < 0) return {};
+  name.resize(static_cast<std::size_t>(size));
+  return name;
+}
+
+}  // namespace
+
+std::string holdingFile(hid_t object, const File& file) {
+  QuietErrors quiet;
+  // (A file being created is held under its temporary name, both for it and its objects.)
+  const std::string held = libraryFileName(object);
+  return held.empty() || held == libraryFileName(file.id()) ? file.getName() : held;
+}
+
 }  // namespace detail
 
 namespace {
@@ -49,9 +69,16 @@ hid_t openOrCreate(const std::string& path, unsigned flags) {
   return H5Fopen(path.c_str(), mode, access.id());
 }
 
-bool isGroup(hid_t location, const std::string& path) {
-  Handle object(H5Oopen(location, path.c_str(), H5P_DEFAULT));
-  return object.valid() && H5Iget_type(object.id()) == H5I_GROUP;
+// Whether the object at path, whose link exists, is a group. DamagedStructure (the file, the
+// path) for an object the file holds itself (a hard link) whose header does not read; a link
+// that leads nowhere leads to no group.
+bool isGroup(const File& file, const std::string& path) {
+  Handle object(H5Oopen(file.id(), path.c_str(), H5P_DEFAULT));
+  if (object.valid()) return H5Iget_type(object.id()) == H5I_GROUP;
+  H5L_info_t link{};
+  if (H5Lget_info(file.id(), path.c_str(), &link, H5P_DEFAULT) >= 0 && link.type == H5L_TYPE_HARD)
+    throw DamagedStructure(file.getName(), path, "cannot be opened (its header does not read)");
+  return false;
 }
 
 herr_t collectName(hid_t, const char* name, const H5L_info_t*, void* names) {
@@ -102,12 +129,12 @@ bool exists(const File& file, const std::string& path) {
     begin = end + 1;
     if (part.empty()) continue;
     if (!prefix.empty() && prefix.back() != '/') {
-      if (!isGroup(file.id(), prefix)) return false;
+      if (!isGroup(file, prefix)) return false;
       prefix += '/';
     }
     prefix += part;
     const htri_t found = H5Lexists(file.id(), prefix.c_str(), H5P_DEFAULT);
-    if (found < 0) throw ExistenceCheckFailed(path);
+    if (found < 0) throw ExistenceCheckFailed(file.getName(), path);
     if (found == 0) return false;
   }
   return true;
@@ -120,10 +147,10 @@ std::vector<std::string> listMembers(const File& file, const std::string& groupP
                                      H5I_type_t kind) {
   QuietErrors quiet;
   Handle group(H5Gopen2(file.id(), groupPath.c_str(), H5P_DEFAULT));
-  if (!group.valid()) throw InvalidGroupPath(groupPath);
+  if (!group.valid()) throw InvalidGroupPath(file.getName(), groupPath);
   std::vector<std::string> members;
   if (H5Literate(group.id(), H5_INDEX_NAME, H5_ITER_INC, nullptr, collectName, &members) < 0)
-    throw InvalidGroupPath(groupPath);
+    throw InvalidGroupPath(file.getName(), groupPath);
   std::vector<std::string> found;
   for (const std::string& name : members) {
     Handle member(H5Oopen(group.id(), name.c_str(), H5P_DEFAULT));
@@ -134,7 +161,7 @@ std::vector<std::string> listMembers(const File& file, const std::string& groupP
       if (H5Lget_info(group.id(), name.c_str(), &link, H5P_DEFAULT) >= 0 && link.type == H5L_TYPE_HARD)
         throw DamagedStructure(file.getName(), (groupPath.back() == '/' ? groupPath : groupPath + "/") + name,
                                "cannot be opened (its header does not read)");
-      throw InvalidGroupPath(groupPath);
+      throw InvalidGroupPath(file.getName(), groupPath);
     }
     if (H5Iget_type(member.id()) == kind) found.push_back(name);
   }
@@ -158,14 +185,14 @@ void createExternalLink(const File& file, const std::string& linkPath,
   if (!links.valid() ||
       H5Lcreate_external(targetFile.c_str(), targetPath.c_str(), file.id(), linkPath.c_str(),
                          links.id(), H5P_DEFAULT) < 0)
-    throw CreateLinkFailed(linkPath);
+    throw CreateLinkFailed(file.getName(), linkPath);
 }
 
 void copyObject(const File& from, const std::string& path, const File& to) {
   QuietErrors quiet;
   const Handle links = detail::groupCreatingLinks();
   if (!links.valid() || H5Ocopy(from.id(), path.c_str(), to.id(), path.c_str(), H5P_DEFAULT, links.id()) < 0)
-    throw CopyObjectFailed(path);
+    throw CopyObjectFailed(from.getName(), path);
 }
 
 }  // namespace h5io

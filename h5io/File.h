@@ -57,7 +57,9 @@ enum class Flush { now, later };
 void flush(const File& file);
 
 // True when an object or link exists at path; "/" always exists, and a path whose intermediate
-// groups are missing (or are no groups) gives false. ExistenceCheckFailed (path).
+// groups are missing (or are no groups) gives false. ExistenceCheckFailed (path); DamagedStructure
+// (the file, the group) for a group on the way whose header does not read, rather than taking the
+// path for missing.
 bool exists(const File& file, const std::string& path);
 
 // Names of the datasets directly inside the group, in increasing byte order of the names;

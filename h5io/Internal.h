@@ -22,6 +22,11 @@ Handle variableStringType();
 // Flushes the whole file; false on failure.
 bool flushFile(const File& file);
 
+// The file that holds an object opened from the file, as messages name it: the file's own name,
+// or, for an object that an external link of the file leads to, the other file's as the link
+// opened it.
+std::string holdingFile(hid_t object, const File& file);
+
 // Path of an attribute in messages: the object path, ":" and the attribute name.
 inline std::string attributePath(const std::string& path, const std::string& name) {
   return path + ":" + name;
@@ -55,17 +60,24 @@ std::string typeText(hid_t type);
 std::string unsoundNumberType(hid_t type);
 
 // A dataset's digest (Dataset.h): the attribute "digest", 16 hexadecimal digits as a fixed-length
-// text, which the attribute's message holds itself (no heap object to write or damage).
+// text, and the covers "digest of <name>" of its one-value 64-bit float attributes (Digests.cpp).
 // The DataType code of a stored type that is exactly one the layer writes; -1 for any other.
 std::int32_t digestCode(hid_t type);
 // The digest of a table of that type and shape, started; its values' bytes (as stored, row after
 // row) are added to it.
 korv::ContentDigest valuesDigest(std::int32_t code, const Dimensions& dimensions);
-// Stores the digest on the dataset, or drops the one it has; false on failure.
+// Stores the digest on the dataset with the covers of its attributes, or drops both; false on
+// failure.
 bool putDigest(hid_t dataset, const korv::ContentDigest& digest);
 bool dropDigest(hid_t dataset);
-// The digest the dataset carries; none without one. ChecksumMismatch (path) when it does not read
-// as one (its attribute is damaged).
-std::optional<std::string> storedDigest(hid_t dataset, const std::string& path);
+// The digest the dataset carries; none without one. ChecksumMismatch (file, path) when it does not
+// read as one (its attribute is damaged).
+std::optional<std::string> storedDigest(hid_t dataset, const File& file, const std::string& path);
+// After the one-value 64-bit float attribute of that name was written: its cover, where the object
+// carries a digest (none is dropped otherwise); false on failure.
+bool coverAttribute(hid_t object, const std::string& name, double value);
+// DamagedData (file, path) when the attribute's value, as read, does not fit its cover; nothing
+// for an attribute without one (a file written before covers, a dataset without a digest).
+void checkCover(hid_t object, const File& file, const std::string& path, const std::string& name, double value);
 
 }  // namespace h5io::detail

@@ -1,5 +1,5 @@
-// The check of a stored number type against the types the layer's writers write, and the digest
-// of a dataset's values (Dataset.h).
+// The check of a stored number type against the types the layer's writers write, and the codes of
+// the types a digest is taken of (Dataset.h).
 #include "h5io/Internal.h"
 
 #include "h5io/Exceptions.h"
@@ -94,54 +94,6 @@ std::int32_t digestCode(hid_t type) {
   for (std::size_t code = 0; code < written.size(); ++code)
     if (H5Tequal(type, written[code]) > 0) return static_cast<std::int32_t>(code);
   return -1;
-}
-
-korv::ContentDigest valuesDigest(std::int32_t code, const Dimensions& dimensions) {
-  korv::ContentDigest digest;
-  digest.add(code).add(dimensions.at(0)).add(dimensions.at(1));
-  return digest;
-}
-
-namespace {
-
-constexpr const char* digestAttribute = "digest";
-constexpr std::size_t digestLength = 16;
-
-// Sixteen characters without a terminator.
-Handle digestType() {
-  Handle type(H5Tcopy(H5T_C_S1));
-  if (type.valid() && (H5Tset_size(type.id(), digestLength) < 0 || H5Tset_strpad(type.id(), H5T_STR_NULLPAD) < 0))
-    return Handle();
-  return type;
-}
-
-}  // namespace
-
-bool putDigest(hid_t dataset, const korv::ContentDigest& digest) {
-  const Handle type = digestType();
-  const std::string text = digest.text();
-  return type.valid() && text.size() == digestLength &&
-         replaceScalarAttribute(dataset, digestAttribute, type.id(), text.data());
-}
-
-bool dropDigest(hid_t dataset) {
-  const htri_t present = H5Aexists(dataset, digestAttribute);
-  return present == 0 || (present > 0 && H5Adelete(dataset, digestAttribute) >= 0);
-}
-
-std::optional<std::string> storedDigest(hid_t dataset, const std::string& path) {
-  const htri_t present = H5Aexists(dataset, digestAttribute);
-  if (present == 0) return std::nullopt;
-  const Handle attribute(present > 0 ? H5Aopen(dataset, digestAttribute, H5P_DEFAULT) : H5I_INVALID_HID);
-  const Handle stored(attribute.valid() ? H5Aget_type(attribute.id()) : H5I_INVALID_HID);
-  const Handle space(attribute.valid() ? H5Aget_space(attribute.id()) : H5I_INVALID_HID);
-  const Handle type = digestType();
-  char text[digestLength] = {};
-  if (!stored.valid() || !space.valid() || !type.valid() || H5Tget_class(stored.id()) != H5T_STRING ||
-      H5Tget_size(stored.id()) != digestLength || selectedCount(space.id()) != 1 ||
-      H5Aread(attribute.id(), type.id(), text) < 0)
-    throw ChecksumMismatch(path);
-  return std::string(text, digestLength);
 }
 
 }  // namespace h5io::detail

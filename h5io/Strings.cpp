@@ -38,17 +38,17 @@ std::vector<std::string> readTexts(const File& file, const std::string& path, bo
   const Handle type(dataset.valid() ? H5Dget_type(dataset.id()) : H5I_INVALID_HID);
   const Handle space(dataset.valid() ? H5Dget_space(dataset.id()) : H5I_INVALID_HID);
   if (!type.valid() || !space.valid() || H5Tget_class(type.id()) != H5T_STRING)
-    throw ReadFailed(path);
+    throw ReadFailed(file.getName(), path);
   const std::int64_t count = detail::selectedCount(space.id());
   const int rank = H5Sget_simple_extent_ndims(space.id());
-  if (single ? count != 1 : rank != 1) throw ReadFailed(path);
+  if (single ? count != 1 : rank != 1) throw ReadFailed(file.getName(), path);
 
   std::vector<std::string> texts;
   if (count == 0) return texts;
   if (H5Tis_variable_str(type.id()) > 0) {
     std::vector<char*> strings(static_cast<std::size_t>(count), nullptr);
     if (H5Dread(dataset.id(), type.id(), H5S_ALL, H5S_ALL, H5P_DEFAULT, strings.data()) < 0)
-      throw ReadFailed(path);
+      throw ReadFailed(file.getName(), path);
     ReclaimStrings reclaim{type.id(), space.id(), strings};
     for (const char* text : strings) texts.emplace_back(text ? text : "");
   } else {
@@ -57,7 +57,7 @@ std::vector<std::string> readTexts(const File& file, const std::string& path, bo
     std::vector<char> buffer(size * static_cast<std::size_t>(count));
     if (size == 0 ||
         H5Dread(dataset.id(), type.id(), H5S_ALL, H5S_ALL, H5P_DEFAULT, buffer.data()) < 0)
-      throw ReadFailed(path);
+      throw ReadFailed(file.getName(), path);
     for (std::int64_t i = 0; i < count; ++i)
       texts.push_back(fixedLengthText(buffer.data() + i * size, size, spacePadded));
   }
@@ -77,13 +77,13 @@ void writeTexts(const File& file, const std::string& path, const std::vector<std
     const Handle storedType(dataset.valid() ? H5Dget_type(dataset.id()) : H5I_INVALID_HID);
     const Handle space(dataset.valid() ? H5Dget_space(dataset.id()) : H5I_INVALID_HID);
     if (!storedType.valid() || !space.valid() || H5Tget_class(storedType.id()) != H5T_STRING)
-      throw WriteFailed(path);
+      throw WriteFailed(file.getName(), path);
     hsize_t stored = 0;
     const int rank = H5Sget_simple_extent_ndims(space.id());
     const bool sameShape = single ? rank == 0
                                   : rank == 1 && H5Sget_simple_extent_dims(space.id(), &stored, nullptr) == 1 &&
                                         stored == count;
-    if (!sameShape) throw WriteFailed(path);
+    if (!sameShape) throw WriteFailed(file.getName(), path);
   } else {
     const Handle space(single ? H5Screate(H5S_SCALAR) : H5Screate_simple(1, &count, nullptr));
     const Handle links = detail::groupCreatingLinks();
@@ -96,7 +96,7 @@ void writeTexts(const File& file, const std::string& path, const std::vector<std
       (count > 0 &&
        H5Dwrite(dataset.id(), type.id(), H5S_ALL, H5S_ALL, H5P_DEFAULT, pointers.data()) < 0) ||
       (flush == Flush::now && !detail::flushFile(file)))
-    throw WriteFailed(path);
+    throw WriteFailed(file.getName(), path);
 }
 
 }  // namespace

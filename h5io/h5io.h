@@ -4,13 +4,14 @@
 // that file and write the results file, the results and multi-domain programs read results back.
 // It adds three things to the HDF5 C library:
 //   1. Silence: no library diagnostic is printed while an h5io operation runs (QuietErrors).
-//   2. One exception per failed action (Exceptions.h), whose message names the action and the
-//      path; the library's own error text is dropped.
+//   2. One exception per failed action (Exceptions.h), whose message names the action, the
+//      path and the file; the library's own error text is dropped.
 //   3. A small typed model of the stored data: two-dimensional tables of 32-bit integers, 32-bit
 //      floats or 64-bit floats (Dataset.h, DataType.h, ArrayBuffer.h), strings (Strings.h) and
 //      one-value double attributes (Attributes.h). Tables written checksummed carry a digest of
-//      their bytes, and every read checks the stored type and the digest, so that damage on the
-//      disk is refused naming the dataset (DamagedData) rather than read as other numbers.
+//      their bytes and of each of their double attributes (an output's time), and every read
+//      checks the stored type and the digest, so that damage on the disk is refused naming the
+//      dataset (DamagedData) rather than read as other numbers or under another time.
 //   4. The check that a whole file reads before another library reads it (Structure.h).
 // Handles (File, Dataset, DatasetHandle) share their library objects and release them when the
 // last copy goes. The layer holds no global state; it is used from one thread at a time, since

@@ -558,6 +558,7 @@ TEST_F(MultiDomainChecks, EveryNewUserMistakeIsRefusedOrWarnedBeforeTheRun) {
     std::vector<std::string> texts;                  // in the error streams, unwrapped
     // Where set, the simulation runs to its end, and this checks its outputs in the folder.
     std::function<void(const std::string&)> ran = nullptr;
+    std::vector<std::string> absent = {};            // not in the error streams
   };
   const auto in = [](const char* file, std::string from, std::string to, bool every = false) {
     return [=](const std::string& folder) { replaceIn(folder + "/" + file, from, to, every); };
@@ -704,6 +705,11 @@ TEST_F(MultiDomainChecks, EveryNewUserMistakeIsRefusedOrWarnedBeforeTheRun) {
       {"connection_to_a_node_the_mesh_lacks", "river_beside_polder", polder,
        in("connections.dat", "CS00 0 1 7 ", "CS00 0 1 99999 "), true,
        {"Block-Error in Block COUPLING_LATERAL", "The node number '99999' could not be found in the mesh."}},
+      // An empty mesh is said to be one, not blamed on the coupling that finds none of its nodes.
+      {"empty_mesh", "river_beside_polder", polder, write("polder.2dm", ""), true,
+       {"Block-Error in Block GEOMETRY", "The mesh is empty: it holds no nodes and no elements (no ND, E3T or E4Q "
+        "card), so no plane can be built on it (mesh file <./polder.2dm>)"},
+       nullptr, {"COUPLING_LATERAL"}},
       {"hydrograph_shorter_than_the_run", "river_beside_polder", polder,
        write("inflow.txt", "0 20\n1800 20\n5400 130\n7200 90\n"), false,
        {"The series file 'inflow.txt' of the boundary 'inflow' (hydrograph, upstream) ends at t = 7200 s, but the "
@@ -1219,6 +1225,8 @@ TEST_F(MultiDomainChecks, EveryNewUserMistakeIsRefusedOrWarnedBeforeTheRun) {
     const std::string folder = rowFolder(row.example, row.name);
     row.damage(folder);
     const SetUpRun result = expectRefusedOrPassed(row.name, folder, row.krc, row.refused, row.texts);
+    for (const std::string& text : row.absent)
+      EXPECT_EQ(result.err.find(text), std::string::npos) << row.name << ": " << text << "\n" << result.err;
     if (row.texts.empty() || std::string(row.name).rfind("sound", 0) == 0)
       for (const char* warning : newWarnings) {
         const bool expected = !row.texts.empty() && row.texts.front().find(warning) != std::string::npos;

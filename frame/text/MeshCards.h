@@ -48,6 +48,10 @@ CellCard readCellCard(const LineReader& reader, std::size_t corners);
 [[noreturn]] void failMissingNode(const LineReader& reader, std::int32_t number, std::int32_t lowest,
                                   std::int32_t highest);
 
+// Refuses a mesh without element cards, of `nodes` node cards: no plane can be built on it (an
+// empty file, one cut before its elements, or another file under the mesh's name).
+void refuseMeshWithoutCells(const TextPlace& file, std::size_t nodes);
+
 // Refuses a number given twice among the numbers read with their lines (sorted on the way),
 // naming the repeat that comes first in the file and the line of its first: "<what> 7 is
 // defined twice (first on line 3)" at the repeat's line of `file`.

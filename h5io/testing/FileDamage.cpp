@@ -110,15 +110,16 @@ std::vector<ByteRange> storedBytes(const std::string& file, const std::string& d
   return ranges;
 }
 
+std::uint64_t objectHeader(const std::string& file, const std::string& object) {
+  const OpenFile h5(file);
+  H5O_info_t info{};
+  if (H5Oget_info_by_name2(h5.id(), object.c_str(), &info, H5O_INFO_BASIC, H5P_DEFAULT) < 0)
+    throw std::runtime_error("the test support cannot find '" + object + "' of '" + file + "'");
+  return info.addr;
+}
+
 ByteRange datatypeMessage(const std::string& file, const std::string& dataset) {
-  haddr_t header = HADDR_UNDEF;
-  {
-    const OpenFile h5(file);
-    H5O_info_t info{};
-    if (H5Oget_info_by_name2(h5.id(), dataset.c_str(), &info, H5O_INFO_BASIC, H5P_DEFAULT) < 0)
-      throw std::runtime_error("the test support cannot find '" + dataset + "' of '" + file + "'");
-    header = info.addr;
-  }
+  const std::uint64_t header = objectHeader(file, dataset);
   const std::string prefix = readBytes(file, header, 16);
   if (prefix.compare(0, 4, "OHDR") == 0) return datatypeMessageOfVersion2(file, dataset, header);
   // Version 1: version, reserved, message count (2), reference count (4), header size (4), then

@@ -27,6 +27,9 @@ std::vector<std::string> datasetPaths(const std::string& file);
 // contiguous block; nothing for a dataset whose storage is not allocated (or compact).
 std::vector<ByteRange> storedBytes(const std::string& file, const std::string& dataset);
 
+// Where the object's header starts (its first block): the address the file's links hold.
+std::uint64_t objectHeader(const std::string& file, const std::string& object);
+
 // The datatype message in the dataset's object header, its message header left out: the class
 // and version byte, three bytes of class bits, four of size, then the class's properties. In the
 // earliest file format (version 1 object headers) nothing checks it; a version 2 header (later

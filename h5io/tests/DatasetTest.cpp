@@ -16,6 +16,7 @@
 #include <iterator>
 #include <numeric>
 #include <string>
+#include <tuple>
 #include <type_traits>
 #include <vector>
 
@@ -256,7 +257,7 @@ TEST(H5ioTableWrite, ChecksummedTableReadsBackAndRefusesAFlippedBit) {
         std::vector<double> back;
         h5io::openDataset(file, "/RESULTS/damaged").readInto(back);
       },
-      "The HDF5 dataset '/RESULTS/damaged' fails its checksum: the file is damaged.");
+      "The HDF5 dataset '/RESULTS/damaged' of the file '" + name + "' fails its checksum: the file is damaged.");
   std::vector<double> rows, plain;
   h5io::openDataset(file, "/RESULTS/rows").readInto(rows);
   EXPECT_EQ(rows, values) << "the flip lies in the other dataset";
@@ -360,7 +361,7 @@ TEST(H5ioTableWrite, AZeroedChunkOrADamagedTypeIsRefusedNamingTheDataset) {
     const char* what;
     std::string path;
     std::function<void(const std::string&)> damage;
-    std::string refusal;  // after "The HDF5 dataset '<path>' "; empty: read as written
+    std::string refusal;  // after "The HDF5 dataset '<path>' of the file '<file>' "; empty: read as written
   } cases[] = {
       {"a digested table zeroed", "/digested", zeroed("/digested"), zeroes},
       {"a table of slabs zeroed", "/rows", zeroed("/rows"), zeroes},
@@ -390,11 +391,113 @@ TEST(H5ioTableWrite, AZeroedChunkOrADamagedTypeIsRefusedNamingTheDataset) {
       continue;
     }
     // Read as stored, converted into another type, or typed by a caller: each refused so.
-    h5io::test::expectSilentFailure<h5io::DamagedData>([&] { h5io::openDataset(file, c.path).read(); },
-                                                       "The HDF5 dataset '" + c.path + "' " + c.refusal);
+    const std::string refusal = "The HDF5 dataset '" + c.path + "' of the file '" + name + "' " + c.refusal;
+    h5io::test::expectSilentFailure<h5io::DamagedData>([&] { h5io::openDataset(file, c.path).read(); }, refusal);
     h5io::test::expectSilentFailure<h5io::DamagedData>([&] { h5io::openDataset(file, c.path).readArray<float>(); },
-                                                       "The HDF5 dataset '" + c.path + "' " + c.refusal);
+                                                       refusal);
   }
+}
+
+// Writes the attribute's value with the library, as a tool that knows nothing of covers does.
+void overwriteAttribute(const h5io::File& file, const std::string& path, const char* name, double value) {
+  const hid_t object = H5Oopen(file.id(), path.c_str(), H5P_DEFAULT);
+  const hid_t attribute = H5Aopen(object, name, H5P_DEFAULT);
+  EXPECT_GE(H5Awrite(attribute, H5T_NATIVE_DOUBLE, &value), 0) << path;
+  H5Aclose(attribute);
+  H5Oclose(object);
+}
+
+// The time of a checksummed output is covered by its digest: two outputs exchanged with their
+// times put back (also with their covers) are refused naming the dataset and the file, while a
+// time or values written anew through the layer, a plain table and a file written before the
+// covers read as written.
+TEST(H5ioTableWrite, AnOutputsTimeChangedOnItsOwnIsRefusedNamingTheDatasetAndTheFile) {
+  const std::string sound = h5io::test::freshPath("sound.h5");
+  const std::vector<double> early = {1, 2, 3}, late = {4, 5, 6};
+  {
+    const h5io::File file = h5io::openFile(sound, h5io::Truncate);
+    for (const auto& [path, values, time] : {std::tuple{"/Depth/0", early, 0.0}, std::tuple{"/Depth/1", late, 100.0}})
+      h5io::write(file, path, values.data(), {3, 1}, h5io::Storage::Checksummed).setAttribute("t", time);
+    h5io::write(file, "/plain", early.data(), {3, 1}).setAttribute("t", 0.0);
+  }
+  const auto exchanged = [](const h5io::File& file) {
+    H5Lmove(file.id(), "/Depth/0", file.id(), "/Depth/kept", H5P_DEFAULT, H5P_DEFAULT);
+    H5Lmove(file.id(), "/Depth/1", file.id(), "/Depth/0", H5P_DEFAULT, H5P_DEFAULT);
+    H5Lmove(file.id(), "/Depth/kept", file.id(), "/Depth/1", H5P_DEFAULT, H5P_DEFAULT);
+  };
+  const auto copyCover = [](const h5io::File& file, const char* from, const char* to) {
+    const hid_t objects[] = {H5Oopen(file.id(), from, H5P_DEFAULT), H5Oopen(file.id(), to, H5P_DEFAULT)};
+    const hid_t source = H5Aopen(objects[0], "digest of t", H5P_DEFAULT);
+    char text[16];
+    const hid_t type = H5Aget_type(source);
+    H5Aread(source, type, text);
+    const hid_t target = H5Aopen(objects[1], "digest of t", H5P_DEFAULT);
+    EXPECT_GE(H5Awrite(target, type, text), 0);
+    for (const hid_t id : {source, target}) H5Aclose(id);
+    for (const hid_t id : objects) H5Oclose(id);
+    H5Tclose(type);
+  };
+  const std::string refused = "holds in its attribute 't' another value than it was written with";
+  const struct {
+    const char* what;
+    std::function<void(const h5io::File&)> change;
+    double time;                    // of /Depth/0 as read, where it is read
+    std::vector<double> depth;      // its values
+  } cases[] = {
+      {"sound", [](const h5io::File&) {}, 0.0, early},
+      {"exchanged, times put back",
+       [&](const h5io::File& file) {
+         exchanged(file);
+         overwriteAttribute(file, "/Depth/0", "t", 0.0);
+         overwriteAttribute(file, "/Depth/1", "t", 100.0);
+       },
+       -1.0, {}},
+      {"exchanged, times and covers put back",
+       [&](const h5io::File& file) {
+         copyCover(file, "/Depth/0", "/Depth/1");  // (a cover of 100 s, still under its values)
+         copyCover(file, "/Depth/1", "/Depth/0");
+         exchanged(file);
+         overwriteAttribute(file, "/Depth/0", "t", 0.0);
+         overwriteAttribute(file, "/Depth/1", "t", 100.0);
+       },
+       -1.0, {}},
+      {"a time written anew", [](const h5io::File& file) { h5io::writeAttribute(file, "/Depth/0", "t", 50.0); },
+       50.0, early},
+      {"values written anew",
+       [&](const h5io::File& file) { h5io::write(file, "/Depth/0", late.data(), {3, 1}, h5io::Storage::Checksummed); },
+       0.0, late},
+      {"written before the covers",
+       [](const h5io::File& file) {
+         H5Adelete_by_name(file.id(), "/Depth/0", "digest of t", H5P_DEFAULT);
+         overwriteAttribute(file, "/Depth/0", "t", 7.0);
+       },
+       7.0, early},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string name = h5io::test::freshPath("relabelled.h5");
+    std::filesystem::copy_file(sound, name, std::filesystem::copy_options::overwrite_existing);
+    c.change(h5io::openFile(name, h5io::ReadWrite));
+    const h5io::File file = h5io::openFile(name, h5io::ReadOnly);
+    if (c.depth.empty()) {
+      for (const char* path : {"/Depth/0", "/Depth/1"})
+        h5io::test::expectSilentFailure<h5io::DamagedData>(
+            [&] { h5io::readAttribute(file, path, "t"); },
+            "The HDF5 dataset '" + std::string(path) + "' of the file '" + name + "' " + refused +
+                ": the file is damaged.");
+      continue;
+    }
+    EXPECT_EQ(h5io::readAttribute(file, "/Depth/0", "t"), c.time);
+    std::vector<double> depth;
+    h5io::openDataset(file, "/Depth/0").readInto(depth);
+    EXPECT_EQ(depth, c.depth);
+  }
+  // Nothing covers a plain table's time.
+  {
+    const h5io::File file = h5io::openFile(sound, h5io::ReadWrite);
+    overwriteAttribute(file, "/plain", "t", 9.0);
+  }
+  EXPECT_EQ(h5io::readAttribute(h5io::openFile(sound, h5io::ReadOnly), "/plain", "t"), 9.0);
 }
 
 // A member of a group whose object header no longer reads is named as damage of the file, where
@@ -414,6 +517,25 @@ TEST(H5ioTableWrite, AMemberWhoseHeaderDoesNotReadIsNamedByTheGroupsListing) {
       [&] { h5io::listDatasets(file, "/RESULTS/a"); },
       "The HDF5 object '/RESULTS/a/0000001' of the file '" + name +
           "' cannot be opened (its header does not read): the file is damaged.");
+}
+
+// A group whose header no longer reads is named as damage where a path is looked for through it,
+// not taken for missing (which a reader takes for a file written without it).
+TEST(H5ioTableWrite, AGroupWhoseHeaderDoesNotReadIsNamedWhereAPathLeadsThroughIt) {
+  const std::string name = h5io::test::freshPath("group.h5");
+  {
+    const h5io::File file = h5io::openFile(name, h5io::Truncate);
+    const double one = 1.0;
+    h5io::write(file, "/RESULTS/a/0000000", &one, {1, 1});
+  }
+  h5io::testing::zeroBytes(name, {{h5io::testing::objectHeader(name, "/RESULTS/a"), 16}});
+  const h5io::File file = h5io::openFile(name, h5io::ReadOnly);
+  EXPECT_TRUE(h5io::exists(file, "/RESULTS/a")) << "its link is sound";
+  h5io::test::expectSilentFailure<h5io::DamagedStructure>(
+      [&] { h5io::exists(file, "/RESULTS/a/0000000"); },
+      "The HDF5 object '/RESULTS/a' of the file '" + name +
+          "' cannot be opened (its header does not read): the file is damaged.");
+  EXPECT_FALSE(h5io::exists(file, "/RESULTS/b/0000000")) << "a group that is not there";
 }
 
 TEST(H5ioArrayBuffer, ZeroFilledRowMajorAndTakenOver) {

@@ -1,4 +1,5 @@
-// Every failed action throws its own h5io exception naming the path, and prints nothing.
+// Every failed action throws its own h5io exception naming the path and the file, and prints
+// nothing.
 #include "TestFiles.h"
 
 #include "h5io/h5io.h"
@@ -58,8 +59,9 @@ TEST_F(H5ioFailures, OpeningMissingOrForeignFiles) {
       [&] { h5io::openFile(name, h5io::Excl); }, "Opening the HDF5 file at '" + name + "' failed.");
 }
 
-TEST_F(H5ioFailures, EachActionNamesItsPath) {
+TEST_F(H5ioFailures, EachActionNamesItsPathAndFile) {
   const h5io::File& f = *file;
+  const std::string inFile = "' of the file '" + name + "'";
   struct Case {
     const char* what;
     std::function<void()> action;
@@ -69,90 +71,90 @@ TEST_F(H5ioFailures, EachActionNamesItsPath) {
   const std::int32_t four[] = {1, 2, 3, 4};
   const Case cases[] = {
       {"string from a missing path", [&] { h5io::readString(f, "absent/model"); },
-       "Reading from the HDF5 dataset 'absent/model' failed."},
+       "Reading from the HDF5 dataset 'absent/model" + inFile + " failed."},
       {"string from a number table", [&] { h5io::readString(f, "pair"); },
-       "Reading from the HDF5 dataset 'pair' failed."},
+       "Reading from the HDF5 dataset 'pair" + inFile + " failed."},
       {"one string from a list", [&] { h5io::readString(f, "list"); },
-       "Reading from the HDF5 dataset 'list' failed."},
+       "Reading from the HDF5 dataset 'list" + inFile + " failed."},
       {"list from a scalar string", [&] { h5io::readStrings(f, "text"); },
-       "Reading from the HDF5 dataset 'text' failed."},
+       "Reading from the HDF5 dataset 'text" + inFile + " failed."},
       {"open missing dataset", [&] { h5io::openDataset(f, "nothing"); },
-       "Accessing the HDF5 dataset 'nothing' failed."},
+       "Accessing the HDF5 dataset 'nothing" + inFile + " failed."},
       {"open a group as dataset", [&] { h5io::openDataset(f, "/"); },
-       "Accessing the HDF5 dataset '/' failed."},
+       "Accessing the HDF5 dataset '/" + inFile + " failed."},
       {"open one-dimensional", [&] { h5io::openDataset(f, "line"); },
-       "The dimension of the HDF5 dataset 'line' is invalid."},
+       "The dimension of the HDF5 dataset 'line" + inFile + " is invalid."},
       {"open three-dimensional", [&] { h5io::openDataset(f, "cube"); },
-       "The dimension of the HDF5 dataset 'cube' is invalid."},
+       "The dimension of the HDF5 dataset 'cube" + inFile + " is invalid."},
       {"size of missing dataset", [&] { h5io::readSize(f, "nothing"); },
-       "Accessing the HDF5 dataset 'nothing' failed."},
+       "Accessing the HDF5 dataset 'nothing" + inFile + " failed."},
       {"scalar of a 1 x 2 table", [&] { h5io::openDataset(f, "pair").readScalar<std::int32_t>(); },
-       "The size of the HDF5 dataset 'pair' is invalid."},
+       "The size of the HDF5 dataset 'pair" + inFile + " is invalid."},
       {"check of other dimensions", [&] { h5io::openDataset(f, "pair").checkDimensions(2, 1); },
-       "The size of the HDF5 dataset 'pair' is invalid."},
+       "The size of the HDF5 dataset 'pair" + inFile + " is invalid."},
       {"check of other rows", [&] { h5io::openDataset(f, "pair").checkRows(3); },
-       "The size of the HDF5 dataset 'pair' is invalid."},
+       "The size of the HDF5 dataset 'pair" + inFile + " is invalid."},
       {"type conflict",
        [&] {
          auto set = h5io::openDataset(f, "pair");
          set.checkDimensions(1, 2).setDataType(h5io::DataType::Float64);
          set.readArray<std::int32_t>();
        },
-       "The type of the HDF5 dataset 'pair' is invalid."},
+       "The type of the HDF5 dataset 'pair" + inFile + " is invalid."},
       {"scalar of another set type",
        [&] {
          auto set = h5io::openDataset(f, "one");
          set.setDataType(h5io::DataType::Float64);
          set.readScalar<std::int32_t>();
        },
-       "The type of the HDF5 dataset 'one' is invalid."},
+       "The type of the HDF5 dataset 'one" + inFile + " is invalid."},
       {"buffer of another size",
        [&] {
          double small[1];
          h5io::openDataset(f, "pair").readInto(small, 1);
        },
-       "The size of the HDF5 dataset 'pair' is invalid."},
+       "The size of the HDF5 dataset 'pair" + inFile + " is invalid."},
       {"column beyond the table",
        [&] {
          std::vector<double> column;
          h5io::openDataset(f, "pair").selectColumn(2).readInto(column);
        },
-       "Reading from the HDF5 dataset 'pair' failed."},
+       "Reading from the HDF5 dataset 'pair" + inFile + " failed."},
       {"64-bit integers without a type", [&] { h5io::openDataset(f, "wide").read(); },
-       "The HDF5 type 'Integer64' is not supported."},
+       "The HDF5 type 'Integer64' of the dataset 'wide" + inFile + " is not supported."},
       {"strings as a table", [&] { h5io::openDataset(f, "list"); },
-       "The dimension of the HDF5 dataset 'list' is invalid."},
+       "The dimension of the HDF5 dataset 'list" + inFile + " is invalid."},
       {"reuse with another extent", [&] { h5io::write(f, "pair", four, {2, 2}); },
-       "The size of the HDF5 dataset 'pair' is invalid."},
+       "The size of the HDF5 dataset 'pair" + inFile + " is invalid."},
       {"reuse with another type", [&] { h5io::write(f, "pair", four, {1, 2}); },
-       "The type of the HDF5 dataset 'pair' is invalid."},
+       "The type of the HDF5 dataset 'pair" + inFile + " is invalid."},
       {"reuse a group", [&] { h5io::write(f, "/", &one, {1, 1}); },
-       "Creating the HDF5 dataset '/' failed."},
+       "Creating the HDF5 dataset '/" + inFile + " failed."},
       {"dataset below a dataset", [&] { h5io::write(f, "pair/inner", &one, {1, 1}); },
-       "Creating the HDF5 dataset 'pair/inner' failed."},
+       "Creating the HDF5 dataset 'pair/inner" + inFile + " failed."},
       {"rows past the last one",
        [&] { h5io::createOrOpenDataset<double>(f, "pair", {1, 2}).writeRows(0, four, 2); },
-       "Writing rows beyond the last row of the HDF5 dataset 'pair' was refused."},
+       "Writing rows beyond the last row of the HDF5 dataset 'pair" + inFile + " was refused."},
       {"rows after the last one",
        [&] { h5io::createOrOpenDataset<double>(f, "pair", {1, 2}).writeRows<double>(2, nullptr, 0); },
-       "Writing rows beyond the last row of the HDF5 dataset 'pair' was refused."},
+       "Writing rows beyond the last row of the HDF5 dataset 'pair" + inFile + " was refused."},
       {"write three dimensions", [&] { h5io::write(f, "x", &one, {1, 1, 1}); },
        "The dimension of the HDF5 data is invalid."},
       {"strings of another count", [&] { h5io::writeStrings(f, "list", {"a", "b", "c"}); },
-       "Writing the HDF5 dataset 'list' failed."},
+       "Writing the HDF5 dataset 'list" + inFile + " failed."},
       {"string over a table", [&] { h5io::writeString(f, "pair", "x"); },
-       "Writing the HDF5 dataset 'pair' failed."},
+       "Writing the HDF5 dataset 'pair" + inFile + " failed."},
       {"missing attribute", [&] { h5io::readAttribute(f, "pair", "t"); },
-       "Accessing the HDF5 attribute 'pair:t' failed."},
+       "Accessing the HDF5 attribute 'pair:t" + inFile + " failed."},
       {"attribute of missing dataset", [&] { h5io::writeAttribute(f, "nothing", "t", 1.0); },
-       "Writing the HDF5 attribute 'nothing:t' failed."},
+       "Writing the HDF5 attribute 'nothing:t" + inFile + " failed."},
       {"count of missing dataset",
        [&] { h5io::writeAttribute(f, "nothing", "n", std::uint32_t{1}); },
-       "Writing the HDF5 attribute 'nothing:n' failed."},
+       "Writing the HDF5 attribute 'nothing:n" + inFile + " failed."},
       {"list a missing group", [&] { h5io::listDatasets(f, "/RESULTS/CellsAll"); },
-       "Accessing the HDF5 group '/RESULTS/CellsAll' failed."},
+       "Accessing the HDF5 group '/RESULTS/CellsAll" + inFile + " failed."},
       {"list a dataset", [&] { h5io::listDatasets(f, "pair"); },
-       "Accessing the HDF5 group 'pair' failed."},
+       "Accessing the HDF5 group 'pair" + inFile + " failed."},
       {"unknown code", [] { h5io::dataTypeFromCode(3); },
        "The DataType value '3' is not recognized."},
       {"unknown catalogue type", [] { h5io::dataTypeFromTypeName("long"); },

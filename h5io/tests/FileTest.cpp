@@ -117,7 +117,7 @@ TEST(H5ioModelDefinition, ReadsTheStoredTextOrReportsAndThrows) {
 
   EXPECT_EQ(korv::testing::failureReport([&] { h5io::readModelDefinition(file); }),
             " -> Reading the model definition from file failed: "
-            "Reading from the HDF5 dataset '.config/model' failed.\n");
+            "Reading from the HDF5 dataset '.config/model' of the file '" + name + "' failed.\n");
 
   h5io::writeString(file, ".config/model", "{\"SETUP\":{\"KORVHPC\":{}}}");
   EXPECT_EQ(readModelDefinition(file), "{\"SETUP\":{\"KORVHPC\":{}}}");
@@ -134,10 +134,14 @@ TEST(H5ioLinks, ExternalLinkResolvesToTheOtherFile) {
   std::vector<double> back;
   h5io::openDataset(file, "/RESULTS/plane/Depth").readInto(back);
   EXPECT_EQ(back, (std::vector<double>{1.5, 2.5}));
+  // A dataset found through the link is named with the file that holds it.
+  h5io::test::expectSilentFailure<h5io::InvalidDataSetSize>(
+      [&] { h5io::openDataset(file, "/RESULTS/plane/Depth").checkRows(3); },
+      "The size of the HDF5 dataset '/RESULTS/plane/Depth' of the file '" + target + "' is invalid.");
 
   h5io::test::expectSilentFailure<h5io::CreateLinkFailed>(
       [&] { h5io::createExternalLink(file, "/RESULTS/plane/Depth", target, "/plane/Depth"); },
-      "Creating a HDF5 link to another dataset at '/RESULTS/plane/Depth' failed.");
+      "Creating a HDF5 link to another dataset at '/RESULTS/plane/Depth' of the file '" + linking + "' failed.");
 }
 
 // A file whose data cannot reach the disk (a file-size limit, SIGXFSZ ignored, as a full disk):

@@ -64,7 +64,7 @@ std::string convertKrcFile(const std::string& path) {
   try {
     text = printDocument(commandTreeToJson(root));
   } catch (const KORVparse::InputParseError& error) {
-    korv::fail("Near line " + std::to_string(error.line) + ": " + error.message +
+    korv::fail("Near line " + std::to_string(error.line) + " of the file '" + path + "': " + error.message +
                ".\nParsing the input file failed.");
   } catch (const nlohmann::json::exception& error) {
     // What the parser lets through must still print; this names the fault if it does not.

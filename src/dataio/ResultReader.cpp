@@ -84,6 +84,8 @@ api::IResultReader::DatasetTable ResultReader::listOutputDatasets(
       double time = 0.0;
       try {
         time = h5io::readAttribute(file_, path, "t");
+      } catch (const h5io::DamagedData& damage) {
+        korv::fail(std::string("Reading results from file failed: ") + damage.what());
       } catch (const h5io::Exception&) {
         korv::fail("Reading results from file failed: the output '" + path + "' in '" + fileName_ +
                    "' has no readable time attribute 't'.");
@@ -165,7 +167,7 @@ std::vector<double> ResultReader::readColumn(const std::string& path, std::int32
   checkContent(path);
   return readingResults(fileName_, [&] {
     h5io::Dataset dataset = h5io::openDataset(file_, path);
-    if (column < 0) throw h5io::ReadFailed(path);
+    if (column < 0) throw h5io::ReadFailed(fileName_, path);
     std::vector<double> values;
     dataset.selectColumn(static_cast<std::uint64_t>(column)).readInto(values);
     return values;
@@ -183,7 +185,7 @@ std::int32_t ResultReader::readInt(const std::string& path) const {
 std::array<std::uint64_t, 2> ResultReader::readShape(const std::string& path) const {
   return readingResults(fileName_, [&] {
     const h5io::Dimensions dims = h5io::readSize(file_, path);
-    if (dims.size() != 2) throw h5io::InvalidDataSetDimension(path);
+    if (dims.size() != 2) throw h5io::InvalidDataSetDimension(fileName_, path);
     return std::array<std::uint64_t, 2>{dims[0], dims[1]};
   });
 }

@@ -17,7 +17,7 @@ h5io::Dataset openExactly(const h5io::File& file, const std::string& path, std::
                           std::uint64_t columns, h5io::DataType type) {
   h5io::Dataset dataset = h5io::openDataset(file, path);
   dataset.checkDimensions(rows, columns);
-  if (dataset.readDataType() != type) throw h5io::InvalidDataSetType(path);
+  if (dataset.readDataType() != type) throw h5io::InvalidDataSetType(file.getName(), path);
   dataset.setDataType(type);
   return dataset;
 }
@@ -34,7 +34,7 @@ std::vector<T> readExactly(const h5io::File& file, const std::string& path, std:
 template <typename T>
 void writeExactly(const h5io::File& file, const std::string& path, const std::vector<T>& values,
                   std::uint64_t rows, std::uint64_t columns) {
-  if (values.size() != rows * columns) throw h5io::InvalidDataSetSize(path);
+  if (values.size() != rows * columns) throw h5io::InvalidDataSetSize(file.getName(), path);
   h5io::write(file, path, values.data(), {rows, columns});
 }
 
@@ -72,7 +72,7 @@ template std::vector<std::int32_t> readTable<std::int32_t>(const h5io::File&, co
 template std::vector<double> readTable<double>(const h5io::File&, const api::IBaseSet&);
 
 void writeTexts(const h5io::File& file, const api::IData& data, const std::vector<std::string>& texts) {
-  if (texts.size() != count(data.getDimensions()[0])) throw h5io::InvalidDataSetSize(data.getPath());
+  if (texts.size() != count(data.getDimensions()[0])) throw h5io::InvalidDataSetSize(file.getName(), data.getPath());
   h5io::writeStrings(file, data.getPath(), texts);
 }
 

@@ -19,10 +19,10 @@ void readInto(const h5io::File& file, const api::IParameter& parameter, std::arr
   const auto first = static_cast<std::size_t>(parameter.getId());
   const auto size = static_cast<std::size_t>(parameter.getSize());
   // The dataset fills the parameter's own slots and nothing beyond them.
-  if (first + size > N) throw h5io::InvalidDataSetSize(path);
+  if (first + size > N) throw h5io::InvalidDataSetSize(file.getName(), path);
   h5io::Dataset dataset = h5io::openDataset(file, path);
   dataset.checkDimensions(1, size);
-  if (dataset.readDataType() != h5io::dataTypeOf<T>()) throw h5io::InvalidDataSetType(path);
+  if (dataset.readDataType() != h5io::dataTypeOf<T>()) throw h5io::InvalidDataSetType(file.getName(), path);
   dataset.setDataType(h5io::dataTypeOf<T>());
   dataset.readInto(slots.data() + first, size);
 }

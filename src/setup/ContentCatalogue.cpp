@@ -3,6 +3,8 @@
 #include "KorvException.h"
 
 #include <set>
+#include <string>
+#include <type_traits>
 
 namespace setup {
 
@@ -11,6 +13,7 @@ namespace {
 template <typename Key>
 std::string keyText(const Key& key) {
   if constexpr (std::is_enum_v<Key>) return std::to_string(static_cast<std::int32_t>(key));
+  else if constexpr (std::is_same_v<Key, std::string>) return key;
   else return std::to_string(key);
 }
 
@@ -57,6 +60,7 @@ void mergeCatalogue(ContentCatalogue& whole, const ContentCatalogue& part, const
   mergeTable(whole.components.parameters, part.components.parameters, "the parameter contents", partName);
   mergeTable(whole.components.kernels, part.components.kernels, "the kernel plan contents", partName);
   mergeTable(whole.processFunctions, part.processFunctions, "the process functions", partName);
+  mergeTable(whole.commandChecks, part.commandChecks, "the command checks", partName);
 }
 
 std::vector<std::string> catalogueProblems(const ContentCatalogue& catalogue) {

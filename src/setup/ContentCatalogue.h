@@ -12,6 +12,8 @@
 //   components             model component id -> content id, one table per kind (data, maps,
 //                          sets, parameters, kernels; a kernel's content is its execution plan)
 //   processFunctions       content id -> the function that validates and computes the content
+//   commandChecks          name -> a check of the command file that no content stands for (a
+//                          value judged whether or not a formula of the model uses it)
 //
 // Adding a content: choose a free id, and in the part's table file add its description, its
 // parents, either its model component entry or its temporary properties, and its process
@@ -56,6 +58,7 @@ struct ContentCatalogue {
   std::map<std::int32_t, model::EntityProps> temporaryProperties;
   ComponentContentTables components;
   std::map<std::int32_t, ProcessFunction> processFunctions;
+  std::map<std::string, CommandCheck> commandChecks;
 };
 
 // Adds every row of part to whole; a row whose key whole holds already ends in KorvException

@@ -22,4 +22,9 @@ using ProcessReader = api::ICommandFileReader* const&;
 
 using ProcessFunction = void (*)(ProcessContent content, ProcessReader reader, bool& valid, const bool& write);
 
+// A check of the command file that no content stands for, run once when the file is validated,
+// whichever contents the model has: it prints what it finds (an error on the error stream, a
+// warning on the output) and returns false for an error.
+using CommandCheck = bool (*)(const api::ICommandFileReader& reader);
+
 }  // namespace setup

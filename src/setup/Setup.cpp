@@ -128,9 +128,10 @@ void Setup::validate() {
   // The process functions report each fault on the error stream as they meet it; the failure
   // repeats them, so that they stand in the last lines of a long set-up.
   ErrorStreamRecorder faults;
-  const bool keysTaken = checkUntakenKeys(*reader);
+  bool checked = checkUntakenKeys(*reader);
+  for (const auto& [name, check] : catalogue.commandChecks) checked = check(*reader) && checked;
   runProcessingLoop();
-  if (!processor->isValid() || !keysTaken) {
+  if (!processor->isValid() || !checked) {
     korv::fail("the input file <" + reader->getFileName() + "> contains errors" +
                (faults.text().empty() ? std::string(".") : ":\n" + faults.text()));
   }

@@ -126,7 +126,7 @@ void KORVcommon::readLoopState(const h5io::File& results, std::int32_t index) {
   const std::string plansPath = dataio::resultDatasetPath(plansName, index);
   if (h5io::exists(results, plansPath)) {
     h5io::Dataset dataset = h5io::openDataset(results, plansPath);
-    if (dataset.readDimensions()[1] != planColumns) throw h5io::InvalidDataSetSize(plansPath);
+    if (dataset.readDimensions()[1] != planColumns) throw h5io::InvalidDataSetSize(results.getName(), plansPath);
     const h5io::ArrayBuffer<double> table = dataset.readArray<double>();
     for (std::uint64_t row = 0; row < table.count() / planColumns; ++row) {
       const double* plan = table.data() + planColumns * row;

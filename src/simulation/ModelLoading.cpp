@@ -40,7 +40,7 @@ void KORVcommon::readKernelPlanRows() {
   withFileContext(initializingFailed, [&] {
     h5io::Dataset ids = h5io::openDataset(*runfile, model::KernelIdsPath);
     const h5io::Dimensions dims = ids.readDimensions();
-    if (dims[1] != 1) throw h5io::InvalidDataSetSize(model::KernelIdsPath);
+    if (dims[1] != 1) throw h5io::InvalidDataSetSize(runfile->getName(), model::KernelIdsPath);
     const std::uint64_t rows = dims[0];
     h5io::ArrayBuffer<std::int32_t> idTable = ids.readArray<std::int32_t>();
     h5io::Dataset execution = h5io::openDataset(*runfile, model::KernelExecutionPath);
@@ -140,7 +140,7 @@ void KORVcommon::declareMaps() {
       const int arity = map.getSize();
       h5io::Dataset dataset = h5io::openDataset(*runfile, path);
       dataset.checkDimensions(static_cast<std::uint64_t>(from->size()), static_cast<std::uint64_t>(arity));
-      if (dataset.readDataType() != h5io::DataType::Integer32) throw h5io::InvalidDataSetType(path);
+      if (dataset.readDataType() != h5io::DataType::Integer32) throw h5io::InvalidDataSetType(runfile->getName(), path);
       h5io::ArrayBuffer<std::int32_t> table = dataset.readArray<std::int32_t>();
 
       // Kernels index arrays through these entries without further checks.

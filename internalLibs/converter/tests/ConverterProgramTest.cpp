@@ -1,13 +1,22 @@
 // KRv4_converter as a program: where the JSON goes, the shape of a river-chain model's
-// document, and the ends of a broken KRC file and of an output that cannot be written.
+// document, and the ends of a broken KRC file and of an output that cannot be written; the
+// parse errors of mutated files, each naming its file.
 #include "ChainModelSupport.h"
 #include "ConverterRun.h"
+#include "KrcToJson.h"
+#include "Mutants.h"
 #include "ReporterTestSupport.h"
+
+#include "KORVcore/Settings.h"
+#include "KorvException.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
+#include <random>
+#include <sstream>
 
 namespace {
 
@@ -95,13 +104,14 @@ TEST_F(Converter, BrokenFilesStopWithTheLocatedMessageAndNoJson) {
   struct Case {
     const char* what;
     std::string text;
-    const char* located;
+    std::string located;
   };
   const Case cases[] = {
       {"unknown tag", KORVparse::test::edited(riverModel, "width = 12.0", "widht = 12.0"),
-       "Parse error near line 38, col 24: Tag named 'widht' is not defined"},
+       "Parse error near line 38, col 24 of the file '" + testFolder() + "/broken.krc': Tag named 'widht' is not "
+       "defined"},
       {"missing closing brace", riverModel.substr(0, riverModel.size() - 2),
-       "End of file reached in an invalid state"},
+       "The end of the file '" + testFolder() + "/broken.krc' was reached in an invalid state"},
       {"validation", "PROJECT {\n}\nDOMAIN {\n}\n", "There is no KORVCHAIN_1D"},
   };
   for (const Case& c : cases) {
@@ -110,7 +120,7 @@ TEST_F(Converter, BrokenFilesStopWithTheLocatedMessageAndNoJson) {
     const ProcessResult run = convert({write("broken.krc", c.text), "-o", "broken.json"});
     EXPECT_EQ(run.exitCode, 1) << c.what;
     EXPECT_NE(run.err.find("Parsing the input file failed."), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find(c.located), std::string::npos) << c.what << "\n" << run.err;
+    EXPECT_NE(Korvella::test::unwrapped(run.err).find(c.located), std::string::npos) << c.what << "\n" << run.err;
     EXPECT_FALSE(exists(testFolder() + "/broken.json")) << c.what;
   }
   for (const auto& entry : std::filesystem::directory_iterator(testFolder()))
@@ -162,6 +172,47 @@ TEST_F(Converter, MessagesGoToTheErrorStreamAndTheDocumentAloneToStandardOutput)
   }
   // The tree of a text with errors may validate; the file is still not called parsed.
   EXPECT_EQ(broken.err.find("successfully parsed"), std::string::npos) << broken.err;
+}
+
+// The river model mutated (one to three bytes replaced, inserted or deleted), each mutant a file
+// through the converter's work: every parse error it draws names the file beside the line, and
+// every mutant refused is refused naming the file.
+class ConvertedMutants : public Korvella::test::SettingsGuard {};
+
+TEST_F(ConvertedMutants, EveryParseErrorNamesTheFileBesideItsLine) {
+  const std::string folder = testFolder();
+  std::ofstream(folder + "/river.krg") << KORVparse::test::geometryWith({"CS1", "CS2", "CS3", "CS4"});
+  std::ofstream(folder + "/inflow.txt") << "0 10\n3600 25\n";
+  Korvella::getSettings().workingDirectory = folder;
+  Korvella::getSettings().continueOnError = true;  // as the converter: every error shown
+  const std::string path = folder + "/mutant.krc";
+  std::mt19937 random(20260116);
+  int parseErrors = 0;
+  for (int i = 0; i < 550; ++i) {
+    const std::string text = KORVparse::test::mutated(riverModel, random);
+    std::ofstream(path, std::ios::trunc) << text;
+    bool refused = false;
+    const Korvella::test::Console console = Korvella::test::consoleOf([&] {
+      try {
+        converter::convertKrcFile(path);
+      } catch (const KorvException& failure) {
+        refused = true;
+        std::cerr << failure.report() << "\n";
+      }
+    });
+    const std::string err = Korvella::test::unwrapped(console.err);
+    if (refused) EXPECT_NE(err.find(path), std::string::npos) << "a refusal names the file:\n" << err;
+    std::istringstream lines(err);
+    for (std::string line; std::getline(lines, line);) {
+      const bool located = line.find("Parse error") != std::string::npos || line.find("Near line") != std::string::npos ||
+                           line.find("in an invalid state") != std::string::npos ||
+                           line.find("trailing characters") != std::string::npos;
+      if (!located) continue;
+      ++parseErrors;
+      EXPECT_NE(line.find(" of the file '" + path + "'"), std::string::npos) << line << "\nof the mutant\n" << text;
+    }
+  }
+  EXPECT_GT(parseErrors, 100) << "the mutants draw parse errors";
 }
 
 TEST_F(Converter, CommandLineErrorsAreTclaps) {

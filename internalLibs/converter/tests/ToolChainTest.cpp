@@ -403,7 +403,7 @@ TEST_F(ToolChain, BrokenSubsurfaceRegionsStopTheConverterWithTheirLocatedMessage
       {edited(subsurfaceRegion, "values = ( hlb theta )", "values = ( hlb wse )"),
        "List item nr. 2 'wse' is not a valid list entry."},
       {edited(subsurfaceRegion, "      TIMESTEP {", "      TIMESTEP {\n         dt = 1\n"),
-       "Parse error near line 21, col 15: Tag named 'dt' is not defined"},
+       "Parse error near line 21, col 15 of the file '" + folder + "/broken.krc': Tag named 'dt' is not defined"},
   };
   for (const auto& c : cases) {
     const ProcessResult converted =

@@ -127,6 +127,22 @@ TEST(ResultReaderTimes, OutputWithoutTimeIsReportedByName) {
   EXPECT_EQ(failureReport([&] { ResultReader(name).getOutputTimes({hyd}, true); }),
             " -> Reading results from file failed: the output '/RESULTS/CellsAll/HydState/0000001' in '" + name +
                 "' has the time nan in its attribute 't', no finite number: the file is damaged.\n");
+  // A checksummed output whose time was changed on its own (by a tool that knows nothing of its
+  // digest) is refused as damaged.
+  {
+    const h5io::File file = h5io::openFile(name, h5io::ReadWrite);
+    const double row[1] = {0.0};
+    h5io::write(file, resultDatasetPath(hyd, 1), row, {1, 1}, h5io::Storage::Checksummed).setAttribute("t", 1.0);
+    const hid_t object = H5Oopen(file.id(), resultDatasetPath(hyd, 1).c_str(), H5P_DEFAULT);
+    const hid_t attribute = H5Aopen(object, "t", H5P_DEFAULT);
+    const double other = 2.0;
+    H5Awrite(attribute, H5T_NATIVE_DOUBLE, &other);
+    H5Aclose(attribute);
+    H5Oclose(object);
+  }
+  EXPECT_EQ(failureReport([&] { ResultReader(name).getOutputTimes({hyd}, true); }),
+            " -> Reading results from file failed: The HDF5 dataset '/RESULTS/CellsAll/HydState/0000001' of the file '" +
+                name + "' holds in its attribute 't' another value than it was written with: the file is damaged.\n");
 }
 
 class ResultReaderTables : public ::testing::Test {
@@ -166,6 +182,7 @@ TEST_F(ResultReaderTables, ReadsTablesColumnsAndScalars) {
 TEST_F(ResultReaderTables, FailedReadsNameTheDatasetAndTheFault) {
   const ResultReader reader(name);
   const std::string prefix = " -> Reading results from the file '" + name + "' failed: ";
+  const std::string inFile = "' of the file '" + name + "'";
   struct Case {
     const char* what;
     std::function<void()> read;
@@ -173,21 +190,21 @@ TEST_F(ResultReaderTables, FailedReadsNameTheDatasetAndTheFault) {
   };
   const Case cases[] = {
       {"scalar of 2 x 1", [&] { reader.readDouble("Column"); },
-       "The size of the HDF5 dataset 'Column' is invalid."},
+       "The size of the HDF5 dataset 'Column" + inFile + " is invalid."},
       {"integer of 1 x 3", [&] { reader.readInt("Topology"); },
-       "The size of the HDF5 dataset 'Topology' is invalid."},
+       "The size of the HDF5 dataset 'Topology" + inFile + " is invalid."},
       {"shape of 1-D", [&] { reader.readShape("Line"); },
-       "The dimension of the HDF5 dataset 'Line' is invalid."},
+       "The dimension of the HDF5 dataset 'Line" + inFile + " is invalid."},
       {"missing table", [&] { reader.readDoubleTable("Nothing"); },
-       "Accessing the HDF5 dataset 'Nothing' failed."},
+       "Accessing the HDF5 dataset 'Nothing" + inFile + " failed."},
       {"missing shape", [&] { reader.readShape("Nothing"); },
-       "Accessing the HDF5 dataset 'Nothing' failed."},
+       "Accessing the HDF5 dataset 'Nothing" + inFile + " failed."},
       {"column beyond the table", [&] { reader.readColumn("Coordnts", 2); },
-       "Reading from the HDF5 dataset 'Coordnts' failed."},
+       "Reading from the HDF5 dataset 'Coordnts" + inFile + " failed."},
       {"negative column", [&] { reader.readColumn("Coordnts", -1); },
-       "Reading from the HDF5 dataset 'Coordnts' failed."},
+       "Reading from the HDF5 dataset 'Coordnts" + inFile + " failed."},
       {"1-D table", [&] { reader.readIntTable("Line"); },
-       "The dimension of the HDF5 dataset 'Line' is invalid."},
+       "The dimension of the HDF5 dataset 'Line" + inFile + " is invalid."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

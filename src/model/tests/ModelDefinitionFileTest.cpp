@@ -80,7 +80,8 @@ TEST_F(ModelDefinitionFileTest, ReadersRefuseOtherShapesAndTypes) {
     readTable<double>(file, hydState());
     FAIL() << "a 3 x 12 dataset must be refused";
   } catch (const h5io::InvalidDataSetSize& e) {
-    EXPECT_STREQ(e.what(), "The size of the HDF5 dataset 'CellsAll/HydState' is invalid.");
+    EXPECT_EQ(e.what(), "The size of the HDF5 dataset 'CellsAll/HydState' of the file '" + file.getName() +
+                            "' is invalid.");
   }
   EXPECT_THROW(readKernelPlans(file), h5io::InvalidDataSetSize);
   EXPECT_THROW(readSetSize(file, *model.getSet(SetID::EdgesAll)), h5io::InvalidDataSetType);

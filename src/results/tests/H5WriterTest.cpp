@@ -57,16 +57,17 @@ TEST(H5Writer, FailuresAreReportedWithTheirCause) {
   struct Case {
     const char* path;
     Rows rows;
-    const char* message;
+    std::string message;
   };
+  const std::string inFile = "' of the file '" + name + "'";
   const Case cases[] = {
       {"table", {{1.0, 2.0}, {3.0, 4.0}},
-       " -> Writing data to file failed: The size of the HDF5 dataset 'table' is invalid.\n"},
+       " -> Writing data to file failed: The size of the HDF5 dataset 'table" + inFile + " is invalid.\n"},
       {"ragged", {{1.0, 2.0}, {3.0}},
        " -> Writing data to file failed: the rows for the HDF5 dataset 'ragged' differ in "
        "length.\n"},
       {"table/below", {{1.0}},
-       " -> Writing data to file failed: Creating the HDF5 dataset 'table/below' failed.\n"},
+       " -> Writing data to file failed: Creating the HDF5 dataset 'table/below" + inFile + " failed.\n"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(failureReport([&] { writer.write(c.path, c.rows); }), c.message) << c.path;

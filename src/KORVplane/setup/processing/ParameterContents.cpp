@@ -174,28 +174,33 @@ std::int32_t keywordCode(const ParameterContentRow& row, api::ICommandFileReader
   return 0;
 }
 
-// The physical constants, by the rule both setups share (text/PlausibleValues.h): far outside
-// their plausible range no run can be made, refused; outside their common values warned, once
-// (in the writing pass).
-void judgeConstant(const ParameterContentRow& row, double value, bool& valid, bool write) {
+// The physical constants, by the rule both setups share (text/PlausibleValues.h), whether or not
+// a formula of the model uses them (the viscosity enters only the sediment, particle and
+// turbulence formulas), as the multi-domain command file's checks judge theirs: far outside their
+// plausible range no run can be made, refused; outside their common values warned, once.
+bool judgePhysicalConstants(const api::ICommandFileReader& reader) {
   using korv::text::PhysicalConstant;
   const std::map<model::ParameterID, PhysicalConstant> constants = {
       {P::Gravity, PhysicalConstant::gravity},
       {P::FluidViscosity, PhysicalConstant::viscosity},
       {P::FluidDensity, PhysicalConstant::density}};
-  const auto constant = constants.find(row.parameter);
-  if (constant == constants.end()) return;
-  if (const auto fault = korv::text::implausibleConstant(constant->second, value, row.path)) {
-    std::cerr << " -> " << *fault << std::endl;
-    valid = false;
-    return;
+  bool sound = true;
+  for (const ParameterContentRow& row : parameterContentRows()) {
+    const auto constant = constants.find(row.parameter);
+    if (constant == constants.end()) continue;
+    const double value = reader.getDouble(row.path, row.defaultValue);
+    if (const auto fault = korv::text::implausibleConstant(constant->second, value, row.path)) {
+      std::cerr << " -> " << *fault << std::endl;
+      sound = false;
+    } else if (korv::text::isUncommon(constant->second, value)) {
+      const korv::text::ConstantRange& range = korv::text::rangeOf(constant->second);
+      std::cout << " -> WARNING: " << row.path << " = " << value << " " << range.unit << ": the " << range.name
+                << " lies outside its common values (" << range.commonLowest << " to " << range.commonHighest << " "
+                << range.unit << "; water on Earth: " << range.usual << " " << range.unit << "). Is the value meant?"
+                << std::endl;
+    }
   }
-  if (!write || !korv::text::isUncommon(constant->second, value)) return;
-  const korv::text::ConstantRange& range = korv::text::rangeOf(constant->second);
-  std::cout << " -> WARNING: " << row.path << " = " << value << " " << range.unit << ": the " << range.name
-            << " lies outside its common values (" << range.commonLowest << " to " << range.commonHighest << " "
-            << range.unit << "; water on Earth: " << range.usual << " " << range.unit << "). Is the value meant?"
-            << std::endl;
+  return sound;
 }
 
 // The sediment's density and the bed load's factor and coefficient: beyond what rivers have, the
@@ -275,7 +280,6 @@ void readParameter(api::IContent* const& content, api::ICommandFileReader* const
       fillSlots(slots, listAt(reader, row.secondPath), 2, 1, row.secondPath, valid);
       break;
   }
-  judgeConstant(row, slots[0], valid, write);
   refuseImplausibleSediment(row, slots[0], reader, valid);
   const auto module = moduleStartBlocks.find(content->getID());
   if (module != moduleStartBlocks.end() && !exists(reader, module->second)) slots[0] = notConfigured;
@@ -291,6 +295,7 @@ void readParameter(api::IContent* const& content, api::ICommandFileReader* const
 ContentCatalogue parameterPart() {
   ContentCatalogue part;
   for (const ParameterContentRow& row : parameterContentRows()) part.processFunctions[row.content] = readParameter;
+  part.commandChecks["physical constants"] = judgePhysicalConstants;
   return part;
 }
 

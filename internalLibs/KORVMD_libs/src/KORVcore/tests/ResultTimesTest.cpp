@@ -47,7 +47,7 @@ TEST_F(ResultTimes, UnreadableFilesGiveNoTimesAndAWarning) {
   EXPECT_TRUE(times.empty());
   EXPECT_EQ(Korvella::test::unwrapped(console.err),
             "\nWARNING -> Determining the existing solution times failed: Accessing the HDF5 group "
-            "'/RESULTS/CellsAll/Depth' failed.\n");
+            "'/RESULTS/CellsAll/Depth' of the file '" + path + "' failed.\n");
 }
 
 // A restart time, also one the file would hold, cannot be settled in a file that holds no

@@ -70,8 +70,8 @@ void IRsoilass::defineTags() {
   addLogicalTag(wordListTag("soil",
                             "The SOIL_DEF name of each entry of 'index', in the same order.", this,
                             &soil, Presence::Mandatory));
-  addLogicalTag(
-      textTag("type", "Kind of assignment.", indexTable, indexTable, this, &type, {indexTable}));
+  addLogicalTag(readNotUsed(textTag("type", "Kind of assignment.", indexTable, indexTable, this, &type, {indexTable}),
+                            "'index_table' is the only kind of assignment, so the value selects nothing"));
 }
 
 }  // namespace KORVparse

@@ -230,9 +230,7 @@ private:
     if (at == std::string::npos) return;
     char byte[8];
     std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(value[at]));
-    throw InputParseError(10, "The value of the tag '" + token_.name + "'" +
-                                  (fileName_.empty() ? "" : " in file '" + fileName_ + "'") +
-                                  " holds the byte " + byte +
+    throw InputParseError(10, "The value of the tag '" + token_.name + "' holds the byte " + byte +
                                   ", which is not UTF-8 text; please save the file as UTF-8");
   }
 
@@ -243,9 +241,13 @@ private:
     state_ = ParserState::ExpectName;
   }
 
+  // "L, col C", with the file where the text has a name.
   std::string position() const {
-    return std::to_string(line_) + ", col " + std::to_string(column_);
+    return std::to_string(line_) + ", col " + std::to_string(column_) + ofTheFile();
   }
+
+  std::string ofTheFile() const { return fileName_.empty() ? "" : " of " + theText(); }
+  std::string theText() const { return fileName_.empty() ? "the text" : "the file '" + fileName_ + "'"; }
 
   // The message ends with a full stop unless it ends with a sentence's mark of its own.
   void report(const std::string& message) {
@@ -271,18 +273,14 @@ private:
                            (state_ == ParserState::BlockClosed && stack_.size() == 2);
     if (properEnd)
       return token_.name.empty() ? ""
-                                 : "There are some trailing characters at the end of the file! "
-                                   "Fix it";
-    std::string message =
-        "End of file reached in an invalid state, which means that your input "
-        "file is invalid. ";
+                                 : "There are some trailing characters at the end of " + theText() + "! Fix it";
+    std::string message = "The end of " + theText() +
+                          " was reached in an invalid state, which means that your input file is invalid. ";
     const bool inTag = state_ == ParserState::TagValue;
     if ((inTag || state_ == ParserState::BlockOpened) && !token_.name.empty()) {
       message += inTag ? "The problem occurred while parsing tag '"
                        : "The problem occured while parsing block '";
-      message += token_.name + "'";
-      if (!fileName_.empty()) message += " in file '" + fileName_ + "'";
-      message += " which started on line " + std::to_string(token_.line) + ". ";
+      message += token_.name + "' which started on line " + std::to_string(token_.line) + ". ";
     }
     return message +
            "Usually, this happens if some lists or blocks miss their closing brace '}' "

@@ -9,13 +9,15 @@
 //
 // Two modes:
 //   - reporting (throwOnError false): every error is reported at the message reporter's error
-//     level as "Parse error near line L, col C: <message>." (which ends the program unless the
-//     settings continue after errors), and defaults are filled in at the end. When the run
-//     continues, an error of one tag line (codes 2, 4, 10) skips the rest of that line and
-//     reading goes on; any other error ends the reading.
+//     level as "Parse error near line L, col C of the file 'F': <message>." (which ends the
+//     program unless the settings continue after errors), and defaults are filled in at the end.
+//     When the run continues, an error of one tag line (codes 2, 4, 10) skips the rest of that
+//     line and reading goes on; any other error ends the reading.
 //   - throwing (throwOnError true): a value its tag refuses is logged ("Tag value error near
-//     line L, col C: ...", see getTagValueErrors) and reading goes on; every other error is
-//     thrown as InputParseError with its line. Defaults are not filled in.
+//     line L, col C of the file 'F': ...", see getTagValueErrors) and reading goes on; every
+//     other error is thrown as InputParseError with its line. Defaults are not filled in.
+// Every message names the file as the caller names it (F); of a text without a name they say
+// "near line L, col C: ..." and "the end of the text".
 #pragma once
 
 #include "KORVparse/tree/InputBlock.h"

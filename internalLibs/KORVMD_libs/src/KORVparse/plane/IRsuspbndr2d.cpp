@@ -69,10 +69,11 @@ std::unique_ptr<InputBlock> IRsuspbndr2d::createActual(InputBlock* actualParent)
 }
 
 void IRsuspbndr2d::defineTags() {
-  addLogicalTag(oneWordTag("name",
-                           "Name of the boundary condition, meant for coupling domains; "
-                           "suspended-load coupling does not use it.",
-                           "", Korvella::defaults::plane2d::unspecifiedName, this, &name));
+  addLogicalTag(readNotUsed(oneWordTag("name",
+                                       "Name of the boundary condition, meant for coupling domains; "
+                                       "suspended-load coupling does not use it.",
+                                       "", Korvella::defaults::plane2d::unspecifiedName, this, &name),
+                            "a name meant for coupling domains, which the suspended-load coupling does not use"));
   addLogicalTag(textTag("type",
                         "Kind of condition:<ul><li><b>suspension_discharge</b>: an inflow, "
                         "normally upstream: the file holds two columns, time and concentration, "

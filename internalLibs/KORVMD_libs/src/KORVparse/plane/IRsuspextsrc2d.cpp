@@ -67,10 +67,11 @@ std::unique_ptr<InputBlock> IRsuspextsrc2d::createActual(InputBlock* actualParen
 }
 
 void IRsuspextsrc2d::defineTags() {
-  addLogicalTag(oneWordTag("name",
-                           "Name of the source, meant for coupling domains; suspended-load "
-                           "coupling does not use it.",
-                           "", Korvella::defaults::plane2d::unspecifiedName, this, &name));
+  addLogicalTag(readNotUsed(oneWordTag("name",
+                                       "Name of the source, meant for coupling domains; suspended-load "
+                                       "coupling does not use it.",
+                                       "", Korvella::defaults::plane2d::unspecifiedName, this, &name),
+                            "a name meant for coupling domains, which the suspended-load coupling does not use"));
   addLogicalTag(textTag("type", "Kind of source; 'suspended_discharge' is the only kind.", "",
                         undefinedType, this, &type, {"suspended_discharge"}, Presence::Mandatory));
   addLogicalTag(seriesTag("file",

@@ -46,6 +46,7 @@ std::optional<MeshFile> MeshFile::read(const std::string& path) {
     }
   }
   korv::text::refuseRepeatedNumbers(lines, reader.place(), "element");
+  if (mesh.cells_.empty()) korv::text::refuseMeshWithoutCells({"mesh file", path}, mesh.nodes_.size());
   return mesh;
 }
 

@@ -27,9 +27,9 @@ public:
   // name the last.
   using NodeStrings = std::map<std::string, std::vector<int>>;
 
-  // Reads the file; a path that is no regular file, a line beyond the line reader's bound and
-  // every fault of a card throw KorvException naming the file, the line and the word. None when
-  // the file cannot be opened.
+  // Reads the file; a path that is no regular file, a line beyond the line reader's bound,
+  // every fault of a card (KorvException naming the file, the line and the word) and a mesh
+  // without elements (naming the file) throw. None when the file cannot be opened.
   static std::optional<MeshFile> read(const std::string& path);
 
   const std::string& path() const { return path_; }

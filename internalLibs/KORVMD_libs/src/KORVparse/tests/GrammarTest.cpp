@@ -17,7 +17,8 @@ using toy::ToyP;
 using toy::ToyRoot;
 
 const std::string endStart =
-    "End of file reached in an invalid state, which means that your input file is invalid. ";
+    "The end of the file 'toy.krc' was reached in an invalid state, which means that your input file is "
+    "invalid. ";
 const std::string endHint =
     "Usually, this happens if some lists or blocks miss their closing brace '}' or ')'.";
 const std::string pTagNames =
@@ -65,26 +66,24 @@ const ErrorCase errorCases[] = {
     {"value the tag refuses", "P {\na = -1\n}\n", 10, 2, 6, "Value '-1' is not in range x >= 0"},
     {"last value without line end", "P {\na = 1", 0, -1, 0,
      endStart +
-         "The problem occurred while parsing tag 'a' in file 'toy.krc' which started on line 2. " +
+         "The problem occurred while parsing tag 'a' which started on line 2. " +
          endHint},
     {"'=' on the line after the name", "P {\nfile\n= x", 0, -1, 0,
      endStart +
-         "The problem occurred while parsing tag 'file' in file 'toy.krc' which started on line "
-         "3. " +
+         "The problem occurred while parsing tag 'file' which started on line 3. " +
          endHint},
     {"missing ')'", "P {\nfile = (a\n}\n", 0, -1, 0,
      endStart +
-         "The problem occurred while parsing tag 'file' in file 'toy.krc' which started on line "
-         "2. " +
+         "The problem occurred while parsing tag 'file' which started on line 2. " +
          endHint},
     {"text ends after '{'", "P {", 0, -1, 0,
      endStart +
-         "The problem occured while parsing block 'P' in file 'toy.krc' which started on line 1. " +
+         "The problem occured while parsing block 'P' which started on line 1. " +
          endHint},
     {"block left open", "P {\n", 0, -1, 0, endStart + endHint},
     {"closing brace as the last character", "}", 0, -1, 0, endStart + endHint},
     {"trailing characters", "P {\n}\nabc", 0, -1, 0,
-     "There are some trailing characters at the end of the file! Fix it"},
+     "There are some trailing characters at the end of the file 'toy.krc'! Fix it"},
 };
 
 TEST(GrammarErrors, ThrowingModeRaisesTheCodeWithItsLineAndLogsRefusedValues) {
@@ -93,7 +92,7 @@ TEST(GrammarErrors, ThrowingModeRaisesTheCodeWithItsLineAndLogsRefusedValues) {
     if (c.code == 10 && c.message.rfind("Value", 0) == 0) {
       EXPECT_EQ(parseThrowing(root, c.text, "toy.krc"),
                 "Tag value error near line " + std::to_string(c.line) + ", col " +
-                    std::to_string(c.column) + ": " + c.message + "\n")
+                    std::to_string(c.column) + " of the file 'toy.krc': " + c.message + "\n")
           << c.what;
       continue;
     }
@@ -105,6 +104,15 @@ TEST(GrammarErrors, ThrowingModeRaisesTheCodeWithItsLineAndLogsRefusedValues) {
       EXPECT_EQ(error.line, c.line) << c.what;
       EXPECT_EQ(error.message, c.message) << c.what;
     }
+  }
+  // A text without a name says so.
+  ToyRoot root;
+  try {
+    parseThrowing(root, "P {\n");
+    ADD_FAILURE() << "no error";
+  } catch (const InputParseError& error) {
+    EXPECT_EQ(error.message, "The end of the text was reached in an invalid state, which means that your input file "
+                             "is invalid. " + endHint);
   }
 }
 
@@ -119,7 +127,7 @@ TEST_F(GrammarReporting, ReportingModeNamesThePositionOfEachError) {
     const std::string expected =
         c.code == 0 ? "ERROR -> " + message + "\n"
                     : "ERROR -> Parse error near line " + std::to_string(c.line) + ", col " +
-                          std::to_string(c.column) + ": " + message + ended + "\n";
+                          std::to_string(c.column) + " of the file 'toy.krc': " + message + ended + "\n";
     EXPECT_NE(err.find(expected), std::string::npos) << c.what << "\n" << err;
   }
 }

@@ -4,6 +4,7 @@
 // file, through validation and, where that passes, the slice queries the river model asks.
 #include "ChainModelSupport.h"
 #include "MorphologySupport.h"
+#include "Mutants.h"
 #include "ParserTestSupport.h"
 #include "PlaneModelSupport.h"
 #include "ToyVocabulary.h"
@@ -21,6 +22,7 @@ namespace KORVparse {
 namespace {
 
 using test::ContinuingAfterErrors;
+using test::mutated;
 
 const char* const validText =
     "// a toy command file\n"
@@ -68,28 +70,6 @@ const char* const validText =
     "  coefficients = gate2:( 1 2 3 )\n"
     "  output = ( depth max[wse] integrate[velocity] )\n"
     "}\n";
-
-// One to three replaced, inserted or deleted bytes, any value.
-std::string mutated(std::string text, std::mt19937& random) {
-  std::uniform_int_distribution<int> count(1, 3);
-  std::uniform_int_distribution<int> kind(0, 2);
-  std::uniform_int_distribution<int> byte(0, 255);
-  for (int n = count(random); n > 0 && !text.empty(); --n) {
-    const std::size_t at = std::uniform_int_distribution<std::size_t>(0, text.size() - 1)(random);
-    const char c = static_cast<char>(byte(random));
-    switch (kind(random)) {
-      case 0:
-        text[at] = c;
-        break;
-      case 1:
-        text.insert(text.begin() + static_cast<std::ptrdiff_t>(at), c);
-        break;
-      default:
-        text.erase(at, 1);
-    }
-  }
-  return text;
-}
 
 class Mutations : public ContinuingAfterErrors {
 protected:

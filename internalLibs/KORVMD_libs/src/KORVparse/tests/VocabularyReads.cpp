@@ -1,6 +1,7 @@
 #include "VocabularyReads.h"
 
 #include "SourceScan.h"
+#include "VocabularyReceivers.h"
 
 #include "KORVparse/chain/IRGeo1DInputRoot.h"
 #include "KORVparse/top/KorvellaInputRoot.h"
@@ -116,11 +117,19 @@ std::string libraryOf(const std::string& path) {
   return parts[0];
 }
 
-// Identifiers that the code names through an object (".x", "->x"), those it calls so
-// ("->x("), and those it names with their class ("C::x"), each with the files that do.
+// Where the code names an identifier through an object: the file and its accessor ('.', or the
+// '-' of "->").
+struct Access {
+  std::string path;
+  std::size_t accessor;
+};
+
+// Identifiers that the code names through an object (".x", "->x") and those it calls so
+// ("->x("), each with where it does, and those it names with their class ("C::x"), with the
+// files that do.
 struct AccessIndex {
-  std::map<std::string, std::set<std::string>> read;
-  std::map<std::string, std::set<std::string>> called;
+  std::map<std::string, std::vector<Access>> read;
+  std::map<std::string, std::vector<Access>> called;
   std::map<std::string, std::set<std::string>> qualified;
 };
 
@@ -146,13 +155,14 @@ AccessIndex indexAccesses(const SourceTree& tree) {
         index.qualified[code.substr(owner, before - 2 - owner) + "::" + name].insert(path);
         continue;
       }
-      const bool throughObject = (before >= 1 && code[before - 1] == '.') ||
-                                 (before >= 2 && code[before - 1] == '>' && code[before - 2] == '-');
-      if (!throughObject) continue;
-      index.read[name].insert(path);
+      const bool dot = before >= 1 && code[before - 1] == '.';
+      const bool arrow = before >= 2 && code[before - 1] == '>' && code[before - 2] == '-';
+      if (!dot && !arrow) continue;
+      const Access access{path, before - (arrow ? 2 : 1)};
+      index.read[name].push_back(access);
       std::size_t after = i;
       while (after < code.size() && std::isspace(static_cast<unsigned char>(code[after]))) ++after;
-      if (after < code.size() && code[after] == '(') index.called[name].insert(path);
+      if (after < code.size() && code[after] == '(') index.called[name].push_back(access);
     }
   }
   return index;
@@ -313,7 +323,8 @@ public:
       : parser_(root, {parserFolder}),
         outside_(root, {"src", "frame", "fronts", "internalLibs", "h5io", "physics", "parloop",
                         "validation"}),
-        index_(indexAccesses(outside_)) {}
+        index_(indexAccesses(outside_)),
+        receivers_(parser_, outside_) {}
 
   // The members tag `name` of the class fills.
   std::vector<std::string> membersOf(const std::string& blockClass, const std::string& name) {
@@ -339,7 +350,8 @@ public:
   }
 
   // The libraries outside the parser whose code reads one of the members of the class, or calls
-  // a function of the class that uses one.
+  // a function of the class that uses one, through an object of the class (or one the reading
+  // cannot type): a member of the same name of another block is that block's.
   std::vector<std::string> readersOf(const std::string& blockClass,
                                      const std::vector<std::string>& members) {
     // A function of the class that uses a member, or such a function, is a getter of it.
@@ -354,8 +366,10 @@ public:
               getters.count(function.name) > 0)
             continue;
           const std::string body = file->code.substr(function.begin, function.end - function.begin);
+          // A member the function's class does not have is a name of the function's own (a
+          // parameter of the parser core's getTagNamed is no block's `name`).
           const bool uses = std::any_of(names.begin(), names.end(), [&](const std::string& name) {
-            return scan::usesWord(body, name);
+            return (getters.count(name) > 0 || receivers_.declares(owner, name)) && scan::usesWord(body, name);
           });
           if (!uses) continue;
           getters.insert(function.name);
@@ -365,16 +379,27 @@ public:
     }
     std::set<std::string> libraries;
     const std::string& header = classSources(blockClass).header;
-    const auto collect = [&](const std::map<std::string, std::set<std::string>>& index,
-                             const std::string& name) {
+    const auto collect = [&](const std::map<std::string, std::vector<Access>>& index, const std::string& name) {
       const auto found = index.find(name);
       if (found == index.end()) return;
-      for (const std::string& path : found->second)
-        if (outside_.seenHeaders(path).count(header) > 0) libraries.insert(libraryOf(path));
+      for (const Access& access : found->second) {
+        if (outside_.seenHeaders(access.path).count(header) == 0) continue;
+        const Receiver receiver = receivers_.receiverOf(*outside_.find(access.path), access.accessor);
+        if (receiver.kind == Receiver::Kind::other ||
+            (receiver.kind == Receiver::Kind::block && !receivers_.related(receiver.blockClass, blockClass)))
+          continue;
+        libraries.insert(libraryOf(access.path));
+      }
     };
     for (const std::string& member : members) {
       collect(index_.read, member);
-      for (const std::string& owner : owners) collect(index_.qualified, owner + "::" + member);
+      // A pointer to the member names its class.
+      for (const std::string& owner : owners) {
+        const auto qualified = index_.qualified.find(owner + "::" + member);
+        if (qualified == index_.qualified.end()) continue;
+        for (const std::string& path : qualified->second)
+          if (outside_.seenHeaders(path).count(header) > 0) libraries.insert(libraryOf(path));
+      }
     }
     for (const std::string& getter : getters) collect(index_.called, getter);
     libraries.erase("KORVparse");
@@ -443,6 +468,7 @@ private:
   SourceTree parser_;
   SourceTree outside_;
   AccessIndex index_;
+  ReceiverTyping receivers_;
   std::map<std::string, ClassSources> classes_;
 };
 
@@ -515,7 +541,9 @@ std::string tableText(const Table& table) {
           "tag that nothing outside the parser reads unless the tag says that it is read and "
           "not used by the model (the reference pages say so too). A tag's row names the "
           "member it fills and the libraries whose code reads that member or a function of "
-          "its block that uses it; a key's row names the files of the 2D setup that name it.\n";
+          "its block that uses it, through an object of that block (a member of the same "
+          "name of another block is that block's); a key's row names the files of the 2D "
+          "setup that name it.\n";
   std::string file;
   for (const TagRow& row : table.tags) {
     if (row.file != file) {

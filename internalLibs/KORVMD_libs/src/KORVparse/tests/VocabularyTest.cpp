@@ -34,14 +34,29 @@ void writeSource(const std::string& root, const std::string& path, const std::st
 
 // The reading on a small checkout: a block class whose tags the model reads directly, through
 // a getter, as a pointer to a member, only in a comment, only in a string, not at all, or only
-// from a file that cannot see the class.
+// from a file that cannot see the class; and tags whose members share their names with those of
+// another block (`shared`, read only through that block's objects, typed by their declarations
+// or along the blocks' child pointers) or with a parameter of the parser core's getters (`name`).
 TEST(Vocabulary, TheReadingTellsATagThatReachesNothingFromOneThatIsRead) {
   const std::string root = korv::testing::testFolder();
+  writeSource(root, "internalLibs/KORVMD_libs/src/KORVparse/InputBlock.h",
+              "class InputBlock {\n"
+              " public:\n"
+              "  const Tag* getTagNamed(const std::string& name) const { return find(name); }\n"
+              "};\n");
   writeSource(root, "internalLibs/KORVMD_libs/src/KORVparse/IRtoy.h",
+              "#include \"KORVparse/InputBlock.h\"\n"
+              "class IRother : public InputBlock {\n"
+              " public:\n"
+              "  void defineTags() override;\n"
+              "  std::string shared;\n"
+              "};\n"
               "class IRtoy : public InputBlock {\n"
               " public:\n"
               "  void defineTags() override;\n"
               "  double direct; int viaGetter; std::string pointed, commented, quoted, unread, hidden;\n"
+              "  std::string shared, name;\n"
+              "  std::vector<IRother*> other_ptrV;\n"
               "  int getViaGetter() const { return viaGetter * 2; }\n"
               "  void reset() { unread = \"\"; }\n"
               "};\n");
@@ -53,8 +68,9 @@ TEST(Vocabulary, TheReadingTellsATagThatReachesNothingFromOneThatIsRead) {
               "                       \"type\", \"x\"));\n"
               "  const std::pair<const char*, std::string*> lists[] = {{\"pointed\", &pointed},\n"
               "      {\"commented\", &commented}, {\"quoted\", &quoted}, {\"unread\", &unread},\n"
-              "      {\"hidden\", &hidden}};\n"
-              "}\n");
+              "      {\"hidden\", &hidden}, {\"shared\", &shared}, {\"name\", &name}};\n"
+              "}\n"
+              "void IRother::defineTags() { addLogicalTag(textTag(\"shared\", \"\", \"\", \"\", this, &shared)); }\n");
   writeSource(root, "internalLibs/KORVMD_libs/src/KORVmodel/Reader.cpp",
               "#include \"KORVparse/IRtoy.h\"\n"
               "double take(const KORVparse::IRtoy* block) {\n"
@@ -62,6 +78,12 @@ TEST(Vocabulary, TheReadingTellsATagThatReachesNothingFromOneThatIsRead) {
               "  const char* text = \"block->quoted\";\n"
               "  auto member = &KORVparse::IRtoy::pointed;\n"
               "  return block->direct + block->getViaGetter();\n"
+              "}\n"
+              "std::string names(const KORVparse::IRtoy& block) {\n"
+              "  std::string text = block.other_ptrV[0]->shared;\n"
+              "  for (const auto* other : block.other_ptrV) text += other->shared;\n"
+              "  const KORVparse::IRother* first = block.other_ptrV.front();\n"
+              "  return text + first->shared + block.getTagNamed(\"x\")->text;\n"
               "}\n");
   writeSource(root, "src/Elsewhere.cpp", "double other(const Other& o) { return o.hidden; }\n");
   TagReading reading(root);
@@ -69,6 +91,7 @@ TEST(Vocabulary, TheReadingTellsATagThatReachesNothingFromOneThatIsRead) {
     const char* tag;
     std::vector<std::string> members;
     std::vector<std::string> readers;
+    const char* blockClass = "IRtoy";
   };
   const Case cases[] = {
       {"direct", {"direct"}, {"KORVmodel"}},
@@ -79,11 +102,14 @@ TEST(Vocabulary, TheReadingTellsATagThatReachesNothingFromOneThatIsRead) {
       {"unread", {"unread"}, {}},
       {"hidden", {"hidden"}, {}},
       {"absent", {}, {}},
+      {"shared", {"shared"}, {}},
+      {"shared", {"shared"}, {"KORVmodel"}, "IRother"},
+      {"name", {"name"}, {}},
   };
   for (const Case& c : cases) {
-    const std::vector<std::string> members = reading.membersOf("IRtoy", c.tag);
-    EXPECT_EQ(members, c.members) << c.tag;
-    EXPECT_EQ(reading.readersOf("IRtoy", members), c.readers) << c.tag;
+    const std::vector<std::string> members = reading.membersOf(c.blockClass, c.tag);
+    EXPECT_EQ(members, c.members) << c.blockClass << " " << c.tag;
+    EXPECT_EQ(reading.readersOf(c.blockClass, members), c.readers) << c.blockClass << " " << c.tag;
   }
 }
 

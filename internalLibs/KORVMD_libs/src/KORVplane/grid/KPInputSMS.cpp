@@ -98,6 +98,7 @@ void InputSMS::read(std::string fileName, Grid& grid) {
     cell.materialIndex_ = card.material;
   }
   korv::text::refuseRepeatedNumbers(lines, reader.place(), "element");
+  if (grid.getNumElements() == 0) korv::text::refuseMeshWithoutCells({"mesh file", fileName}, grid.getNumNodes());
   try {
     grid.registerElements();
   } catch (const KorvException& failure) {

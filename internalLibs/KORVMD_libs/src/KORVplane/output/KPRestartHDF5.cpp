@@ -73,6 +73,11 @@ std::string numberText(double t) {
   return text.str();
 }
 
+// A dataset of the restart file whose values or time are not those written.
+[[noreturn]] void failDamaged(const std::string& path, const std::string& dataset, const h5io::DamagedData& damage) {
+  korv::fail("The restart file '" + path + "' is damaged: its dataset '" + dataset + "' " + damage.damage() + ".");
+}
+
 }  // namespace
 
 RestartHDF5::RestartHDF5(Grid* grid, GridV* bedloadGrid, const SedParameters* sedimentParameters,
@@ -352,7 +357,7 @@ std::vector<double> RestartHDF5::readColumn(const h5io::File& file, const std::s
     else read.checkDimensions(rows, 1);
     read.readInto(values);
   } catch (const h5io::DamagedData& damage) {
-    korv::fail("The restart file '" + path + "' is damaged: its dataset '" + dataset + "' " + damage.damage() + ".");
+    failDamaged(path, dataset, damage);
   } catch (const h5io::Exception& e) {
     korv::fail("The restart file '" + path + "' lacks " + what + ": " + e.what());
   }
@@ -377,6 +382,8 @@ double RestartHDF5::readFiniteAttribute(const h5io::File& file, const std::strin
   double value = 0.0;
   try {
     value = h5io::readAttribute(file, dataset, name);
+  } catch (const h5io::DamagedData& damage) {
+    failDamaged(path, dataset, damage);
   } catch (const h5io::Exception& e) {
     korv::fail("The restart file '" + path + "' lacks " + what + ": " + e.what());
   }
@@ -388,7 +395,11 @@ double RestartHDF5::readFiniteAttribute(const h5io::File& file, const std::strin
 
 bool RestartHDF5::holdsRestartQuantity(const h5io::File& file, const char* group, const std::string& name,
                                        const std::string& index) const {
-  return h5io::exists(file, h5io::plane::quantityPath(group, name) + "/" + index);
+  try {
+    return h5io::exists(file, h5io::plane::quantityPath(group, name) + "/" + index);
+  } catch (const h5io::Exception& e) {
+    korv::fail("The restart file '" + file.getName() + "' cannot be read: " + e.what());
+  }
 }
 
 void RestartHDF5::restoreRestartCells(const h5io::File& file, const std::string& path,
@@ -446,6 +457,7 @@ std::string RestartHDF5::findSolution(const h5io::File& file, const std::string&
                                       double t, const std::string& neededBy) const {
   std::vector<std::string> names;
   std::vector<double> times;
+  std::string dataset;
   try {
     if (!h5io::exists(file, group)) {
       const bool cell = group.rfind(h5io::plane::CellResultsPath, 0) == 0;
@@ -453,8 +465,12 @@ std::string RestartHDF5::findSolution(const h5io::File& file, const std::string&
                  group.substr(group.rfind('/') + 1) + "' for " + neededBy + " to continue from.");
     }
     names = h5io::listDatasets(file, group);
-    for (const std::string& name : names)
-      times.push_back(h5io::readAttribute(file, group + "/" + name, h5io::plane::TimeAttribute));
+    for (const std::string& name : names) {
+      dataset = group + "/" + name;
+      times.push_back(h5io::readAttribute(file, dataset, h5io::plane::TimeAttribute));
+    }
+  } catch (const h5io::DamagedData& damage) {
+    failDamaged(path, dataset, damage);
   } catch (const h5io::Exception& e) {
     korv::fail("The restart file '" + path + "' holds no readable solutions: " + e.what());
   }

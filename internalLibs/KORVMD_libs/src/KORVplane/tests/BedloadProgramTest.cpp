@@ -15,6 +15,8 @@
 #include "h5io/File.h"
 #include "h5io/PlaneResultsLayout.h"
 
+#include <hdf5.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -287,8 +289,10 @@ TEST(PlaneBedloadProgram, AMovingBedFollowsItsFileAndItsFaultsNameIt) {
 }
 
 // A continue from a file without a bed, from one with a bit of its bed flipped on the disk, from
-// one whose bed holds a value that is not a number, and from one cut short on the disk (which the
-// input's check of the restart time finds) ends the run naming the file and what is wrong with it.
+// one whose bed holds a value that is not a number, from one cut short on the disk (which the
+// input's check of the restart time finds), from one whose bed outputs were exchanged with their
+// times put back and from one with a block of zeros in the header of the bed's group ends the run
+// naming the file and what is wrong with it.
 TEST(PlaneBedloadProgram, AnUnusableBedRestartEndsTheRunNamingFileAndDataset) {
   const ProgramRun run;
   {
@@ -311,6 +315,30 @@ TEST(PlaneBedloadProgram, AnUnusableBedRestartEndsTheRunNamingFileAndDataset) {
     levels.at(4) = std::nan("");
     h5io::write(file, bed, levels.data(), {levels.size(), 1});
   }
+  // The bed's two outputs exchanged, each time put back as a tool that knows nothing of the
+  // digests writes it: the bed of 0 s would pass for that of 10 s.
+  std::filesystem::copy_file(run.folder() + "/first_restart.h5", run.folder() + "/relabelled_restart.h5");
+  {
+    const h5io::File file = h5io::openFile(run.folder() + "/relabelled_restart.h5", h5io::ReadWrite);
+    const std::string beds = h5io::plane::quantityPath(h5io::plane::NodeResultsPath, "z_bed");
+    H5Lmove(file.id(), (beds + "/0").c_str(), file.id(), (beds + "/kept").c_str(), H5P_DEFAULT, H5P_DEFAULT);
+    H5Lmove(file.id(), (beds + "/1").c_str(), file.id(), (beds + "/0").c_str(), H5P_DEFAULT, H5P_DEFAULT);
+    H5Lmove(file.id(), (beds + "/kept").c_str(), file.id(), (beds + "/1").c_str(), H5P_DEFAULT, H5P_DEFAULT);
+    for (const auto& [index, time] : {std::pair{"/0", 0.0}, std::pair{"/1", 10.0}}) {
+      const hid_t object = H5Oopen(file.id(), (beds + index).c_str(), H5P_DEFAULT);
+      const hid_t attribute = H5Aopen(object, h5io::plane::TimeAttribute, H5P_DEFAULT);
+      H5Awrite(attribute, H5T_NATIVE_DOUBLE, &time);
+      H5Aclose(attribute);
+      H5Oclose(object);
+    }
+  }
+  // 4 KiB of zeros from the header of the bed's group on, as a disk or a copy loses a block.
+  std::filesystem::copy_file(run.folder() + "/first_restart.h5", run.folder() + "/zeroed_restart.h5");
+  h5io::testing::zeroBytes(
+      run.folder() + "/zeroed_restart.h5",
+      {{h5io::testing::objectHeader(run.folder() + "/zeroed_restart.h5",
+                                    h5io::plane::quantityPath(h5io::plane::NodeResultsPath, "z_bed")),
+        4096}});
   std::filesystem::copy_file(run.folder() + "/first_restart.h5", run.folder() + "/cut_restart.h5");
   std::filesystem::resize_file(run.folder() + "/cut_restart.h5",
                                std::filesystem::file_size(run.folder() + "/first_restart.h5") / 2);
@@ -324,6 +352,12 @@ TEST(PlaneBedloadProgram, AnUnusableBedRestartEndsTheRunNamingFileAndDataset) {
       {"nan_restart.h5", inTheRun,
        "nan_restart.h5' holds nan in row 5 of 63 of its dataset '" + bed + "': a run continues only from finite values."},
       {"cut_restart.h5", "The restart file '", "cut_restart.h5' holds no stored solution to continue from."},
+      {"relabelled_restart.h5", inTheRun,
+       "relabelled_restart.h5' is damaged: its dataset '" + h5io::plane::resultPath(h5io::plane::NodeResultsPath, "z_bed", 0) +
+           "' holds in its attribute 't' another value than it was written with."},
+      {"zeroed_restart.h5", inTheRun,
+       "zeroed_restart.h5' holds no readable solutions: Accessing the HDF5 group '/RESULTS/NodesAll/z_bed' of the "
+       "file './zeroed_restart.h5' failed."},
   };
   for (const auto& c : cases) {
     Flume continued = closedFlume("continued");

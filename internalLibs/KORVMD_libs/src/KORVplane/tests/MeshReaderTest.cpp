@@ -117,6 +117,8 @@ TEST(PlaneMeshReader, DamagedFilesAreRefusedWithFileAndLine) {
       {"element_cut_short", nodes + "E3T 1 1 2 3\n", "the card is cut short: expected an element number, 3 node"},
       {"quad_cut_short", nodes + "ND 4 0 1 0\nE4Q 1 1 2 3\n", "expected an element number, 4 node numbers"},
       {"no_area", nodes + "ND 4 2 0 0\nE3T 5 1 2 4 1\n", "Negative value for area of element # 5 !\n"},
+      {"empty", "", "The mesh is empty: it holds no nodes and no elements (no ND, E3T or E4Q card)"},
+      {"nodes_only", nodes + "NS 1 -3 edge\n", "The mesh holds 3 nodes but no elements (no E3T or E4Q card)"},
       // A repeated node would leave one of the two an orphan, a repeated element hide a cell.
       {"node_twice", nodes + "ND 2 5 5 5\n", "node 2 is defined twice (first on line 2) (mesh file <"},
       {"element_twice", nodes + "ND 4 0 1 0\nE3T 1 1 2 3 1\nE3T 1 1 3 4 1\n",

@@ -4,6 +4,7 @@
 #include "PlaneTestSupport.h"
 
 #include "FailureReport.h"
+#include "FileDamage.h"
 #include "ProcessRun.h"
 #include "GeometryDigest.h"
 #include "KORVcore/Settings.h"
@@ -276,14 +277,33 @@ TEST_F(PlaneRestartFile, UnusableRestartFilesStopTheRunNamingFileAndDataset) {
   });
   // Two outputs of the depth exchanged, each with its own time: the depths of 100 s lie under
   // the output index of 0 s, beside the velocities of 0 s.
-  const std::string swapped = damaged("swapped.h5", [](const h5io::File& file) {
+  const auto swap = [](const h5io::File& file) {
     H5Lmove(file.id(), "/RESULTS/CellsAll/Depth/0", file.id(), "/RESULTS/CellsAll/Depth/kept", H5P_DEFAULT, H5P_DEFAULT);
     H5Lmove(file.id(), "/RESULTS/CellsAll/Depth/1", file.id(), "/RESULTS/CellsAll/Depth/0", H5P_DEFAULT, H5P_DEFAULT);
     H5Lmove(file.id(), "/RESULTS/CellsAll/Depth/kept", file.id(), "/RESULTS/CellsAll/Depth/1", H5P_DEFAULT, H5P_DEFAULT);
+  };
+  const std::string swapped = damaged("swapped.h5", swap);
+  // The same exchange with each output's time put back, as a tool that knows nothing of the
+  // digests writes it: the depths of 100 s would pass for those of 0 s.
+  const std::string relabelled = damaged("relabelled.h5", [&](const h5io::File& file) {
+    swap(file);
+    for (const auto& [index, time] : {std::pair{"0", 0.0}, std::pair{"1", 100.0}}) {
+      const hid_t object = H5Oopen(file.id(), (std::string("/RESULTS/CellsAll/Depth/") + index).c_str(), H5P_DEFAULT);
+      const hid_t attribute = H5Aopen(object, "t", H5P_DEFAULT);
+      H5Awrite(attribute, H5T_NATIVE_DOUBLE, &time);
+      H5Aclose(attribute);
+      H5Oclose(object);
+    }
   });
   const std::string flipped = folder + "/flipped.h5";
   fs::copy_file(good, flipped, fs::copy_options::overwrite_existing);
   planetest::flipStoredBit(flipped, "/RESULTS/CellsAll/Depth/1");
+  // 4 KiB of zeros from the object header of a restart quantity's group on, as a disk or a copy
+  // loses a block: the groups and headers behind it no longer read.
+  const std::string zeroedHeader = folder + "/zeroed_header.h5";
+  fs::copy_file(good, zeroedHeader, fs::copy_options::overwrite_existing);
+  h5io::testing::zeroBytes(zeroedHeader,
+                           {{h5io::testing::objectHeader(zeroedHeader, "/RESTART/CellsAll/held_depth"), 4096}});
   // The mesh of the file with its node 6 20 cm further east: of the same size, but not the
   // file's. With the node half a metre higher instead, it is the file's mesh with another bed.
   std::string moved = mixedMesh;
@@ -300,12 +320,18 @@ TEST_F(PlaneRestartFile, UnusableRestartFilesStopTheRunNamingFileAndDataset) {
       {folder + "/absent.h5", 0.0, "restart file '.*absent.h5' of the region 'plane' cannot be read: Opening the HDF5 file"},
       {good, 100.001, "'.*written_restart.h5' holds no solution within 0.001 s of the time 100.001"},
       {noVelocity, 100.0, "novelocity.h5' lacks the hydraulic state of the mesh's 5 cells: Accessing the HDF5 dataset "
-                          "'/RESULTS/CellsAll/VelocityY/1' failed"},
-      {longDepth, 100.0, "longdepth.h5' lacks .*The size of the HDF5 dataset '/RESULTS/CellsAll/Depth/1' is invalid"},
-      {noTimes, 100.0, "notimes.h5' holds no readable solutions: Accessing the HDF5 attribute '/RESULTS/CellsAll/Depth/0:t'"},
+                          "'/RESULTS/CellsAll/VelocityY/1' of the file '.*novelocity.h5' failed"},
+      {longDepth, 100.0, "longdepth.h5' lacks .*The size of the HDF5 dataset '/RESULTS/CellsAll/Depth/1' of the file "
+                         "'.*longdepth.h5' is invalid"},
+      {noTimes, 100.0, "notimes.h5' holds no readable solutions: Accessing the HDF5 attribute '/RESULTS/CellsAll/Depth/0:t' "
+                       "of the file '.*notimes.h5'"},
       {swapped, 100.0, "swapped.h5' holds in its dataset '/RESULTS/CellsAll/VelocityX/0' the time 0 s, but its "
                        "output 0 is that of 100 s: the file's outputs were exchanged or damaged"},
+      {relabelled, 100.0, "relabelled.h5' is damaged: its dataset '/RESULTS/CellsAll/Depth/0' holds in its attribute "
+                          "'t' another value than it was written with."},
       {flipped, 100.0, "flipped.h5' is damaged: its dataset '/RESULTS/CellsAll/Depth/1' fails its checksum."},
+      {zeroedHeader, 100.0, "zeroed_header.h5' cannot be read: Checking whether a HDF5 group or dataset exists at "
+                            "'.*' of the file '.*zeroed_header.h5' failed."},
       {notANumber, 100.0, "nan.h5' holds nan in row 4 of 5 of its dataset '/RESTART/CellsAll/held_depth/1': a run "
                           "continues only from finite values."},
       {good, 100.0, "The region 'plane' would continue from the restart file '.*written_restart.h5', which was written "
@@ -395,7 +421,8 @@ TEST_F(PlaneRestartFile, SuspendedLoadAndPlantsAreStoredPerCellAndReadBack) {
   };
   const Case cases[] = {
       {plain, 2, false, "written_restart.h5' lacks the suspended load 'suspended_volume0' of the mesh's 5 cells: "
-                        "Accessing the HDF5 dataset '/RESULTS/CellsAll/suspended_volume0/1' failed"},
+                        "Accessing the HDF5 dataset '/RESULTS/CellsAll/suspended_volume0/1' of the file "
+                        "'.*written_restart.h5' failed"},
       {name, 3, false, "loaded_restart.h5' lacks the suspended load 'suspended_volume2'"},
       {plain, 2, true, "written_restart.h5' holds no cell quantity 'biomass' for the vegetation to continue from"},
   };

@@ -162,7 +162,7 @@ TEST_F(MultiDomainProgram, ARunfileThatCannotBeReadIsNamed) {
       {folder + "/missing.h5", " -> Opening the HDF5 file at '" + folder + "/missing.h5' failed.\n"},
       {folder + "/text.h5", " -> Opening the HDF5 file at '" + folder + "/text.h5' failed.\n"},
       {folder + "/nomodel.h5", " -> Reading the model definition from file failed: Reading from the HDF5 dataset "
-       "'.config/model' failed.\n"},
+       "'.config/model' of the file '" + folder + "/nomodel.h5' failed.\n"},
   };
   for (const auto& c : cases) {
     const ProcessResult result =

@@ -850,7 +850,8 @@ TEST_F(SubsurfaceProgram, FaultyInputEndsTheRunNamingWhatIsWrong) {
          write("series of one row/one.txt", "0 0.5\n");
          r.boundaries = pressureFace("south", extent, "one.txt");
        },
-       "Parse error near line 35, col 14: The series file './one.txt' holds a single row of numbers, but a series "
+       "Parse error near line 35, col 14 of the file 'model.krc': The series file './one.txt' holds a single row of "
+       "numbers, but a series "
        "needs at least two rows"},
       {"series falling",
        [&](Region& r) {

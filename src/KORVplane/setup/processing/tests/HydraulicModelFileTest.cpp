@@ -5,7 +5,8 @@
 //  - the sequential simulation runs the water sloshing between the walls for 20 s: the volume
 //    (sum of depth x area) is that of the start at every output within 1e-10 relative, and the
 //    squared Chezy factor of every cell is its material's law at the cell's depth within 1e-12;
-//  - a friction type that is no law is refused with exit code 1 and no model-definition file.
+//  - a friction type that is no law is refused with exit code 1 and no model-definition file;
+//  - a viscosity that no formula of this model uses is judged as a used one.
 #include "BoundaryTestSupport.h"
 #include "ModelFileCheck.h"
 
@@ -168,6 +169,38 @@ TEST(HydraulicModelFile, UnknownFrictionTypeIsRefused) {
             std::string::npos)
       << inProcess.errors;
   EXPECT_FALSE(fs::exists(folder / "setup.h5"));
+}
+
+// The physical constants are judged whether or not a formula uses them: the basin computes no
+// sediment, particles or turbulence, so nothing reads its viscosity, which a value no model can be
+// run with still refuses (as the multi-domain command file's viscosity) and an unusual one warns
+// of, once.
+TEST(HydraulicModelFile, AnUnusedViscosityIsJudgedAsAUsedOne) {
+  writeText(testFolder() / "basin.2dm", channelMesh(Columns, Rows, 2.0, 2.0, 0.01, 10.0, EastFrom));
+  const std::string path = "SETUP/KORVHPC/KORVPLANE_2D/HYDRAULICS/PARAMETER/fluid_viscosity";
+  const struct {
+    double viscosity;
+    bool refused;
+    std::string message;  // on the error stream (refused) or the output; empty: no word of it
+  } cases[] = {
+      {0.5, true, path + " = 0.5 m2/s: the kinematic viscosity lies far outside the values a model can be run with"},
+      {0.005, false, " -> WARNING: " + path + " = 0.005 m2/s: the kinematic viscosity lies outside its common values"},
+      {1e-6, false, ""},
+  };
+  for (const auto& c : cases) {
+    nlohmann::json command = basinCommand("manning", 0.02, 0.05);
+    at(command, "/" + path) = c.viscosity;
+    at(command, "/SETUP/KORVHPC/KORVPLANE_2D/GEOMETRY/mesh_file") = (testFolder() / "basin.2dm").string();
+    const SetupRun run = runSetup(command);
+    EXPECT_EQ(run.failed, c.refused) << c.viscosity << "\n" << run.errors;
+    const std::string& stream = c.refused ? run.errors : run.output;
+    if (c.message.empty()) {
+      EXPECT_EQ(run.output.find("viscosity"), std::string::npos) << run.output;
+      continue;
+    }
+    EXPECT_NE(stream.find(c.message), std::string::npos) << stream;
+    if (!c.refused) EXPECT_EQ(stream.find(c.message), stream.rfind(c.message)) << "said once: " << stream;
+  }
 }
 
 }  // namespace
