@@ -201,7 +201,9 @@ TEST_F(ConvertedMutants, EveryParseErrorNamesTheFileBesideItsLine) {
       }
     });
     const std::string err = Korvella::test::unwrapped(console.err);
-    if (refused) EXPECT_NE(err.find(path), std::string::npos) << "a refusal names the file:\n" << err;
+    if (refused) {
+      EXPECT_NE(err.find(path), std::string::npos) << "a refusal names the file:\n" << err;
+    }
     std::istringstream lines(err);
     for (std::string line; std::getline(lines, line);) {
       const bool located = line.find("Parse error") != std::string::npos || line.find("Near line") != std::string::npos ||
