@@ -36,6 +36,26 @@ bool OutputElementData::isVectorValue(std::size_t valueIdx) {
   }
 }
 
+bool OutputElementData::isStepRate(std::size_t valueIdx) {
+  switch (valueIdx) {
+    case susp_depo_rate:
+    case susp_total_pickup:
+    case susp_total_deposition:
+    case susp_grain_pickup:
+    case susp_grain_deposition:
+    case external_source_discharge:
+    case source_bed:
+    case source_friction:
+    case source_wall_friction:
+    case source_internal_friction:
+    case balance_discharge_fluxes:
+    case balance_momentum_fluxes:
+      return true;
+    default:
+      return false;
+  }
+}
+
 std::vector<std::string> OutputElementData::getValueNames() const {
   return Korvella::OutputAllBaseInfo::elementValueNames(withBalanceTerms_);
 }
