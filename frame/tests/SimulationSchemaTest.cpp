@@ -54,6 +54,10 @@ const Case cases[] = {
     {"NegativeOutputInterval", fullSimulationSchema,
      R"({"SIMULATION": {"TIME": {"start": 0, "end": 3600, "out": -1}, "OUTPUT": []}})", 2,
      "/SIMULATION/TIME/out: Error: This value must be greater than or equal to 0.000000."},
+    // A run begins at 0 s (a start after it continues a stored run): before it is refused.
+    {"NegativeStart", fullSimulationSchema,
+     R"({"SIMULATION": {"TIME": {"start": -10, "end": 6, "out": 0.5}, "OUTPUT": []}})", 2,
+     "/SIMULATION/TIME/start: Error: This value must be greater than or equal to 0.000000."},
     {"ZeroInitialStepIsExcluded", fullSimulationSchema,
      R"({"SIMULATION": {"TIME": {"start": 0, "end": 1, "out": 1},
          "TIMESTEP": {"init": 0, "minimum": 0.0001}, "OUTPUT": []}})",

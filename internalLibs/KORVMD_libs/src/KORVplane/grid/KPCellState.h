@@ -91,7 +91,8 @@ struct MonitoringEdge {
 
 // What the hydraulic step keeps of one cell for the outputs that ask for it: the balanced sums
 // of the discharges [m3/s] and momentum fluxes [m4/s2] over its edges and the momentum sources
-// of the step [m2/s2] (bed slope, bed friction, wall friction, internal friction), each (x, y).
+// of the step [m2/s2] (bed slope, bed friction, wall friction, internal friction), each (x, y);
+// the sources are 0 in a step the cell begins dry.
 struct MonitoringElement {
   double dischargeFluxes = 0.0;
   Korvella::Vector2 momentumFluxes;

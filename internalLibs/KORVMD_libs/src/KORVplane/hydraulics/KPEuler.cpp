@@ -147,6 +147,8 @@ void Euler::updateElement(std::size_t c, double dt, double gravity, bool again) 
   if (record != nullptr) {
     record->dischargeFluxes = fh;
     record->momentumFluxes = {fx, fy};
+    // A cell dry at the step's start takes no source in it: none of its last wet step stays.
+    record->bedSource = record->frictionSource = record->wallFrictionSource = record->internalFrictionSource = {};
   }
   const double inverseArea = values.inverseAreaOf(c);
   const double factor = dt * inverseArea;

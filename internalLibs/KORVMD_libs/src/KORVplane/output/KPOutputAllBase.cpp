@@ -119,6 +119,10 @@ std::vector<std::string> OutputAllBase::getValueNames() const {
   return Korvella::OutputAllBaseInfo::allValueNames(balanceTerms_);
 }
 
+bool OutputAllBase::isStepRate(std::size_t value) const {
+  return !isNodeValue(value) && OutputElementData::isStepRate(value);
+}
+
 void OutputAllBase::prepareValue(std::size_t value) {
   if (!isNodeValue(value)) return;
   for (std::size_t n = 0; n < grid_->getNumNodes(); ++n) nodeData_.prepareValue(grid_->getNode(n), value - numElementValues_);

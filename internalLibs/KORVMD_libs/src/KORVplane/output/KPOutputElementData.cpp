@@ -49,7 +49,17 @@ bool isSuspendedLoadValue(std::size_t valueIdx) {
          (valueIdx >= OutputElementData::susp_total_pickup && valueIdx <= OutputElementData::susp_grain_deposition);
 }
 
+// The values of the balance record (Element::attachMonitoring): the sources and flux sums.
+bool isBalanceRecordValue(std::size_t valueIdx) {
+  return valueIdx >= OutputElementData::source_bed && valueIdx <= OutputElementData::balance_momentum_fluxes;
+}
+
 }  // namespace
+
+bool OutputElementData::isStepRate(std::size_t valueIdx) {
+  return isBalanceRecordValue(valueIdx) || valueIdx == external_source_discharge || valueIdx == susp_depo_rate ||
+         (valueIdx >= susp_total_pickup && valueIdx <= susp_grain_deposition);
+}
 
 void OutputElementData::require(std::size_t valueIdx, const Element& cell) {
   std::string needs;
@@ -67,17 +77,10 @@ void OutputElementData::require(std::size_t valueIdx, const Element& cell) {
     case external_source_discharge:
       if (cell.getExternalDischargeRecord() == nullptr) needs = "the discharge record of its cells";
       break;
-    case source_bed:
-    case source_friction:
-    case source_wall_friction:
-    case source_internal_friction:
-    case balance_discharge_fluxes:
-    case balance_momentum_fluxes:
-      if (!cell.hasMonitoring()) needs = "the balance record of its cells";
-      break;
     default:
       break;
   }
+  if (isBalanceRecordValue(valueIdx) && !cell.hasMonitoring()) needs = "the balance record of its cells";
   if (needs.empty()) return;
   korv::fail("The element value '" + Korvella::OutputAllBaseInfo::elementValueNames(true).at(valueIdx) +
              "' needs " + needs + ".");

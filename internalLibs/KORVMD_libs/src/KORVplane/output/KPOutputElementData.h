@@ -79,6 +79,11 @@ public:
   // The catalogue name (a vector's files are named by it).
   std::string getValueName(std::size_t valueIdx) const;
   static bool isVectorValue(std::size_t valueIdx);
+  // Whether the quantity is a rate the step moves water, sediment or momentum by over its whole
+  // length (OutputCommon::isStepRate): the suspended load's exchange, pickup and deposition
+  // rates, the external sources' discharge, the momentum sources and the flux sums of the balance
+  // record. Its integral is each step's value times the step's length.
+  static bool isStepRate(std::size_t valueIdx);
   // rho (u^2 + v^2) / cf^2; cf 0 is an error.
   static double computeTau(double cf, double u, double v);
 

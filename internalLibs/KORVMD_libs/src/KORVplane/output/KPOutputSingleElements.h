@@ -1,6 +1,8 @@
 // OutputSingleElements: the history of cell quantities (OutputElementData) at chosen cells,
 // labelled by their mesh-file numbers: "<prefix>_el_<number>_th.dat" or
-// "<prefix>_el_combined_th.dat".
+// "<prefix>_el_combined_th.dat". The integrals of the step's rates (a source's discharge, the
+// balance record's fluxes and sources, the suspended load's exchange) book each step's value
+// times its length (step rates).
 #pragma once
 
 #include "KORVplane/grid/KPStrings.h"
@@ -28,6 +30,7 @@ public:
     return data_.getValueLabel(value, component);
   }
   std::vector<std::string> getValueNames() const override { return data_.getValueNames(); }
+  bool isStepRate(std::size_t value) const override { return OutputElementData::isStepRate(value); }
   std::string getItemLabel(std::size_t item) const override;
   std::string getTypeLabel() const override { return "el"; }
 

@@ -145,8 +145,11 @@ void SuspCalc::computeExchangeTerms() {
   const double dt = getSuspensionTimeStep();
   forEachCell([&](Element& cell) {
     TmpVarElemSusp& record = *cell.getSuspensionValues();
+    // A dry cell exchanges nothing in this step: no rate of its last wet step stays.
     std::fill(record.Sks_.begin(), record.Sks_.end(), 0.0);
-    record.totalSks_ = 0.0;
+    std::fill(record.pickup_grain_.begin(), record.pickup_grain_.end(), 0.0);
+    std::fill(record.depo_grain_.begin(), record.depo_grain_.end(), 0.0);
+    record.totalSks_ = record.totalPickup_ = record.totalDeposition_ = 0.0;
     if (cell.consVar_.h_ > minWaterDepth_) computeElementExchange(dt, cell);
   });
   SourceSk::giveExchangesToTheBed(grid_);

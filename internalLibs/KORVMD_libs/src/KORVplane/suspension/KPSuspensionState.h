@@ -6,7 +6,7 @@
 // concentrations c = Vs / (Vs + V) (V the cell's water volume), at the old level (the start of a
 // step, which the edge fluxes read) and the new level (the result of the cell update).
 // TmpVarElemSusp: the rates of the last step (exchange with the bed per area, external source,
-// pickup and deposition), the concentration gradients of the diffusion, their totals, the water
+// pickup and deposition; the exchange rates 0 in a step the cell is dry), the concentration gradients of the diffusion, their totals, the water
 // volume of the last update, the cell's two source terms and what its exchange gives the
 // bed-load elements of its corners in the pass at hand. SuspensionGuinot: the upper
 // concentrations and parcel rows of an edge under the "mdpm" scheme.

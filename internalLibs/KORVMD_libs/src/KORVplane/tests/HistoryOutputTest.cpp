@@ -4,6 +4,7 @@
 
 #include "FailureReport.h"
 #include "KORVplane/grid/KPElement.h"
+#include "KORVplane/output/KPOutputAllBaseFile.h"
 #include "KORVplane/output/KPOutputSingleElements.h"
 #include "KORVplane/output/KPOutputSingleNodes.h"
 #include "KORVplane/sediment/KPCellSediment.h"
@@ -11,8 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <functional>
+#include <tuple>
 #include <sstream>
 
 namespace {
@@ -296,8 +300,98 @@ TEST_F(PlaneHistory, CellQuantitiesOfTheSuspendedLoadBedLoadSubsurfaceAndRecords
                 w16("0.004") + " \t" + w16("0.0001") + " \t" + w16("0.0002") + " \t" + w16("0") + "\r\n");
 }
 
+// The rates a step moves its water, sediment or momentum by over its whole length are booked as
+// a boundary's discharge is: integrate[...] of each is each step's value times the step's length
+// (1 s of 3, then 0.5 s of 6: 6, where the trapezoid over the steps' ends gives 6.75), in the
+// cell's history and in a whole-domain output alike; a state, the depth (0.8, 1.0 and 0.8 m),
+// takes the trapezoid: 1.35 m s.
+TEST_F(PlaneHistory, IntegratedStepRatesBookTheStepsWhereTheDepthTakesTheTrapezoid) {
+  for (std::size_t c = 0; c < grid->getNumElements(); ++c) {
+    Element& each = grid->getElement(c);
+    each.setSuspendedState(std::make_unique<ConsVarSusp>(1));
+    each.setSuspensionValues(std::make_unique<TmpVarElemSusp>(1));
+    each.attachMonitoring();
+    each.attachExternalDischargeRecord();
+  }
+  Element& cell = grid->getElementByExternIdx(1);  // area 0.5
+  struct Rate {
+    const char* name;
+    std::function<void(double)> set;
+  };
+  MonitoringElement& record = *cell.getMonitoring();
+  TmpVarElemSusp& suspension = *cell.getSuspensionValues();
+  const Rate rates[] = {
+      {"external_source_discharge", [&](double v) { cell.getExternalDischargeRecord()->discharge = v; }},
+      {"balance_discharge_fluxes", [&](double v) { record.dischargeFluxes = v; }},
+      {"balance_momentum_fluxes", [&](double v) { record.momentumFluxes = {v, 0.0}; }},
+      {"source_bed", [&](double v) { record.bedSource = {v, 0.0}; }},
+      {"source_friction", [&](double v) { record.frictionSource = {v, 0.0}; }},
+      {"source_wall_friction", [&](double v) { record.wallFrictionSource = {v, 0.0}; }},
+      {"source_internal_friction", [&](double v) { record.internalFrictionSource = {v, 0.0}; }},
+      {"susp_net_deposition_rate", [&](double v) { suspension.totalSks_ = -v / cell.getArea(); }},
+      {"susp_total_pickup", [&](double v) { suspension.totalPickup_ = v; }},
+      {"susp_total_deposition", [&](double v) { suspension.totalDeposition_ = v; }},
+      {"susp_grain_pickup", [&](double v) { suspension.pickup_grain_[0] = v; }},
+      {"susp_grain_deposition", [&](double v) { suspension.depo_grain_[0] = v; }},
+  };
+  // Per column of the accumulated values: a vector's x, then its y (0 here).
+  const std::vector<std::string> names = OutputElementData(grid.get(), true).getValueNames();
+  std::vector<std::string> values;
+  std::vector<double> expected;
+  for (const Rate& rate : rates) {
+    values.push_back(std::string("integrate[") + rate.name + "]");
+    const auto at = static_cast<std::size_t>(std::find(names.begin(), names.end(), rate.name) - names.begin());
+    ASSERT_TRUE(OutputElementData::isStepRate(at)) << rate.name;
+    expected.push_back(6.0);
+    if (OutputElementData::isVectorValue(at)) expected.push_back(0.0);
+  }
+  values.push_back("integrate[depth]");
+  expected.push_back(1.35);
+
+  OutputSingleElements history(grid.get(), nullptr, 0.0, 10.0, prefix, false, 0,
+                               std::make_unique<ElementString>("time_history_string", *grid, std::vector<int>{1}),
+                               values, true);
+  OutputAllSetup setup;
+  setup.grid = grid.get();
+  setup.interval = 10.0;
+  setup.prefix = prefix;
+  setup.values = values;
+  OutputAllFormat ascii;
+  ascii.name = "ascii";
+  ascii.idsInsteadCoords = true;
+  const std::unique_ptr<OutputAllBaseFile> whole = OutputAllBaseFile::create(ascii, setup);
+  for (Output2* output : {static_cast<Output2*>(&history), static_cast<Output2*>(whole.get())})
+    output->initialize({0.0, 0.0, 10.0, 0.0});
+  for (const auto& [t, step, rate, depth] : {std::tuple{0.0, 0.0, 1.0, 0.8}, std::tuple{1.0, 1.0, 3.0, 1.0},
+                                             std::tuple{1.5, 0.5, 6.0, 0.8}}) {
+    for (const Rate& each : rates) each.set(rate);
+    setCell(1, depth, 0.0, 0.0);
+    for (Output2* output : {static_cast<Output2*>(&history), static_cast<Output2*>(whole.get())})
+      output->writeIfDue({t, step, 10.0, 0.0});
+  }
+  history.finalize({});
+  whole->finalize({});
+  const std::vector<double> booked = planetest::accumulatedValues(prefix + "_min_max_int_values.dat")["el_1"];
+  ASSERT_EQ(booked.size(), expected.size());
+  // The whole-domain table: per element its number, then each value and its time.
+  std::vector<double> wholeBooked;
+  std::istringstream lines(fileText(prefix + "_els_track.dat"));
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream fields(line);
+    std::vector<double> numbers;
+    for (double number; fields >> number;) numbers.push_back(number);
+    if (numbers.empty() || numbers.front() != 1.0) continue;
+    for (std::size_t k = 1; k < numbers.size(); k += 2) wholeBooked.push_back(numbers[k]);
+  }
+  ASSERT_EQ(wholeBooked.size(), expected.size());
+  for (std::size_t k = 0; k < expected.size(); ++k) {
+    EXPECT_NEAR(booked[k], expected[k], 1e-12) << "column " << k;
+    EXPECT_NEAR(wholeBooked[k], expected[k], 1e-12) << "whole-domain column " << k;
+  }
+}
+
 // What the explicit step keeps in the balance record: on a lake at rest over a slope the flux
-// sums per area balance the bed source; in a flow the friction source is the new momentum times
+// sums per area balance the bed source, and once the lake has run dry no source is left; in a flow the friction source is the new momentum times
 // the friction coefficient speed / (c_f^2 h) of the step's start, all bed friction.
 TEST(PlaneHistoryValues, TheStepFillsTheBalanceRecordOfEveryCell) {
   const double hMin = 0.01;
@@ -315,6 +409,16 @@ TEST(PlaneHistoryValues, TheStepFillsTheBalanceRecordOfEveryCell) {
     EXPECT_NEAR(record.momentumFluxes.y * cell.getInverseArea(), record.bedSource.y, 1e-10) << c;
     EXPECT_NEAR(record.dischargeFluxes, 0.0, 1e-12) << c;
     EXPECT_EQ(record.frictionSource.x, 0.0) << c;
+  }
+  // The lake run dry: a cell dry at the step's start takes no source, none of its last wet step
+  // stays in the record.
+  lake.hydraulics.setState([](double, double, double, double& h, double& u, double& v) { h = u = v = 0.0; });
+  lake.run(10.0, 1, 1);
+  for (std::size_t c = 0; c < lake.grid->getNumElements(); ++c) {
+    const MonitoringElement& record = *lake.grid->getElement(c).getMonitoring();
+    EXPECT_EQ(record.bedSource.x, 0.0) << c;
+    EXPECT_EQ(record.bedSource.y, 0.0) << c;
+    EXPECT_EQ(record.momentumFluxes.x, 0.0) << c;
   }
 
   planetest::Flow flow(planetest::readMesh("flat.2dm", planetest::rectangleMesh(4, 2, 1.0, 1.0, true)),

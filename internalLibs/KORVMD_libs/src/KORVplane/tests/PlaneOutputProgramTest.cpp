@@ -12,7 +12,9 @@
 //     file to 8 digits, the cross string's Q equal to the inflow within 1 %, a repeated output
 //     under ".1", the table of accumulated values, no negated zero where nothing flows yet;
 //   - the balance file keeps a closed basin's volume in all its digits and adds Q t within 1e-6
-//     to a channel without outlet; the console prints time and inflow (0, not -0, at the start);
+//     to a channel without outlet, and the water a point source gives a closed basin, which a
+//     cell history's integrate[external_source_discharge] books to the balance file's digits;
+//     the console prints time and inflow (0, not -0, at the start);
 //   - faulty output blocks and restart files stop the run with exit 1 naming the block or file.
 #include "PlaneProgramSupport.h"
 #include "PlaneTestSupport.h"
@@ -345,6 +347,45 @@ TEST(PlaneOutputProgram, TheBalanceKeepsAClosedBasinsVolumeAndAddsTheInflow) {
   ASSERT_EQ(volumes.size(), 11u);
   const double added = std::stod(volumes.back()) - std::stod(volumes.front());
   EXPECT_NEAR(added, inflow * 200.0, 1e-6 * inflow * 200.0);
+}
+
+// A point source into a closed basin (6 x 4 squares of 2 m over a bed rising 5 %, its water at
+// 0.8 m), its discharge rising from 0.2 to 0.6 m3/s over 10 s and falling to 0.1 m3/s by 20 s:
+// the integrate[external_source_discharge] of its cell's history, every 0.7 s (whose times cut
+// the steps short), is the water the balance file's volume gains over the 30 s, to the balance
+// file's digits, and near the 8.5 m3 of the series. (The trapezoid over the steps' ends, which
+// takes the first step's discharge for half of it, booked 8.4891 m3 of the 8.5110 gained.)
+TEST(PlaneOutputProgram, ASourcesIntegratedDischargeIsTheWaterTheBalanceGains) {
+  const ProgramRun run("source");
+  // The source's cell: the square (2, 1), number 9.
+  run.write("basin.2dm", planetest::mixedRectangleMesh(
+                             6, 4, 2.0, 2.0, [](int, int) { return true; }, [](double x, double) { return 0.05 * x; },
+                             [](int i, int j) { return i == 2 && j == 1 ? 2 : 1; }));
+  run.write("source.txt", "0 0.2\n10 0.6\n20 0.1\n1000 0.1\n");
+  PlaneRegion basin;
+  basin.name = "basin";
+  basin.mesh = "basin.2dm";
+  basin.initial = "type = index_table\nindex = ( 1 2 )\nwse = ( 0.8 0.8 )\nu = ( 0 0 )\nv = ( 0 0 )\n";
+  basin.hydraulics = "SOURCE {\n   EXTERNAL_SOURCE {\n      name = pipe\n      type = source_discharge\n"
+                     "      file = source.txt\n      index = ( 2 )\n   }\n}\n";
+  basin.timestep = "total_run_time = 30\n";
+  basin.output +=
+      specialOutput("type = balance\nbalance_values = ( water_volume )\noutput_time_step = 30\n") +
+      specialOutput("type = element_history\nelement_ids = ( 9 )\n"
+                    "element_values = ( external_source_discharge integrate[external_source_discharge] )\n"
+                    "output_time_step = 0.7\n");
+  const korv::testing::ProcessResult result = run.run(planetest::commandFile({basin}, 1));
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  const std::vector<std::vector<double>> rows = planetest::textRows(run, "basin_balance.dat");
+  ASSERT_EQ(rows.size(), 2u);
+  ASSERT_EQ(rows.back().at(0), 30.0);
+  const double gained = rows.back().at(1) - rows.front().at(1);
+  const std::vector<double> booked = planetest::accumulatedValues(run.folder() + "/basin_min_max_int_values.dat")["el_9"];
+  ASSERT_EQ(booked.size(), 1u);
+  EXPECT_NEAR(booked[0], 8.5, 0.01 * 8.5) << "the series' volume";
+  // The balance file writes 9 significant digits of the volume.
+  EXPECT_NEAR(booked[0], gained, 1e-8 * rows.back().at(1))
+      << "booked " << booked[0] << " m3, the balance gained " << gained;
 }
 
 // Removes a dataset's link from an HDF5 file.

@@ -242,15 +242,17 @@ TEST(PlaneSuspension, TheShearStressExchangeRatesAndTheirThresholds) {
 
 // ERNormal in still water with w = 5 mm/s on a 0.1 m deep cell: in a step of 100 s the
 // deposition alpha w c would take more than the suspension holds, so it takes 90 % of it, and
-// the bed-load elements of the corners gain it, a quarter (1 m2) each; the dry neighbour
-// exchanges nothing.
+// the bed-load elements of the corners gain it, a quarter (1 m2) each; the neighbour, which
+// deposited as well in the step before, now dry, exchanges nothing and keeps no rate of it.
 TEST(PlaneSuspension, DepositionTakesAtMostNinetyPercentAndADryCellExchangesNothing) {
   SuspensionModel model(sediment("               exchange_type = concentrations\n"), fines);
   model.start(0.1, 0.0);
   KorvPlane::Element& dry = model.cell(1);
-  dry.consVar_.h_ = 0.005;  // below the minimum depth of 0.01 m
   model.clock.suspensionTimeStep_ = 100.0;
   auto& exchange = static_cast<KorvPlane::SuspCalc&>(*model.calc);
+  exchange.computeExchangeTerms();
+  ASSERT_GT(dry.getSuspensionValues()->totalDeposition_, 0.0) << "the step before, wet";
+  dry.consVar_.h_ = 0.005;  // below the minimum depth of 0.01 m
   exchange.computeExchangeTerms();
   const KorvPlane::Element& wet = model.cell(0);
   const double volume = wet.getSuspendedState()->getSuspVolume(0);
@@ -259,6 +261,8 @@ TEST(PlaneSuspension, DepositionTakesAtMostNinetyPercentAndADryCellExchangesNoth
   EXPECT_NEAR(wet.getSuspensionValues()->Sks_[0], -cap, 1e-15);
   EXPECT_EQ(dry.getSuspensionValues()->Sks_[0], 0.0);
   EXPECT_EQ(dry.getSuspensionValues()->depo_grain_[0], 0.0);
+  EXPECT_EQ(dry.getSuspensionValues()->totalDeposition_, 0.0);
+  EXPECT_EQ(dry.getSuspensionValues()->totalSks_, 0.0);
   // Node 1 is a corner of the wet cell only, node 3 of the dry one only.
   EXPECT_NEAR(model.base.grid->getNode(0).getSedimentElement()->tmpVar_.suspensionTotal_, -cap * 1.0, 1e-15);
   EXPECT_EQ(model.base.grid->getNode(2).getSedimentElement()->tmpVar_.suspensionTotal_, 0.0);
