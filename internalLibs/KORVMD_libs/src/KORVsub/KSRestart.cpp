@@ -6,6 +6,7 @@
 #include "GeometryDigest.h"
 #include "KorvException.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -188,8 +189,23 @@ bool readHeader(const Bytes& file, const std::string& path, const Lattice3DQ15& 
 
 std::string restartFileName(const std::string& regionName) { return regionName + "_restart.sim"; }
 
+std::string previousRestartFileName(const std::string& regionName) {
+  return regionName + "_restart_previous.sim";
+}
+
+std::optional<double> storedRunTime(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  Bytes head(restartHeaderBytes + 2 * sizeof(double));
+  in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+  if (head.size() < restartHeaderBytes || !std::equal(std::begin(restartTag), std::end(restartTag), head.begin()))
+    return head.size() < sizeof(double) ? std::nullopt : std::optional<double>(getDouble(head, 0));
+  const std::size_t at = restartHeaderBytes + (getUnsigned(head, 8) > 1 ? sizeof(double) : 0);
+  return head.size() < at + sizeof(double) ? std::nullopt : std::optional<double>(getDouble(head, at));
+}
+
 void writeRestartFile(const std::string& path, const RestartStamp& stamp, const Lattice3DQ15& lattice,
-                      const DistributionFunctions& distributions) {
+                      const DistributionFunctions& distributions, const std::string& previous) {
   Bytes out(std::begin(restartTag), std::end(restartTag));
   for (unsigned value :
        {restartVersion, lattice.getXSize(), lattice.getYSize(), lattice.getZSize()})
@@ -214,9 +230,15 @@ void writeRestartFile(const std::string& path, const RestartStamp& stamp, const 
   const auto write = [&out](std::ostream& file) {
     file.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
   };
-  if (KORVtools::writeThroughTemporary(path, write, std::ios::binary) !=
-        KORVtools::Replacement::written)
-    report("The restart file '" + path + "' could not be written.");
+  using KORVtools::Replacement;
+  Replacement written = KORVtools::writeTemporary(path, write, std::ios::binary);
+  if (written == Replacement::written) {
+    // The state of another run's time stays beside the new one until that replaces it in turn.
+    const std::optional<double> held = previous.empty() ? std::nullopt : storedRunTime(path);
+    written = held && *held != stamp.runTime ? KORVtools::replaceKeepingPrevious(path, previous)
+                                             : KORVtools::replaceByTemporary(path);
+  }
+  if (written != Replacement::written) report("The restart file '" + path + "' could not be written.");
 }
 
 std::optional<RestartStamp> readRestartFile(const std::string& path, Lattice3DQ15& lattice,
@@ -280,7 +302,7 @@ std::optional<RestartStamp> readRestartFile(const std::string& path, Lattice3DQ1
 }
 
 void Restart::write(double time, double runTime) const {
-  writeRestartFile(getPath(), {time, runTime, flow_.getCsFactor()}, lattice_, distributions_);
+  writeRestartFile(getPath(), {time, runTime, flow_.getCsFactor()}, lattice_, distributions_, getPreviousPath());
 }
 
 void Restart::writeIfDue(double time, double dt) {

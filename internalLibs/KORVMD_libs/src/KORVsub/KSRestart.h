@@ -20,6 +20,13 @@
 // then the nodes as above (another program's, or written by hand), which fit a lattice whose
 // nodes they describe to the last byte. A file is written to a temporary file and renamed;
 // reading checks the whole file against its checksum and the lattice before it changes anything.
+//
+// The region keeps two: "<region>_restart.sim" holds its latest state, and the state it
+// replaced, of the run's time before, becomes "<region>_restart_previous.sim" (a state of the
+// same run's time is replaced in place: the final state of a run that ends on a restart time,
+// a continued run's first state). So a run killed at any moment, a continued one too, leaves the
+// state of a restart time the plane beside it holds as well: its last one, whose restart the
+// plane wrote first, or the one before (each file says its time).
 #pragma once
 
 #include "KORVsub/KSOutput.h"
@@ -48,12 +55,18 @@ struct RestartStamp {
   bool runTimeKept = true;  // false for a version 1 or plain file, which does not keep it
 };
 
-// The file name of the restart file of a region.
+// The file names of the restart files of a region: its latest state, and the one before.
 std::string restartFileName(const std::string& regionName);
+std::string previousRestartFileName(const std::string& regionName);
 
-// Writes the state; a file that cannot be written is an error naming it.
+// Writes the state; a file that cannot be written is an error naming it, and the files stay as
+// they were. With a previous path, a file at path that holds another run's time than the stamp's
+// takes that name (replacing what it held) as the state takes path.
 void writeRestartFile(const std::string& path, const RestartStamp& stamp, const Lattice3DQ15& lattice,
-                      const DistributionFunctions& distributions);
+                      const DistributionFunctions& distributions, const std::string& previous = {});
+// The run's time a restart file holds by its header (a version 1 or plain file: its time);
+// none for a file that cannot be read or is too short for one. Its state is not checked.
+std::optional<double> storedRunTime(const std::string& path);
 // Reads a state into the lattice's solid flags and the distributions (the streaming buffer
 // gets the distributions) and gives its stamp. A missing file, another lattice's file (of other
 // cell counts, or whose digest is not the lattice's: another place, size or zones), a file of
@@ -69,12 +82,13 @@ std::optional<RestartStamp> readRestartFile(const std::string& path, Lattice3DQ1
                                             const std::string& region = "");
 
 // Alone, the region writes the restart file when due (time not below the next due time) with
-// the state's time, time + dt. Beside a plane it follows the Domain's time (followRun, at every
-// advance in a global step and at the end): it writes the file before the region advances in a
-// global step whose time is due (writeIfDueAt), as the run's of that time: the state that
-// belongs to the plane's of that time, from which the pair continues as the uninterrupted run;
-// never after the region's own steps. At the end of the run always, with the time of the final
-// state (and the Domain's last time).
+// the state's time, time + dt. Beside a plane it follows the Domain's time (followRun, at the
+// start of every global step and at the end): at the start of a global step whose time is due it
+// writes the state the region stands in (writeIfDueAt), before it catches up in that step or
+// when it stands at that time already (a continued run's first global step), as the run's of
+// that time: the state that belongs to the plane's of that time, from which the pair continues
+// as the uninterrupted run; never after the region's own steps. At the end of the run always, with the time of the final
+// state (and the Domain's last time). The file it replaces is kept as the previous one.
 class Restart : public Output {
 public:
   using Output::Output;
@@ -86,6 +100,7 @@ public:
   // The state of the region's time ownTime, before it advances in that step.
   void writeIfDueAt(double ownTime);
   std::string getPath() const { return pathOf(restartFileName(name_)); }
+  std::string getPreviousPath() const { return pathOf(previousRestartFileName(name_)); }
 
 private:
   void write(double time, double runTime) const;

@@ -131,14 +131,16 @@ double KORVsub::getDomainStartTime() const {
   return followsRun() ? model_->getContinuedRunTime().value_or(currentTime_) : currentTime_;
 }
 
+void KORVsub::beginGlobalStep(double time) {
+  if (!followsRun()) return;
+  restart_->followRun(time);
+  restart_->writeIfDueAt(currentTime_);
+}
+
 void KORVsub::runSteps(int n) {
   Korvella::Domain* domain = getDomain();
   double lastReport = -1e32;
   bool stop = false;
-  if (followsRun()) {
-    restart_->followRun(domain->getCurrentTime());
-    restart_->writeIfDueAt(currentTime_);
-  }
   const auto due = [&] { return n < 0 ? endTime_ >= currentTime_ : endTime_ > currentTime_; };
   for (int done = 0; (done < n || n < 0) && due() && !stop; ++done) {
     depthBoundaries_.update(model_->getBoundary());

@@ -48,6 +48,8 @@ public:
   // coupling drives the region): at most n steps that start before the end time, so that a
   // region whose run is a whole number of steps ends on the end time.
   void runSteps(int n) override;
+  // Beside a plane: the restart of the Domain's time when it is due.
+  void beginGlobalStep(double time) override;
   // Before the first step, after the couplings are made: the depth boundaries are checked and
   // the columns outside their planes taken out.
   void computeFirstTimeStep(int index) override;
