@@ -253,6 +253,38 @@ TEST_F(Restarts, TheOutputStoresTheTimeOfTheStateAndOfTheRun) {
   EXPECT_EQ(storedClock(alone), std::make_pair(0.5, std::uint64_t{41}));
 }
 
+// Beside a plane the restart of the run's time before stays beside the latest, as
+// "<region>_restart_previous.sim"; a state of the same run's time (the end of a run that ends on a
+// restart time) replaces the latest only.
+TEST_F(Restarts, TheRestartOfTheRunsTimeBeforeStaysBesideTheLatest) {
+  RegionModel built(drainingSoil());
+  LatticeModel& model = built.model();
+  model.start(-1.0);
+  Restart restart(model.getLattice(), model.getFlowVariables(), model.getDistributions(), 10.0, 0.0,
+                  folder, "dam");
+  EXPECT_EQ(restart.getPreviousPath(), folder + "/dam_restart_previous.sim");
+  const auto held = [&] {
+    return std::make_pair(storedRunTime(restart.getPath()).value_or(-1.0),
+                          storedRunTime(restart.getPreviousPath()).value_or(-1.0));
+  };
+  restart.followRun(0.0);
+  restart.writeIfDueAt(0.0);
+  EXPECT_EQ(held(), std::make_pair(0.0, -1.0));
+  restart.followRun(10.0);
+  restart.writeIfDueAt(9.8);
+  EXPECT_EQ(held(), std::make_pair(10.0, 0.0));
+  restart.finalize(10.0, 1.0);
+  EXPECT_EQ(held(), std::make_pair(10.0, 0.0));
+  restart.followRun(20.0);
+  restart.writeIfDueAt(19.8);
+  EXPECT_EQ(held(), std::make_pair(20.0, 10.0));
+  RegionModel reader(drainingSoil());
+  const std::optional<RestartStamp> previous =
+      readRestartFile(restart.getPreviousPath(), reader.model().getLattice(), reader.model().getDistributions());
+  ASSERT_TRUE(previous);
+  EXPECT_EQ(previous->time, 10.0) << "the final state of 10 s, not the one of 9.8 s it replaced";
+}
+
 // Files that do not fit the lattice are refused naming them, and nothing changes: also one of
 // a lattice of the same cell counts placed 5 m further along x, or without an inactive block of the
 // region's, which the digest tells apart.
