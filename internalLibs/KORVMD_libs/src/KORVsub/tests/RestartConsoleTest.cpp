@@ -203,10 +203,12 @@ TEST_F(Restarts, TheOutputStoresTheTimeOfTheStateAndOfTheRun) {
   model.start(-1.0);
   Restart restart(model.getLattice(), model.getFlowVariables(), model.getDistributions(), 10.0, 0.0,
                   folder, "dam");
-  const auto stored = [&] {
+  const auto stampOf = [&](const Restart& output) {
     RegionModel reader(drainingSoil());
-    const std::optional<RestartStamp> stamp =
-        readRestartFile(restart.getPath(), reader.model().getLattice(), reader.model().getDistributions());
+    return readRestartFile(output.getPath(), reader.model().getLattice(), reader.model().getDistributions());
+  };
+  const auto stored = [&] {
+    const std::optional<RestartStamp> stamp = stampOf(restart);
     return stamp ? std::vector<double>{stamp->time, stamp->runTime, stamp->csFactor.value_or(0.0)}
                  : std::vector<double>{};
   };
@@ -236,9 +238,7 @@ TEST_F(Restarts, TheOutputStoresTheTimeOfTheStateAndOfTheRun) {
   // clock counts a step once the outputs have written after it); without one the state's time and
   // no step.
   const auto storedClock = [&](const Restart& output) {
-    RegionModel reader(drainingSoil());
-    const std::optional<RestartStamp> stamp =
-        readRestartFile(output.getPath(), reader.model().getLattice(), reader.model().getDistributions());
+    const std::optional<RestartStamp> stamp = stampOf(output);
     return stamp && stamp->clock ? std::make_pair(stamp->clock->origin, stamp->clock->steps)
                                  : std::make_pair(-1.0, std::uint64_t{0});
   };
