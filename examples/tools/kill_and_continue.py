@@ -24,8 +24,8 @@ moment of the same kind (drawn from an uninterrupted continue of a copy of the f
 "killed_<k>_traced"), and continues it in place once more from the last time all regions then have
 in common, which must not lie before the time the killed continue started from: the folder must
 end with the uninterrupted run's state, every output of its planes' results files and every file
-of its subsurface regions (their restarts and cut outputs) equal to the uninterrupted run's. The
-continue of a run stopped at a time of --stopped-at (its command file lengthened to the end) is
+of its subsurface regions (their restarts and cut outputs) equal to the uninterrupted run's, and
+no temporary of the subsurface regions' restarts left. The continue of a run stopped at a time of --stopped-at (its command file lengthened to the end) is
 killed at as many moments as the runs are, each in a copy of the stopped folder
 ("stopped_<t>_<m>"). A model that
 runs in a moment is paced for the kill (--pace: the killed run's time loop takes at least so
@@ -605,6 +605,10 @@ def continue_in_place(args, expected, kept, folder, moment, calls, how):
                 % (how, first, from_text(restart)))
     run(args.bin, folder, "KRv4_simulation", "simulation.json", "setup.h5", "-n", "1")
     stop_peer(args.running_peer)
+    left = [os.path.basename(path) for soil in args.subsurface
+            for path in glob.glob(os.path.join(glob.escape(folder), soil + "_restart*.tmp"))]
+    if left:
+        co.fail("the run %s, then continued in place from %s, leaves %s" % (how, from_text(restart), left))
     state = end_state(args, folder)
     state.update(outputs_in_place(args, os.path.join(args.work, "whole"), folder))
     worst, where = distance({**expected, **kept}, state, -1e300 if restart is None else restart)

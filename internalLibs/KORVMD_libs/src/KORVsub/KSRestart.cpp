@@ -344,6 +344,11 @@ void Restart::write(double time, double runTime, std::uint64_t ahead) const {
   writeRestartFile(getPath(), stamp, lattice_, distributions_, getPreviousPath());
 }
 
+void Restart::initialize() {
+  KORVtools::removeLeftTemporaries(getPath());
+  KORVtools::removeLeftTemporaries(getPreviousPath());
+}
+
 void Restart::writeIfDue(double time, double dt) {
   if (runTime_ || !isDue(time)) return;
   write(time + dt, time + dt, 1);

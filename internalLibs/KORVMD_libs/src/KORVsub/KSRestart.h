@@ -109,7 +109,8 @@ std::optional<RestartStamp> readRestartFile(const std::string& path, Lattice3DQ1
 class Restart : public Output {
 public:
   using Output::Output;
-  void initialize() override {}
+  // Removes what killed runs left beside its files (their temporaries).
+  void initialize() override;
   void writeIfDue(double time, double dt) override;
   void finalize(double time, double dt) override;
   // The Domain's global step stands at runTime.

@@ -93,6 +93,7 @@ std::vector<OutputCut*> KORVsub::createOutputs(const KORVparse::IRkorvSub& block
                                            output->restart_time_step, startTime, directory, getSubDomainName());
   restart_ = restart.get();
   restart_->followClock(clock_);
+  restart_->initialize();
   outputs_.push_back(std::move(restart));
   std::map<std::string, std::size_t> tecplotFiles;  // the block that writes each
   std::vector<OutputCut*> cuts;  // named by their places where their files would meet

@@ -3,6 +3,7 @@
 // console lines.
 #include "FailureReport.h"
 #include "GeometryDigest.h"
+#include "KORVcore/KorvTools.h"
 #include "SubsurfaceSupport.h"
 
 #include <gtest/gtest.h>
@@ -255,7 +256,7 @@ TEST_F(Restarts, TheOutputStoresTheTimeOfTheStateAndOfTheRun) {
 
 // Beside a plane the restart of the run's time before stays beside the latest, as
 // "<region>_restart_previous.sim"; a state of the same run's time (the end of a run that ends on a
-// restart time) replaces the latest only.
+// restart time) replaces the latest only. The temporaries that killed runs left of both go.
 TEST_F(Restarts, TheRestartOfTheRunsTimeBeforeStaysBesideTheLatest) {
   RegionModel built(drainingSoil());
   LatticeModel& model = built.model();
@@ -263,6 +264,14 @@ TEST_F(Restarts, TheRestartOfTheRunsTimeBeforeStaysBesideTheLatest) {
   Restart restart(model.getLattice(), model.getFlowVariables(), model.getDistributions(), 10.0, 0.0,
                   folder, "dam");
   EXPECT_EQ(restart.getPreviousPath(), folder + "/dam_restart_previous.sim");
+  const std::string ours = KORVtools::temporaryName(restart.getPath());
+  for (const std::string& left : {restart.getPath() + ".999999.tmp", restart.getPreviousPath() + ".999999.tmp", ours})
+    write(std::filesystem::path(left).filename().string(), "left");
+  restart.initialize();
+  EXPECT_FALSE(std::filesystem::exists(restart.getPath() + ".999999.tmp"));
+  EXPECT_FALSE(std::filesystem::exists(restart.getPreviousPath() + ".999999.tmp"));
+  EXPECT_TRUE(std::filesystem::exists(ours)) << "this run's own";
+  std::filesystem::remove(ours);
   const auto held = [&] {
     return std::make_pair(storedRunTime(restart.getPath()).value_or(-1.0),
                           storedRunTime(restart.getPreviousPath()).value_or(-1.0));
