@@ -25,10 +25,10 @@ moment of the same kind (drawn from an uninterrupted continue of a copy of the f
 in common, which must not lie before the time the killed continue started from: the folder must
 end with the uninterrupted run's state, every output of its planes' results files and every file
 of its subsurface regions (their restarts and cut outputs) equal to the uninterrupted run's, and
-no temporary of the subsurface regions' restarts left. The continue of a run stopped at a time of --stopped-at (its command file lengthened to the end) is
-killed at as many moments as the runs are, each in a copy of the stopped folder
-("stopped_<t>_<m>"). A model that
-runs in a moment is paced for the kill (--pace: the killed run's time loop takes at least so
+no temporary of the subsurface regions' restarts left. The continue of a run stopped at a time of
+--stopped-at (its command file lengthened to the end) is killed at as many moments as the runs
+are, each in a copy of the stopped folder ("stopped_<t>_<m>").
+A model that runs in a moment is paced for the kill (--pace: the killed run's time loop takes at least so
 many seconds, its worker stopped and continued by SIGSTOP and SIGCONT in short slices, as much
 slower than the uninterrupted run's loop as that asks), so that the kill lands before its end.
 The end states compared, within --bound: every number of each chain's last restart (A, Q and
