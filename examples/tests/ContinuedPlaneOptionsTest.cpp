@@ -12,9 +12,10 @@
 //   limit_pickup_to_bedload  the suspension's pickup limited by the cells' last bed-load capacity
 //   apparent_cohesion        a subsurface region under a bank (its pore pressures over an external
 //                            coupling) raising the bank's failure angles and critical stresses where
-//                            its cells have not been buried since their lowest level; the region's
-//                            restart file keeps its latest state only, so the run is also stopped
-//                            at each restart time and continued from there
+//                            its cells have not been buried since their lowest level; the region
+//                            writes its restarts at its start and its end only (no
+//                            restart_time_step), so the run is also stopped at each restart time
+//                            and continued from there
 //   local_slope              the critical Shields value of bed load and suspension by the local slope
 //   dynamic_slope            the hydrograph's and the outflow's slope following the bed
 //   mdpm                     the suspension's flow tubes with their edges' upper concentrations
@@ -354,7 +355,7 @@ TEST_P(ContinuedPlaneOptions, ARunContinuedAt1200And1800SecondsEndsAsTheUninterr
   if (option.fromStart) times.insert(times.begin(), 0.0);
   for (const double t : times) {
     const std::string name = std::to_string(static_cast<int>(t));
-    // The soil's restart file holds its latest state: the first part of the run stops at t.
+    // The soil writes its restart at its start and its end: the first part of the run stops at t.
     std::string from = folder + "/whole";
     if (option.soil) {
       std::string first = krc;

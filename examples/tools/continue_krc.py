@@ -16,21 +16,29 @@ GEOMETRY file: "<folder>/<region>_sedrestart.dat" and "<folder>/<region>_topo_re
 the last restart time, "<folder>/<region>_sedrestart_previous.dat" and
 "<folder>/<region>_topo_restart_previous.krg" the one before (each file says its time). The
 INITIAL block of every subsurface region
-continues from its restart file ("<folder>/<region>_restart.sim", which holds one state: that of
-the time given when the folder's run left its regions' restarts of that time), keeping its value.
+continues from its restart file of that time, keeping its value: "<folder>/<region>_restart.sim"
+holds the last restart time, "<folder>/<region>_restart_previous.sim" the one before (each file
+says the run's time its state belongs to).
+The restart time "latest" continues from the newest time of which every region of the command
+file left a whole restart in the folder (a plane's output that holds every quantity of its first
+one, read with h5py; a chain's hydraulic restart and, of a moving bed, its sediment and
+topography restarts; a subsurface region's restart): the time that a run killed at any moment
+continues from. The script says which time it took, or why there is none.
 The folder of the earlier run is named as seen from where the script runs; the restart paths
 are written as seen from the folder of the new command file (relative to it, unless the folder
 was given as an absolute path), so that the continued model finds them wherever the new file
 lies. Other file names of the GEOMETRY and of the series stay as they are: run the continued
 model in a folder that holds them too. The rest of the file is copied line by line.
 
-Usage: continue_krc.py <command file> <folder of the earlier run> <restart time> <output command file>
+Usage: continue_krc.py <command file> <folder of the earlier run> <restart time | latest> <output command file>
 """
 
+import glob
 import io
 import math
 import os
 import re
+import struct
 import sys
 
 PLANE_CONTINUED = ("HYDRAULICS", "MORPHOLOGY", "SUSPENDED_LOAD", "VEGETATION")
@@ -130,17 +138,129 @@ def restart_time(path, kind):
     return None
 
 
+def same_time(found, time):
+    """Whether a time a restart holds is the time asked for (the topography's is written with 6
+    significant digits by earlier versions)."""
+    return found is not None and abs(found - float(time)) <= 5e-6 * max(abs(found), 1.0)
+
+
 def bed_restart(folder, name, kind, time):
-    """The sediment or topography restart of the chain that holds the time (the topography's is
-    written with 6 significant digits by earlier versions)."""
+    """The sediment or topography restart of the chain that holds the time."""
     held = []
     for suffix in BED_RESTARTS[kind]:
         path = folder + "/" + name + suffix
         found = restart_time(path, kind)
-        if found is not None and abs(found - float(time)) <= 5e-6 * max(abs(found), 1.0):
+        if same_time(found, time):
             return path
         held.append("%s (%s)" % (path, "no time" if found is None else "%g s" % found))
     fail("the %s restarts of the river chain '%s' hold no state of %s s: %s" % (kind, name, time, ", ".join(held)))
+
+
+SOIL_RESTARTS = ("_restart.sim", "_restart_previous.sim")
+
+
+def soil_restart_time(path):
+    """The run's time the state of a subsurface restart belongs to (a file of version 1 keeps
+    only the state's time); None without a readable header."""
+    try:
+        with open(path, "rb") as stream:
+            head = stream.read(40)
+    except OSError:
+        return None
+    if len(head) < 40 or head[:8] != b"KVSUBRST":
+        return None
+    version = struct.unpack_from("<I", head, 8)[0]
+    return struct.unpack_from("<d", head, 32 if version >= 2 else 24)[0]
+
+
+def soil_restart(folder, name, time):
+    """The restart of the subsurface region that holds the time."""
+    held = []
+    for suffix in SOIL_RESTARTS:
+        path = folder + "/" + name + suffix
+        found = soil_restart_time(path)
+        if same_time(found, time):
+            return path
+        held.append("%s (%s)" % (path, "none" if not os.path.exists(path) else
+                                  "no time" if found is None else "%r s" % found))
+    fail("the restarts of the subsurface region '%s' hold no state of %s s: %s" % (name, time, ", ".join(held)))
+
+
+def chain_restart_time(path):
+    """The time of a river chain's hydraulic restart (its first line "#time: <t>"), None unless it
+    is whole (it holds its "#end" line)."""
+    try:
+        lines = [line.rstrip("\n") for line in read_lines(path)]
+    except OSError:
+        return None
+    words = lines[0].split() if lines else []
+    if len(words) < 2 or words[0] != "#time:" or "#end" not in lines:
+        return None
+    return float(words[1])
+
+
+def chain_times(folder, name):
+    """The times of the river chain's whole restarts: of its hydraulic restarts, and of a moving
+    bed those its sediment restarts hold with a topography restart of the time."""
+    times = {chain_restart_time(path) for path in glob.glob("%s/%s_restart_*.dat" % (glob.escape(folder), name))}
+    times.discard(None)
+    if moving_bed(folder, name):
+        bed = [restart_time(folder + "/" + name + suffix, "sediment") for suffix in BED_RESTARTS["sediment"]]
+        topography = [restart_time(folder + "/" + name + suffix, "topography")
+                      for suffix in BED_RESTARTS["topography"]]
+        bed = [t for t in bed if t is not None and any(same_time(found, t) for found in topography)]
+        times = {t for t in times if any(same_time(t, b) for b in bed)}
+    return times
+
+
+def plane_times(path):
+    """The times of the whole outputs of a plane's results and restart file: those that every
+    quantity of its first output holds (a killed run may have cut its last one short)."""
+    try:
+        import h5py
+    except ImportError:
+        fail("finding the latest restart time reads '%s' with h5py (python3-h5py); please install it or give "
+             "the time" % path)
+    if not os.path.isfile(path):
+        return set()
+    try:
+        with h5py.File(path, "r") as results:
+            quantities = []
+            results.visititems(lambda name, item: quantities.append(item) if isinstance(item, h5py.Group) and
+                               len(item) and all(key.isdigit() for key in item) else None)
+            depth = results["RESULTS/CellsAll/Depth"]
+            first = min(depth, key=int)
+            held = [quantity for quantity in quantities if first in quantity]
+            return {float(depth[index].attrs["t"]) for index in depth if all(index in q for q in held)}
+    except (OSError, KeyError, ValueError) as error:
+        fail("cannot read the outputs of '%s': %s" % (path, error))
+
+
+def held_times(lines, folder):
+    """[(region, times)]: the times of which each region of the command file left whole restarts
+    in the folder."""
+    held = []
+    for k, name in sorted(region_names(lines).items()):
+        kind = opening(lines[k])
+        if kind == "KORVPLANE_2D":
+            times = plane_times("%s/%s_restart.h5" % (folder, name))
+        elif kind == "KORVCHAIN_1D":
+            times = chain_times(folder, name)
+        else:
+            times = {soil_restart_time(folder + "/" + name + suffix) for suffix in SOIL_RESTARTS} - {None}
+        held.append(("%s '%s'" % (kind, name), times))
+    return held
+
+
+def latest_time(lines, folder):
+    """The newest time of which every region left whole restarts in the folder, and None with
+    what each region holds (a text) when there is none."""
+    held = held_times(lines, folder)
+    common = set.intersection(*[times for _, times in held]) if held else set()
+    if common:
+        return max(common), None
+    return None, "the regions' restarts in '%s' hold no time in common: %s" % (
+        folder, "; ".join("%s %s" % (region, sorted(times) or "none") for region, times in held))
 
 
 def written_from(target):
@@ -168,7 +288,7 @@ def continued_block(lines, region, parent, name, folder, time, written):
         # The block's value stays: the tag is required whatever the type.
         kept = [line for line in lines if re.match(r"\s*value\s*=", line)]
         return [indent + "type = continue\n",
-                indent + "file = %s\n" % written("%s/%s_restart.sim" % (folder, name))] + kept
+                indent + "file = %s\n" % written(soil_restart(folder, name, time))] + kept
     body = [indent + "type = continue\n", indent + "file = %s\n" % written("%s/%s_restart.h5" % (folder, name)),
             indent + "restart_solution_time = %s\n" % time]
     if parent == "VEGETATION":
@@ -198,16 +318,25 @@ def continued(stack, bed_moves):
 
 def main():
     if len(sys.argv) != 5:
-        fail("usage: continue_krc.py <command file> <folder of the earlier run> <restart time> <output command file>")
+        fail("usage: continue_krc.py <command file> <folder of the earlier run> <restart time | latest> "
+             "<output command file>")
     source, folder, time, target = sys.argv[1:]
     try:
         float(time)
     except ValueError:
-        fail("the restart time '%s' is not a number" % time)
+        if time != "latest":
+            fail("the restart time '%s' is neither a number nor 'latest'" % time)
     try:
         lines = read_lines(source)
     except OSError as error:
         fail("cannot read '%s': %s" % (source, error))
+    if time == "latest":
+        latest, why = latest_time(lines, folder)
+        if latest is None:
+            fail(why)
+        time = repr(latest)
+        print("%s: every region of '%s' holds restarts of %s s, the latest time they have in common"
+              % (os.path.basename(sys.argv[0]), source, time))
     names = region_names(lines)
     written = written_from(target)
     out, stack, region, bed_moves, k = [], [], None, False, 0

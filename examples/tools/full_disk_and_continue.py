@@ -54,13 +54,6 @@ def run_on_full_disk(args, folder, kib):
     return os.path.normpath(os.path.join(folder, named.group(1))), named.group(2) is not None
 
 
-def check_whole_restarts(args, folder):
-    """Every restart a chain left reads whole (the readers fail on one cut short)."""
-    for chain in args.chain:
-        kc.chain_restarts(folder, chain)
-        kc.bed_restarts(folder, chain)
-
-
 def main():
     parser = argparse.ArgumentParser(description="A run on a disk that fills up ends with an error and continues.")
     parser.add_argument("bin")
@@ -90,7 +83,6 @@ def main():
             co.fail("the run under %d KiB names '%s', no file of its folder" % (kib, path))
         if cut and os.path.getsize(path) != kib * 1024:
             co.fail("the run under %d KiB names '%s', which holds %d bytes" % (kib, path, os.path.getsize(path)))
-        check_whole_restarts(args, full)
         restart = kc.last_common_restart(args, full)
         if restart is None:
             if any(kc.chain_restarts(full, chain) for chain in args.chain):

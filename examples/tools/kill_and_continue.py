@@ -4,18 +4,31 @@ restart its regions have in common: each continued run must end with the state o
 uninterrupted run.
 
 In the work folder: "whole" holds the uninterrupted run; per kill k, "killed_<k>" the run that
-SIGKILL ended once its progress reached a seeded random share of the run, or (--renames) just
-before a seeded one of the renames of its worker's main thread (strace; the renames of the river
-chains' bed restarts, which replace theirs one after the other, a hydraulic restart taking its
-name on a thread of its own), and "continued_<k>" the run continued from the last restart time
-for which the killed run left a whole restart of every region named (per time t of --stopped-at,
+SIGKILL ended once its progress reached a seeded random share of the run, or through strace just
+before a seeded one of the renames of its worker's main thread (--renames: the renames of the
+river chains' bed restarts, which replace theirs one after the other, a hydraulic restart taking
+its name on a thread of its own; in a model without river chains those of the subsurface
+regions' restarts) or at a seeded one of its writes into the results files (--writes, the
+pwrite64 calls of its main thread), and "continued_<k>" the run continued from the last restart
+time for which the killed run left a whole restart of every region (per time t of --stopped-at,
 "stopped_<t>" holds the run ended at that restart time and "continued_stopped_<t>" the run
 continued from it): a river chain's "<chain>_restart_<t>.dat" (and of a moving bed its sediment
 and topography restarts of that time, the last ones or those before), an output of a plane's results
 and restart file "<plane>_restart.h5" that holds every quantity of its first output (the last
-may be cut short), the subsurface region's "<soil>_restart.sim" (one file, the state that
-belongs to the Domain time it names). continue_krc.py writes the command file. A model that
-runs in a moment is paced for the kill (--pace: the killed run's time loop takes at least so
+may be cut short), the subsurface region's "<soil>_restart.sim" or "<soil>_restart_previous.sim"
+(the state that belongs to the Domain time it names). continue_krc.py finds that time
+("latest") and writes the command file.
+--in-place continues each killed (or stopped) run in its own folder instead, as a user continues
+after a crash ("continued.krc", set up over the run's runfile), kills that continue too at a seeded
+moment of the same kind (drawn from an uninterrupted continue of a copy of the folder,
+"killed_<k>_traced"), and continues it in place once more from the last time all regions then have
+in common, which must not lie before the time the killed continue started from: the folder must
+end with the uninterrupted run's state, every output of its planes' results files and every file
+of its subsurface regions (their restarts and cut outputs) equal to the uninterrupted run's, and
+no temporary of the subsurface regions' restarts left. The continue of a run stopped at a time of
+--stopped-at (its command file lengthened to the end) is killed at as many moments as the runs
+are, each in a copy of the stopped folder ("stopped_<t>_<m>").
+A model that runs in a moment is paced for the kill (--pace: the killed run's time loop takes at least so
 many seconds, its worker stopped and continued by SIGSTOP and SIGCONT in short slices, as much
 slower than the uninterrupted run's loop as that asks), so that the kill lands before its end.
 The end states compared, within --bound: every number of each chain's last restart (A, Q and
@@ -39,8 +52,9 @@ the command file's "port = <n>" lines take it; the program of a killed run may e
 
 Usage: kill_and_continue.py <bin folder> <model folder> <work folder> --command <krc file>
        [--chain river ...] [--plane floodplain ...] [--subsurface soil ...] [--inputs file ...]
-       [--peer "<command>" --port-file port.txt] [--pace 4] [--kills 3 | --renames 20]
-       [--seed 85] [--end 7200] [--stopped-at 900 1800] [--bound 1e-9] [--edit "old" "new" ...]
+       [--peer "<command>" --port-file port.txt] [--pace 4] [--kills 3 | --renames 20 | --writes 20]
+       [--in-place] [--seed 85] [--end 7200] [--stopped-at 900 1800] [--bound 1e-9]
+       [--edit "old" "new" ...]
        (--renames 0: before every rename)
 """
 
@@ -53,15 +67,16 @@ import select
 import shlex
 import shutil
 import signal
-import struct
 import subprocess
 import sys
 import time
 
 import chain_outputs as co
+import continue_krc as ck
 from chain_outputs import np
 
 TIMEOUT = 600  # seconds for one program
+TOOLS = os.path.dirname(os.path.abspath(__file__))
 
 
 def run(bin_folder, folder, program, *arguments):
@@ -126,11 +141,11 @@ def prepare(args, folder, command_text, runfile=True):
         convert(args, folder)
 
 
-def convert(args, folder):
+def convert(args, folder, command="model.krc"):
     """The runfile of the folder's command file (beside its external program, if it has one)."""
     stop_peer(getattr(args, "running_peer", None))
     args.running_peer = start_peer(args, folder)
-    run(args.bin, folder, "KRv4_converter", "model.krc", "-o", "model.json")
+    run(args.bin, folder, "KRv4_converter", command, "-o", "model.json")
     run(args.bin, folder, "KRv4_setup", "model.json")
 
 
@@ -172,11 +187,12 @@ def traced_environment():
     return environment
 
 
-def main_thread_renames(args, folder):
-    """The renames that the main thread of the folder's worker makes in an uninterrupted run of it
-    (strace reports every thread apart)."""
-    trace = os.path.join(folder, "renames.txt")
-    done = subprocess.run(traced(simulation(args), "-o", trace, "-e", "trace=execve,rename"), cwd=folder,
+def main_thread_calls(args, folder):
+    """The renames and the writes into files at an offset (pwrite64: the results files') that the
+    main thread of the folder's worker makes in an uninterrupted run of it (strace reports every
+    thread apart), in their order."""
+    trace = os.path.join(folder, "calls.txt")
+    done = subprocess.run(traced(simulation(args), "-o", trace, "-e", "trace=execve,rename,pwrite64"), cwd=folder,
                           capture_output=True, text=True, timeout=TIMEOUT, env=traced_environment())
     if done.returncode != 0:
         co.fail("the traced run in '%s' ended with %d:\n%s" % (folder, done.returncode, done.stderr[-3000:]))
@@ -186,19 +202,63 @@ def main_thread_renames(args, folder):
               and call.rstrip().endswith("= 0")]
     if not worker:
         co.fail("the traced run in '%s' started no KRv4_KORVMD_omp" % folder)
-    return [call for tid, call in lines if tid == worker[-1] and call.startswith("rename(")]
+    return [call for tid, call in lines if tid == worker[-1] and call.startswith(("rename(", "pwrite64("))]
 
 
-def run_and_kill_at_rename(args, folder, number):
-    """Runs the simulation and kills its worker on entering the rename of that number on its
-    main thread (strace counts per thread: a hydraulic restart's thread makes one rename, so from
-    the second on only the main thread's are met)."""
-    done = subprocess.run(traced(simulation(args), "-o", os.devnull, "-e", "trace=rename",
-                                 "-e", "inject=rename:signal=KILL:when=%d" % number),
+def calls_of(calls, name):
+    """The calls of that name among the main thread's calls, in their order."""
+    return [call for call in calls if call.startswith(name + "(")]
+
+
+def run_and_kill_at_call(args, folder, name, number):
+    """Runs the simulation and kills its worker on entering the call (rename or pwrite64) of that
+    number on its main thread (strace counts per thread: a hydraulic restart's thread makes one
+    rename, so from the second on only the main thread's are met; the front makes neither)."""
+    done = subprocess.run(traced(simulation(args), "-o", os.devnull, "-e", "trace=" + name,
+                                 "-e", "inject=%s:signal=KILL:when=%d" % (name, number)),
                           cwd=folder, capture_output=True, text=True, timeout=TIMEOUT, env=traced_environment())
     if done.returncode == 0:
-        co.fail("the run in '%s' ended successfully although its worker was to be killed at rename %d"
-                % (folder, number))
+        co.fail("the run in '%s' ended successfully although its worker was to be killed at %s %d"
+                % (folder, name, number))
+
+
+def kill_moments(args, calls, seed, count):
+    """The moments (call, number) of the main thread's calls to kill an uninterrupted run of the
+    calls at, count of them seeded (0: every one): --writes its writes; --renames the renames of
+    the river chains' restarts after their first bed restarts took their names (before, no set of
+    restarts is whole yet: a run killed then starts anew), or of the subsurface regions' restarts
+    in a model without river chains."""
+    if args.writes is not None:
+        numbers = list(range(1, len(calls_of(calls, "pwrite64")) + 1))
+        if not numbers:
+            co.fail("the run writes no results file: --writes kills at its writes")
+        if 0 < count < len(numbers):
+            numbers = sorted(random.Random(seed).sample(numbers, count))
+        return [("pwrite64", n) for n in numbers]
+    renames = calls_of(calls, "rename")
+    if args.chain:
+        first = [[k for k, call in enumerate(renames, 1) if '"./%s_sedrestart.dat"' % chain in call]
+                 for chain in args.chain]
+        if not all(first):
+            co.fail("the chains %s replace no sediment restart: --renames is for moving beds" % args.chain)
+        numbers = list(range(max(found[0] for found in first) + 1, len(renames) + 1))
+    else:
+        targets = ['"./%s%s"' % (soil, suffix) for soil in args.subsurface for suffix in ck.SOIL_RESTARTS]
+        numbers = [k for k, call in enumerate(renames, 1) if any(target in call for target in targets)]
+        if not numbers:
+            co.fail("the run renames no restart of the subsurface regions %s" % args.subsurface)
+    if 0 < count < len(numbers):
+        numbers = sorted(random.Random(seed).sample(numbers, count))
+    return [("rename", n) for n in numbers]
+
+
+def moment_text(calls, moment):
+    """The kill moment as the failures say it."""
+    name, number = moment
+    call = calls_of(calls, name)[number - 1]
+    onto = re.search(r', "([^"]*)"\)', call) if name == "rename" else re.match(r"pwrite64\((\d+)", call)
+    return "%s %s %d (%s)" % ("before" if name == "rename" else "at", name, number,
+                              ("onto " if name == "rename" else "fd ") + (onto.group(1) if onto else call))
 
 
 def timed_run(args, folder):
@@ -290,34 +350,13 @@ def sediment_restart(path):
     return float(lines[end + 1].split()[1]), values
 
 
-def bed_restarts(folder, chain):
-    """The times of the chain's sediment restarts that a topography restart holds too (written
-    with 6 significant digits by earlier versions); None without a sediment restart (no moving
-    bed)."""
-    sediment = [sediment_restart(os.path.join(folder, chain + names[0])) for names in BED_RESTARTS]
-    if not any(sediment):
-        return None
-    topography = []
-    for names in BED_RESTARTS:
-        path = os.path.join(folder, chain + names[1])
-        if os.path.isfile(path):
-            with open(path) as stream:
-                topography.append(float(stream.readline().split()[3]))
-    return {bed[0] for bed in sediment if bed and any(abs(bed[0] - t) <= 5e-6 * abs(bed[0]) for t in topography)}
-
-
-def plane_outputs(path):
-    """{time: index} of the whole outputs of a plane's results and restart file: those that every
-    quantity of its first output holds (a killed run may have cut its last one short)."""
-    import h5py
-    with h5py.File(path, "r") as f:
-        quantities = []
-        f.visititems(lambda name, item: quantities.append(item) if isinstance(item, h5py.Group) and len(item)
-                     and all(key.isdigit() for key in item) else None)
-        depth = f["RESULTS/CellsAll/Depth"]
-        first = min(depth, key=int)
-        held = [q for q in quantities if first in q]
-        return {float(depth[index].attrs["t"]): index for index in depth if all(index in q for q in held)}
+def check_restarts_whole(args, folder):
+    """Fails unless every restart a chain left is whole (a restart is written whole or not at all)
+    and every sediment restart says its time."""
+    for chain in args.chain:
+        chain_restarts(folder, chain)
+        for names in BED_RESTARTS:
+            sediment_restart(os.path.join(folder, chain + names[0]))
 
 
 def plane_state(path, t):
@@ -338,34 +377,23 @@ def plane_state(path, t):
 
 
 def subsurface_restart(path):
-    """(the Domain time its state belongs to, the file's bytes) of a subsurface restart."""
+    """The bytes of a subsurface restart."""
     with open(path, "rb") as stream:
         data = stream.read()
     if data[:8] != b"KVSUBRST" or len(data) < 40:
         co.fail("'%s' is no restart of a subsurface region" % path)
-    version = struct.unpack_from("<I", data, 8)[0]
-    own = struct.unpack_from("<d", data, 24)[0]
-    return (struct.unpack_from("<d", data, 32)[0] if version >= 2 else own), data
+    return data
 
 
 def last_common_restart(args, folder):
-    """The last time at which every region of the killed run left a whole restart; None, after
-    saying why, when there is none."""
-    held = {"chain " + c: set(chain_restarts(folder, c)) for c in args.chain}
-    held.update({"plane " + p: set(plane_outputs(os.path.join(folder, p + "_restart.h5"))) for p in args.plane})
-    for soil in args.subsurface:
-        path = os.path.join(folder, soil + "_restart.sim")
-        held["subsurface " + soil] = {subsurface_restart(path)[0]} if os.path.exists(path) else set()
-    for chain in args.chain:
-        bed = bed_restarts(folder, chain)
-        if bed is not None:
-            held["bed " + chain] = bed
-    common = sorted(set.intersection(*held.values()))
-    if not common:
-        print("the run in '%s' left no restart of all regions at one time (%s)"
-              % (folder, "; ".join("%s %s" % (region, sorted(times)) for region, times in held.items())))
-        return None
-    return common[-1]
+    """The last time at which every region of the folder's run (its command file model.krc) left
+    a whole restart, as continue_krc.py finds it ("latest"); None, after saying why, when there
+    is none."""
+    check_restarts_whole(args, folder)
+    latest, why = ck.latest_time(ck.read_lines(os.path.join(folder, "model.krc")), folder)
+    if latest is None:
+        print(why)
+    return latest
 
 
 def row_files(args, folder):
@@ -417,7 +445,7 @@ def end_state(args, folder):
         for quantity, values in plane_state(os.path.join(folder, plane + "_restart.h5"), args.end).items():
             state["plane %s %s" % (plane, quantity)] = values
     for soil in args.subsurface:
-        data = subsurface_restart(os.path.join(folder, soil + "_restart.sim"))[1]
+        data = subsurface_restart(os.path.join(folder, soil + "_restart.sim"))
         state["subsurface " + soil] = np.frombuffer(data[:len(data) // 8 * 8], dtype="<f8")
     for name in row_files(args, folder):
         state["rows of " + name] = timed_rows(os.path.join(folder, name))
@@ -488,10 +516,9 @@ def continue_and_compare(args, command, expected, source, target, restart, how, 
     """Continues the run of the work folder's folder source from its restarts of the time into
     its folder target (the command file's run) and fails unless it ends as the uninterrupted
     run (expected). how says how the source's run ended, ran so in the failure (how + " and")."""
-    tools = os.path.dirname(os.path.abspath(__file__))
     continued = os.path.join(args.work, target)
     prepare(args, continued, command, runfile=False)
-    subprocess.run([sys.executable, os.path.join(tools, "continue_krc.py"), "model.krc", "../" + source,
+    subprocess.run([sys.executable, os.path.join(TOOLS, "continue_krc.py"), "model.krc", "../" + source,
                     repr(float(restart)), "model.krc"], cwd=continued, check=True)
     convert(args, continued)
     run(args.bin, continued, "KRv4_simulation", "simulation.json", "setup.h5", "-n", "1")
@@ -503,6 +530,93 @@ def continue_and_compare(args, command, expected, source, target, restart, how, 
     if not worst <= args.bound:
         co.fail("the run %s continued from %g s ends %g away from the uninterrupted run in %s"
                 % (how + " and" if ran is None else ran, restart, worst, where))
+
+
+def prepare_continue_in_place(args, folder):
+    """Sets the folder's run up to continue in its folder from the last restart time its regions
+    have in common, as continue_krc.py finds it ("latest", into continued.krc), or anew from its
+    command file when there is none; the time, None anew. The runfile replaces the run's."""
+    restart = last_common_restart(args, folder)
+    command = "model.krc"
+    if restart is not None:
+        command = "continued.krc"
+        done = subprocess.run([sys.executable, os.path.join(TOOLS, "continue_krc.py"), "model.krc", ".", "latest",
+                               command], cwd=folder, capture_output=True, text=True)
+        if done.returncode != 0:
+            co.fail("continue_krc.py in '%s' ended with %d:\n%s" % (folder, done.returncode, done.stderr))
+    convert(args, folder, command)
+    return restart
+
+
+def from_text(restart):
+    return "the start" if restart is None else "%g s" % restart
+
+
+def outputs_in_place(args, whole, folder):
+    """What a folder continued in place must hold as the uninterrupted run's: every output of the
+    planes' results files (each time's cell quantities) and every file of the subsurface regions
+    (their restarts and cut outputs), as {name: numbers}."""
+    outputs = {}
+    for plane in args.plane:
+        for t in sorted(ck.plane_times(os.path.join(whole, plane + "_restart.h5"))):
+            for quantity, values in plane_state(os.path.join(folder, plane + "_restart.h5"), t).items():
+                outputs["plane %s at %g s: %s" % (plane, t, quantity)] = values
+    for soil in args.subsurface:
+        for path in sorted(glob.glob(os.path.join(glob.escape(whole), soil + "_*"))):
+            name = os.path.basename(path)
+            if not os.path.isfile(os.path.join(folder, name)):
+                outputs["subsurface file " + name] = None
+                continue
+            with open(os.path.join(folder, name), "rb") as stream:
+                data = stream.read()
+            outputs["subsurface file " + name] = np.frombuffer(data, dtype=np.uint8).astype(float)
+    return outputs
+
+
+def copied(folder, copy):
+    """A copy of the folder beside it, replacing an earlier one; its path."""
+    shutil.rmtree(copy, ignore_errors=True)
+    shutil.copytree(folder, copy, symlinks=True)
+    return copy
+
+
+def continue_calls(args, folder):
+    """The main thread's calls of an uninterrupted continue in place of the folder's run, made in a
+    copy of it ("<folder>_traced")."""
+    traced_copy = copied(folder, folder + "_traced")
+    prepare_continue_in_place(args, traced_copy)
+    calls = main_thread_calls(args, traced_copy)
+    stop_peer(args.running_peer)
+    return calls
+
+
+def continue_in_place(args, expected, kept, folder, moment, calls, how):
+    """--in-place: the run in the folder continued in its folder, that continue killed at the
+    moment of its calls, then continued in its folder once more; fails unless the folder ends with
+    the uninterrupted run's state (expected) and outputs (kept)."""
+    first = prepare_continue_in_place(args, folder)
+    how += ", continued in place from %s and killed %s" % (from_text(first), moment_text(calls, moment))
+    run_and_kill_at_call(args, folder, *moment)
+    stop_peer(args.running_peer)
+    restart = prepare_continue_in_place(args, folder)
+    # The restarts the continue started from stay until it has written the next ones.
+    if first is not None and (restart is None or restart < first):
+        co.fail("the run %s left no restart time common to every region from %g s on (its latest: %s)"
+                % (how, first, from_text(restart)))
+    run(args.bin, folder, "KRv4_simulation", "simulation.json", "setup.h5", "-n", "1")
+    stop_peer(args.running_peer)
+    left = [os.path.basename(path) for soil in args.subsurface
+            for path in glob.glob(os.path.join(glob.escape(folder), soil + "_restart*.tmp"))]
+    if left:
+        co.fail("the run %s, then continued in place from %s, leaves %s" % (how, from_text(restart), left))
+    state = end_state(args, folder)
+    state.update(outputs_in_place(args, os.path.join(args.work, "whole"), folder))
+    worst, where = distance({**expected, **kept}, state, -1e300 if restart is None else restart)
+    print("%s, continued in place from %s: the outputs within %.3g of the uninterrupted run's (largest "
+          "difference: %s)" % (how, from_text(restart), worst, where))
+    if not worst <= args.bound:
+        co.fail("the run %s, then continued in place from %s, ends %g away from the uninterrupted run in %s"
+                % (how, from_text(restart), worst, where))
 
 
 def main():
@@ -520,6 +634,8 @@ def main():
     parser.add_argument("--pace", type=float, default=0.0)
     parser.add_argument("--kills", type=int, default=3)
     parser.add_argument("--renames", type=int, default=None)
+    parser.add_argument("--writes", type=int, default=None)
+    parser.add_argument("--in-place", action="store_true")
     parser.add_argument("--seed", type=int, default=85)
     parser.add_argument("--end", type=float, default=7200.0)
     parser.add_argument("--stopped-at", type=float, nargs="*", default=[])
@@ -528,6 +644,11 @@ def main():
     args = parser.parse_args()
     if not args.chain + args.plane + args.subsurface:
         co.fail("name the regions to compare (--chain, --plane, --subsurface)")
+    if args.renames is not None and args.writes is not None:
+        co.fail("kill at renames (--renames) or at writes (--writes), not both")
+    traced_kills = args.renames is not None or args.writes is not None
+    if args.in_place and not traced_kills:
+        co.fail("--in-place kills the continues at their renames or writes: give --renames or --writes")
     with open(os.path.join(args.model, args.command)) as stream:
         command = edited(stream.read(), args.edit, args.command)
     uninterrupted = command_ending_at(command, args.end)
@@ -537,35 +658,35 @@ def main():
     loop = timed_run(args, whole)
     stop_peer(args.running_peer)
     expected = end_state(args, whole)
+    kept = outputs_in_place(args, whole, whole) if args.in_place else {}
     # Stopped so long after each slice that the loop takes --pace seconds.
     pause = RUN_SLICE * (args.pace / loop - 1.0) if args.pace > 0.0 and loop < args.pace else 0.0
 
-    if args.renames is None:
+    if not traced_kills:
         moments = random.Random(args.seed).sample(range(2, 98), args.kills)
     else:
-        counted = os.path.join(args.work, "renames")
+        counted = os.path.join(args.work, "counted")
         prepare(args, counted, uninterrupted)
-        renames = main_thread_renames(args, counted)
-        # Before every chain's first sediment restart took its name no set of restarts is whole
-        # yet: a run killed then starts anew.
-        first = [[k for k, call in enumerate(renames, 1) if '"./%s_sedrestart.dat"' % chain in call]
-                 for chain in args.chain]
-        if not all(first):
-            co.fail("the chains %s replace no sediment restart: --renames is for moving beds" % args.chain)
-        moments = range(max(numbers[0] for numbers in first) + 1, len(renames) + 1)
-        print("the uninterrupted run's worker renames %d files on its main thread, the set of the start "
-              "whole after %d" % (len(renames), moments[0] - 1))
-        if 0 < args.renames < len(moments):
-            moments = random.Random(args.seed).sample(moments, args.renames)
+        calls = main_thread_calls(args, counted)
+        stop_peer(args.running_peer)
+        moments = kill_moments(args, calls, args.seed, args.writes if args.renames is None else args.renames)
+        print("the uninterrupted run's worker makes %d renames and %d writes into its results files on its main "
+              "thread; killed at %d of them" % (len(calls_of(calls, "rename")), len(calls_of(calls, "pwrite64")),
+                                                len(moments)))
     for k, moment in enumerate(sorted(moments)):
         killed = os.path.join(args.work, "killed_%d" % k)
         prepare(args, killed, uninterrupted)
-        if args.renames is None:
+        if not traced_kills:
             reached = "at %d %% of the run (asked %d %%)" % (run_and_kill(args, killed, moment, pause), moment)
         else:
-            run_and_kill_at_rename(args, killed, moment)
-            onto = re.search(r', "([^"]*)"\)', renames[moment - 1])
-            reached = "before rename %d (onto %s)" % (moment, onto.group(1) if onto else renames[moment - 1])
+            run_and_kill_at_call(args, killed, *moment)
+            reached = moment_text(calls, moment)
+        stop_peer(args.running_peer)
+        if args.in_place:
+            calls_on = continue_calls(args, killed)
+            moment_on = kill_moments(args, calls_on, args.seed * 1000 + k, 1)[0]
+            continue_in_place(args, expected, kept, killed, moment_on, calls_on, "killed " + reached)
+            continue
         restart = last_common_restart(args, killed)
         if restart is None:
             co.fail("the run killed %s left no restart of all regions at one time" % reached)
@@ -579,6 +700,17 @@ def main():
         stop_peer(args.running_peer)
         if last_common_restart(args, stopped) != time:
             co.fail("the run stopped at %g s in '%s' left no restart of all regions of that time" % (time, stopped))
+        if args.in_place:
+            # Its command file lengthened to the end, as a user goes on with a run that stopped; its
+            # continue killed at as many moments as the run, each in a copy of the stopped folder.
+            with open(os.path.join(stopped, "model.krc"), "w") as stream:
+                stream.write(uninterrupted)
+            calls_on = continue_calls(args, stopped)
+            count = args.writes if args.renames is None else args.renames
+            for m, moment in enumerate(kill_moments(args, calls_on, args.seed + int(time), count)):
+                continue_in_place(args, expected, kept, copied(stopped, "%s_%d" % (stopped, m)), moment, calls_on,
+                                  "stopped at %g s" % time)
+            continue
         continue_and_compare(args, uninterrupted, expected, "stopped_%g" % time, "continued_stopped_%g" % time,
                              time, "stopped at %g s" % time)
 

@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
 """Tests of continue_krc.py on the files it reads: a command file or a restart holding a byte
 that is not UTF-8 is refused naming the file and its line, not with a trace; the same files in
-UTF-8 are continued."""
+UTF-8 are continued; a plane's MORPHOLOGY continues where its restart holds the bed; "latest"
+takes the newest time every region's whole restarts hold, and a subsurface region continues from
+the one of its two restarts that holds the time."""
 
 import os
+import struct
 import subprocess
 import sys
 import tempfile
@@ -35,24 +38,30 @@ SEDIMENT = "CS000 a 1 1 0 0.9 0.1 1\nend\ntime 60\n"
 TOPOGRAPHY = "// topology at 60 s\nKORVCHAIN_GEOMETRY {\n   // d\xc3\xa9blai\n}\n"
 
 
+def continued_in(files, time):
+    """The script run at the time on the files ({name: bytes}, the command file "model.krc") in a
+    folder of their own: its end, the command file it wrote (None without one) and the folder's
+    path (gone by then), as its messages name it."""
+    with tempfile.TemporaryDirectory() as folder:
+        for name, data in files.items():
+            with open(os.path.join(folder, name), "wb") as stream:
+                stream.write(data)
+        target = os.path.join(folder, "continued.krc")
+        done = subprocess.run([sys.executable, CONTINUE, os.path.join(folder, "model.krc"), folder, time, target],
+                              capture_output=True, text=True)
+        written = None
+        if os.path.exists(target):
+            with open(target, encoding="utf-8") as stream:
+                written = stream.read()
+        return done, written, folder
+
+
 class NonUtf8Bytes(unittest.TestCase):
     def continued(self, command=COMMAND, topography=TOPOGRAPHY):
         """Runs the script on the files as bytes (Latin-1 stands for a byte that is not UTF-8)."""
-        with tempfile.TemporaryDirectory() as folder:
-            files = {"model.krc": command, "river_sedrestart.dat": SEDIMENT,
-                     "river_topo_restart.krg": topography}
-            for name, text in files.items():
-                data = text.encode("latin-1") if "\xe9" in text else text.encode("utf-8")
-                with open(os.path.join(folder, name), "wb") as stream:
-                    stream.write(data)
-            target = os.path.join(folder, "continued.krc")
-            done = subprocess.run([sys.executable, CONTINUE, os.path.join(folder, "model.krc"), folder, "60", target],
-                                  capture_output=True, text=True)
-            written = None
-            if os.path.exists(target):
-                with open(target, encoding="utf-8") as stream:
-                    written = stream.read()
-            return done, written, folder
+        files = {"model.krc": command, "river_sedrestart.dat": SEDIMENT, "river_topo_restart.krg": topography}
+        return continued_in({name: text.encode("latin-1") if "\xe9" in text else text.encode("utf-8")
+                             for name, text in files.items()}, "60")
 
     def test_utf8_files_are_continued(self):
         done, written, folder = self.continued()
@@ -180,6 +189,63 @@ class PlaneMorphology(unittest.TestCase):
                     written = stream.read()
                 self.assertEqual("type = continue" in written, continued, written)
                 self.assertEqual("type = initial_mesh" in written, not continued, written)
+
+
+CHAIN_AND_SOIL = """DOMAIN {
+   KORVCHAIN_1D {
+      region_name = river
+      HYDRAULICS {
+         INITIAL {
+            type = dry
+         }
+      }
+   }
+   KORVSUB {
+      region_name = soil
+      INITIAL {
+         type = theta
+         value = 0.3
+      }
+   }
+}
+"""
+
+
+def soil_restart(run_time):
+    """The header of a subsurface restart of version 4 whose state belongs to the run's time."""
+    return b"KVSUBRST" + struct.pack("<4I", 4, 2, 2, 2) + struct.pack("<2d", run_time - 0.45, run_time)
+
+
+class LatestTime(unittest.TestCase):
+    def continued(self, time, previous=True):
+        """The script on a chain's restarts of 60 and 120 s and one of 180 s cut short, and a
+        soil's restarts of 180 s and (previous) 120 s."""
+        files = {"model.krc": CHAIN_AND_SOIL.encode(), "soil_restart.sim": soil_restart(180.0),
+                 "river_restart_180.dat": b"#time: 180\nCS00 1 2 3\n"}
+        for t in (60, 120):
+            files["river_restart_%d.dat" % t] = b"#time: %d\nCS00 1 2 3\n#end\n" % t
+        if previous:
+            files["soil_restart_previous.sim"] = soil_restart(120.0)
+        return continued_in(files, time)
+
+    def test_latest_is_the_newest_time_every_region_holds_whole(self):
+        done, written, folder = self.continued("latest")
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertIn("holds restarts of 120.0 s", done.stdout)
+        self.assertIn("file = %s/river_restart_120.dat" % folder, written)
+        self.assertIn("file = %s/soil_restart_previous.sim" % folder, written)
+
+    def test_a_time_no_region_has_in_common_or_no_soil_restart_holds_is_refused_naming_what_they_hold(self):
+        cases = [("latest", False, "hold no time in common: KORVCHAIN_1D 'river' [60.0, 120.0]; "
+                                   "KORVSUB 'soil' [180.0]"),
+                 ("60", True, "the restarts of the subsurface region 'soil' hold no state of 60 s: "
+                              "%(folder)s/soil_restart.sim (180.0 s), %(folder)s/soil_restart_previous.sim (120.0 s)")]
+        for time, previous, message in cases:
+            with self.subTest(time):
+                done, written, folder = self.continued(time, previous)
+                self.assertNotEqual(done.returncode, 0)
+                self.assertIsNone(written)
+                self.assertIn(message % {"folder": folder}, done.stderr)
 
 
 if __name__ == "__main__":

@@ -64,6 +64,11 @@ public:
   // subsurface and external kinds).
   virtual bool hasOwnTimeStep() const { return ownTimeStep_; }
 
+  // At the start of each global step, before the external coupling it belongs to lets a region
+  // of the subsurface or external kind catch up with the Domain: the Domain's time. The region
+  // keeps there what belongs to that time (the subsurface region its restart when due), whether
+  // it advances in the step or stands at that time already.
+  virtual void beginGlobalStep(double /*time*/) {}
   // Advances n steps with the time step last set; -1 runs to the end time, pacing the run
   // (Domain::applyRealTimeFactor) and reporting progress (Domain::reportProgress) itself.
   virtual void runSteps(int n) = 0;

@@ -103,6 +103,7 @@ void Domain::advanceExternalSides() {
   for (const auto& coupling : externalCouplings_) {
     coupling->exchangeData(-1);
     SubDomain* external = coupling->getExternalSubDomain();
+    external->beginGlobalStep(currentTime_);
     const auto behind = [&] {
       AskedSubDomains asked{external};
       return coupling->canAdvance(external, currentTime_, 1.0, asked);

@@ -188,6 +188,7 @@ double LatticeModel::start(double startTime) {
     if (time < 0.0) {
       time = stored ? stored->time : 0.0;
       if (stored && stored->runTimeKept) continuedRunTime_ = stored->runTime;
+      if (stored) continuedClock_ = stored->clock;
       continuesWithoutRunTime_ = stored && !stored->runTimeKept;
     }
     // The run goes on with the cs_factor it started with, unless the block gives one.

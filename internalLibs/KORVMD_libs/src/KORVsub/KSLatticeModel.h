@@ -13,6 +13,7 @@
 #include "KORVsub/KSEquilibrium.h"
 #include "KORVsub/KSFlowVariables.h"
 #include "KORVsub/KSLattice.h"
+#include "KORVsub/KSRestart.h"
 #include "KORVsub/KSStreaming.h"
 
 #include <memory>
@@ -59,6 +60,9 @@ public:
   // to (KSRestart.h), from which the run goes on; none otherwise. A hotstart goes on with the
   // cs_factor of the file's run unless the block gives one.
   const std::optional<double>& getContinuedRunTime() const { return continuedRunTime_; }
+  // The clock that hotstart's state was counted on, from which its steps go on; none unless its
+  // file keeps one (of version 4 on).
+  const std::optional<RegionClock>& getContinuedClock() const { return continuedClock_; }
   // Whether the hotstart took its time from a file that keeps no run's time (of version 1, or in
   // the plain layout): beside a plane its state goes on at the Domain's start.
   bool continuesWithoutRunTime() const { return continuesWithoutRunTime_; }
@@ -100,6 +104,7 @@ private:
   double csFactorGiven_;  // KORVparse::IRparamSub::csFactorNotGiven without one
   double csFactorInverse_;
   std::optional<double> continuedRunTime_;
+  std::optional<RegionClock> continuedClock_;
   bool continuesWithoutRunTime_ = false;
   double timeStep_;
   double thetaRange_;

@@ -6,6 +6,7 @@
 #include "GeometryDigest.h"
 #include "KorvException.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -72,6 +73,8 @@ std::uint64_t checksumOf(const Bytes& file, std::size_t end) {
 struct NodesFault {
   std::string text;
   bool marker = false;
+  bool early = false;     // the file ends before the last node
+  std::size_t extra = 0;  // the bytes after the last node
 };
 
 // The byte at which each node's record starts, checked against the end of the nodes (the
@@ -91,10 +94,29 @@ NodesFault locateNodes(const Bytes& file, std::size_t end, std::size_t first, co
     if (marker == 0.0) at += 2 * d3q15::numDirections * sizeof(double);
   }
   if (starts.size() < nodes.size() || at > end)
-    return {"ends before the state of all " + std::to_string(nodes.size()) + " nodes of the lattice"};
+    return {"ends before the state of all " + std::to_string(nodes.size()) + " nodes of the lattice", false, true};
   if (at < end)
     return {"goes on after the state of all " + std::to_string(nodes.size()) + " nodes of the lattice (" +
-            std::to_string(end - at) + " bytes more)"};
+                std::to_string(end - at) + " bytes more)",
+            false, false, end - at};
+  return {};
+}
+
+// How a file of this program's layout that does not end with its checksum was cut short (a copy
+// or a disk that stopped early): it ends before the state of all its nodes, within its checksum,
+// or, of a version that always writes one, where its checksum begins; empty when it was not (a file
+// written before the checksum, or damaged otherwise).
+std::string cutShort(const Bytes& file, unsigned version, const NodesFault& fault) {
+  if (fault.marker) return {};
+  if (fault.early) return "it " + fault.text;
+  const std::size_t tag = std::min(fault.extra, sizeof(checksumTag));
+  if (fault.extra > 0 && fault.extra < checksumBytes &&
+      std::equal(file.end() - static_cast<long>(fault.extra), file.end() - static_cast<long>(fault.extra - tag),
+                 std::begin(checksumTag)))
+    return "it ends " + std::to_string(fault.extra) + " bytes into its checksum of " + std::to_string(checksumBytes) +
+           " bytes";
+  if (fault.text.empty() && version >= 4) return "it ends where its checksum of " + std::to_string(checksumBytes) +
+                                                  " bytes begins";
   return {};
 }
 
@@ -137,9 +159,10 @@ bool readHeader(const Bytes& file, const std::string& path, const Lattice3DQ15& 
            "; this program reads versions 1 to " + std::to_string(restartVersion) + ".");
     return false;
   }
-  const std::size_t stampBytes = (version == 1 ? 1 : 3) * sizeof(double) + (version >= 3 ? restartDigestBytes : 0);
+  const std::size_t stampBytes = (version == 1 ? 1 : 3) * sizeof(double) + (version >= 3 ? restartDigestBytes : 0) +
+                                 (version >= 4 ? 2 * sizeof(double) : 0);
   if (file.size() < restartHeaderBytes + stampBytes) {
-    report("The restart file '" + path + "' ends within its header.");
+    report("The restart file '" + path + "' is cut short (truncated): it ends within its header.");
     return false;
   }
   stamp.time = stamp.runTime = getDouble(file, restartHeaderBytes);
@@ -154,12 +177,18 @@ bool readHeader(const Bytes& file, const std::string& path, const Lattice3DQ15& 
     digest.erase(digest.find_last_not_of(' ') + 1);
     stamp.geometryDigest = digest;
   }
-  if (!std::isfinite(stamp.time) || !std::isfinite(stamp.runTime) ||
+  if (version >= 4) {
+    const std::size_t at = restartHeaderBytes + 3 * sizeof(double) + restartDigestBytes;
+    stamp.clock = RegionClock{getDouble(file, at), getBits(file, at + sizeof(double), sizeof(std::uint64_t))};
+  }
+  const bool clockFinite = !stamp.clock || std::isfinite(stamp.clock->origin);
+  if (!std::isfinite(stamp.time) || !std::isfinite(stamp.runTime) || !clockFinite ||
       (stamp.csFactor && !(std::isfinite(*stamp.csFactor) && *stamp.csFactor > 0.0))) {
     report("The restart file '" + path + "' holds the time " + KORVtools::toString(stamp.time) +
            (version > 1 ? ", the run's time " + KORVtools::toString(stamp.runTime) + " and the cs_factor " +
                               KORVtools::toString(*stamp.csFactor)
                         : std::string()) +
+           (clockFinite ? std::string() : ", its clock counting from " + KORVtools::toString(stamp.clock->origin)) +
            ": times are finite numbers and a cs_factor is positive.");
     return false;
   }
@@ -188,8 +217,23 @@ bool readHeader(const Bytes& file, const std::string& path, const Lattice3DQ15& 
 
 std::string restartFileName(const std::string& regionName) { return regionName + "_restart.sim"; }
 
+std::string previousRestartFileName(const std::string& regionName) {
+  return regionName + "_restart_previous.sim";
+}
+
+std::optional<double> storedRunTime(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  Bytes head(restartHeaderBytes + 2 * sizeof(double));
+  in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+  if (head.size() < restartHeaderBytes || !std::equal(std::begin(restartTag), std::end(restartTag), head.begin()))
+    return head.size() < sizeof(double) ? std::nullopt : std::optional<double>(getDouble(head, 0));
+  const std::size_t at = restartHeaderBytes + (getUnsigned(head, 8) > 1 ? sizeof(double) : 0);
+  return head.size() < at + sizeof(double) ? std::nullopt : std::optional<double>(getDouble(head, at));
+}
+
 void writeRestartFile(const std::string& path, const RestartStamp& stamp, const Lattice3DQ15& lattice,
-                      const DistributionFunctions& distributions) {
+                      const DistributionFunctions& distributions, const std::string& previous) {
   Bytes out(std::begin(restartTag), std::end(restartTag));
   for (unsigned value :
        {restartVersion, lattice.getXSize(), lattice.getYSize(), lattice.getZSize()})
@@ -201,6 +245,9 @@ void writeRestartFile(const std::string& path, const RestartStamp& stamp, const 
   std::string digest = lattice.geometryDigest();
   digest.resize(restartDigestBytes, ' ');
   out.insert(out.end(), digest.begin(), digest.end());
+  const RegionClock clock = stamp.clock.value_or(RegionClock{stamp.time, 0});
+  putDouble(out, clock.origin);
+  putBits(out, clock.steps, sizeof(std::uint64_t));
   for (const LatticeNode& node : lattice.nodes()) {
     putDouble(out, node.solid ? 1.0 : 0.0);
     if (node.solid) continue;
@@ -214,9 +261,15 @@ void writeRestartFile(const std::string& path, const RestartStamp& stamp, const 
   const auto write = [&out](std::ostream& file) {
     file.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
   };
-  if (KORVtools::writeThroughTemporary(path, write, std::ios::binary) !=
-        KORVtools::Replacement::written)
-    report("The restart file '" + path + "' could not be written.");
+  using KORVtools::Replacement;
+  Replacement written = KORVtools::writeTemporary(path, write, std::ios::binary);
+  if (written == Replacement::written) {
+    // The state of another run's time stays beside the new one until that replaces it in turn.
+    const std::optional<double> held = previous.empty() ? std::nullopt : storedRunTime(path);
+    written = held && *held != stamp.runTime ? KORVtools::replaceKeepingPrevious(path, previous)
+                                             : KORVtools::replaceByTemporary(path);
+  }
+  if (written != Replacement::written) report("The restart file '" + path + "' could not be written.");
 }
 
 std::optional<RestartStamp> readRestartFile(const std::string& path, Lattice3DQ15& lattice,
@@ -254,7 +307,13 @@ std::optional<RestartStamp> readRestartFile(const std::string& path, Lattice3DQ1
     }
   } else {
     if (!readHeader(file, path, lattice, region, stamp, first, end)) return std::nullopt;
-    if (const NodesFault fault = locateNodes(file, end, first, nodes, starts); !fault.text.empty()) {
+    const NodesFault fault = locateNodes(file, end, first, nodes, starts);
+    const std::string cut = end < file.size() ? std::string() : cutShort(file, getUnsigned(file, 8), fault);
+    if (!cut.empty()) {
+      report("The restart file '" + path + "' is cut short (truncated): " + cut + ".");
+      return std::nullopt;
+    }
+    if (!fault.text.empty()) {
       report("The restart file '" + path + "' " + (fault.marker ? "is damaged: " : "") + fault.text + ".");
       return std::nullopt;
     }
@@ -279,13 +338,20 @@ std::optional<RestartStamp> readRestartFile(const std::string& path, Lattice3DQ1
   return stamp;
 }
 
-void Restart::write(double time, double runTime) const {
-  writeRestartFile(getPath(), {time, runTime, flow_.getCsFactor()}, lattice_, distributions_);
+void Restart::write(double time, double runTime, std::uint64_t ahead) const {
+  RestartStamp stamp{time, runTime, flow_.getCsFactor()};
+  if (clock_ != nullptr) stamp.clock = RegionClock{clock_->origin, clock_->steps + ahead};
+  writeRestartFile(getPath(), stamp, lattice_, distributions_, getPreviousPath());
+}
+
+void Restart::initialize() {
+  KORVtools::removeLeftTemporaries(getPath());
+  KORVtools::removeLeftTemporaries(getPreviousPath());
 }
 
 void Restart::writeIfDue(double time, double dt) {
   if (runTime_ || !isDue(time)) return;
-  write(time + dt, time + dt);
+  write(time + dt, time + dt, 1);
   moveDuePast(time);
 }
 

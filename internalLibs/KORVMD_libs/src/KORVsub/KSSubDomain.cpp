@@ -44,6 +44,10 @@ void KORVsub::initialize(const KORVparse::IRkorvSub& block) {
   const double startTime = block.timestep_ptr->start_time;
   const std::vector<OutputCut*> cuts = createOutputs(block, startTime);
   setCurrentRunTime(model_->start(startTime));
+  if (const std::optional<RegionClock>& clock = model_->getContinuedClock()) {
+    clock_ = *clock;
+    currentTime_ = clockTime();
+  }
   // The schedules start where the run does: at 0 for a negative start_time, at a hotstart's time.
   for (const auto& output : outputs_) output->startAt(currentTime_);
   // A hotstart's files of records go on with those of their names, from where the run starts.
@@ -62,14 +66,18 @@ void KORVsub::initialize(const KORVparse::IRkorvSub& block) {
 }
 
 void KORVsub::setCurrentRunTime(double time) {
-  currentTime_ = clockStart_ = time;
-  stepsTaken_ = 0;
+  currentTime_ = time;
+  clock_ = {time, 0};
 }
 
 void KORVsub::advanceClock() {
-  ++stepsTaken_;
-  currentTime_ = clockStart_ + static_cast<double>(stepsTaken_) * timeStep_;
-  if (std::fabs(currentTime_ - endTime_) <= 1e-12 * std::max(1.0, std::fabs(endTime_))) currentTime_ = endTime_;
+  ++clock_.steps;
+  currentTime_ = clockTime();
+}
+
+double KORVsub::clockTime() const {
+  const double time = clock_.origin + static_cast<double>(clock_.steps) * timeStep_;
+  return std::fabs(time - endTime_) <= 1e-12 * std::max(1.0, std::fabs(endTime_)) ? endTime_ : time;
 }
 
 std::vector<OutputCut*> KORVsub::createOutputs(const KORVparse::IRkorvSub& block, double startTime) {
@@ -84,6 +92,8 @@ std::vector<OutputCut*> KORVsub::createOutputs(const KORVparse::IRkorvSub& block
   auto restart = std::make_unique<Restart>(m.getLattice(), m.getFlowVariables(), m.getDistributions(),
                                            output->restart_time_step, startTime, directory, getSubDomainName());
   restart_ = restart.get();
+  restart_->followClock(clock_);
+  restart_->initialize();
   outputs_.push_back(std::move(restart));
   std::map<std::string, std::size_t> tecplotFiles;  // the block that writes each
   std::vector<OutputCut*> cuts;  // named by their places where their files would meet
@@ -131,14 +141,16 @@ double KORVsub::getDomainStartTime() const {
   return followsRun() ? model_->getContinuedRunTime().value_or(currentTime_) : currentTime_;
 }
 
+void KORVsub::beginGlobalStep(double time) {
+  if (!followsRun()) return;
+  restart_->followRun(time);
+  restart_->writeIfDueAt(currentTime_);
+}
+
 void KORVsub::runSteps(int n) {
   Korvella::Domain* domain = getDomain();
   double lastReport = -1e32;
   bool stop = false;
-  if (followsRun()) {
-    restart_->followRun(domain->getCurrentTime());
-    restart_->writeIfDueAt(currentTime_);
-  }
   const auto due = [&] { return n < 0 ? endTime_ >= currentTime_ : endTime_ > currentTime_; };
   for (int done = 0; (done < n || n < 0) && due() && !stop; ++done) {
     depthBoundaries_.update(model_->getBoundary());

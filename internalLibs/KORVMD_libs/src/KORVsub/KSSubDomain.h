@@ -24,7 +24,6 @@
 #include "KORVcoupling/SubDomain.h"
 #include "KORVrun/ProgressCallbacks.h"
 
-#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -48,6 +47,8 @@ public:
   // coupling drives the region): at most n steps that start before the end time, so that a
   // region whose run is a whole number of steps ends on the end time.
   void runSteps(int n) override;
+  // Beside a plane: the restart of the Domain's time when it is due.
+  void beginGlobalStep(double time) override;
   // Before the first step, after the couplings are made: the depth boundaries are checked and
   // the columns outside their planes taken out.
   void computeFirstTimeStep(int index) override;
@@ -78,8 +79,10 @@ private:
   // Beside a plane: an external coupling advances the region in the Domain's global steps.
   bool followsRun() const { return getDomain() != nullptr && !getCouplings().empty(); }
   // The clock after one more step: the start plus the steps taken, not a sum of steps, on the
-  // end time where it lies within the rounding of it.
+  // end time where it lies within the rounding of it (a hotstart's clock goes on where its
+  // restart's stood).
   void advanceClock();
+  double clockTime() const;
 
   std::unique_ptr<LatticeModel> model_;
   std::vector<std::unique_ptr<Output>> outputs_;
@@ -88,8 +91,7 @@ private:
   double timeStep_ = 0.0;
   double endTime_ = 0.0;
   double currentTime_ = 0.0;
-  double clockStart_ = 0.0;        // the time the steps count from
-  std::uint64_t stepsTaken_ = 0;   // since clockStart_
+  RegionClock clock_;  // the time the steps count from, and the steps since
   double initialTime_ = 0.0;
   bool nodesChecked_ = false;
   Korvella::ProgressCallbacks progress_;

@@ -23,6 +23,7 @@
 //     high-performance run, a results file without "/Domain" and a document it cannot write.
 #include "CouplingProgramSupport.h"
 #include "KORVcore/KorvTools.h"
+#include "KORVsub/KSRestart.h"
 #include "PlaneProgramSupport.h"
 #include "PlaneTestSupport.h"
 #include "ReporterTestSupport.h"
@@ -549,8 +550,9 @@ TEST_F(LakeOverSoilRuns, ASoilRestartOfVersionOneOrInThePlainLayoutContinuesBesi
   ASSERT_DOUBLE_EQ(time, lake.runTime);
   time -= 0.32;
   const std::string earlier(reinterpret_cast<const char*>(&time), sizeof time);
-  // The nodes, between the version 3 header (24 bytes, three times, the digest) and the checksum.
-  const std::string nodes = written.substr(24 + 3 * 8 + 16, written.size() - (24 + 3 * 8 + 16) - 16);
+  // The nodes, between the header with its times, digest and clock and the checksum.
+  const std::size_t first = KORVsub::restartHeaderBytes + KORVsub::restartStampBytes;
+  const std::string nodes = written.substr(first, written.size() - first - KORVsub::checksumBytes);
   std::ofstream(folder + "/warm_soil.sim", std::ios::binary) << written;
   std::ofstream(folder + "/warm_soil_version_1.sim", std::ios::binary)
       << written.substr(0, 8) << std::string("\1\0\0\0", 4) << written.substr(12, 12) << earlier << nodes;

@@ -3,14 +3,18 @@
 // console lines.
 #include "FailureReport.h"
 #include "GeometryDigest.h"
+#include "KORVcore/KorvTools.h"
 #include "SubsurfaceSupport.h"
 
 #include <gtest/gtest.h>
 #include <omp.h>
 
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace KORVsub {
@@ -128,9 +132,10 @@ TEST_F(Restarts, TheFileHoldsTheSolidFlagsAndBothDistributions) {
 
 // A file of version 1 (no run's time, no cs_factor) still reads, and so does one in the plain
 // layout (the time, then the nodes): neither keeps the run's time, and a hotstart from them
-// settles its cs_factor on the state it reads; one of version 2 (no geometry digest) or 3 goes
-// on with the run's time and the cs_factor of its run (here twice what the state it holds
-// needs), unless the block gives one.
+// settles its cs_factor on the state it reads; one of version 2 (no geometry digest), 3 (no
+// clock) or 4 goes on with the run's time and the cs_factor of its run (here twice what the
+// state it holds needs), unless the block gives one, and only one of version 4 with the clock
+// its state was counted on.
 TEST_F(Restarts, AHotstartGoesOnWithTheCsFactorOfItsRunAndVersionOneFilesStillRead) {
   Region mixed = drainingSoil();
   mixed.parameter = "type = mixed\n";
@@ -138,14 +143,18 @@ TEST_F(Restarts, AHotstartGoesOnWithTheCsFactorOfItsRunAndVersionOneFilesStillRe
   LatticeModel& model = first.model();
   runSteps(model, model.start(-1.0), 3);
   const double csFactor = 2.0 * model.getCsFactor();
-  writeRestartFile(folder + "/mixed.sim", {3.0, 3.0, csFactor}, model.getLattice(), model.getDistributions());
+  RestartStamp stamp{3.0, 3.0, csFactor};
+  stamp.clock = RegionClock{0.5, 25};
+  writeRestartFile(folder + "/mixed.sim", stamp, model.getLattice(), model.getDistributions());
   std::ifstream in(folder + "/mixed.sim", std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const std::size_t nodes = restartHeaderBytes + 3 * 8 + restartDigestBytes;
+  const std::size_t nodes = restartHeaderBytes + restartStampBytes;
   write("old.sim", bytes.substr(0, 8) + std::string("\1\0\0\0", 4) + bytes.substr(12, 20) +
                        withoutChecksum(bytes.substr(nodes)));
   write("two.sim", bytes.substr(0, 8) + std::string("\2\0\0\0", 4) + bytes.substr(12, 36) +
                        withoutChecksum(bytes.substr(nodes)));
+  write("three.sim", bytes.substr(0, 8) + std::string("\3\0\0\0", 4) + bytes.substr(12, 52) +
+                         withoutChecksum(bytes.substr(nodes)));
   write("plain.sim", bytes.substr(restartHeaderBytes, 8) + withoutChecksum(bytes.substr(nodes)));
 
   const auto continued = [&](const std::string& file, const std::string& parameter) {
@@ -157,12 +166,16 @@ TEST_F(Restarts, AHotstartGoesOnWithTheCsFactorOfItsRunAndVersionOneFilesStillRe
     const bool kept = file != "old.sim" && file != "plain.sim";
     EXPECT_EQ(built.model().getContinuedRunTime(), kept ? std::optional<double>(3.0) : std::nullopt) << file;
     EXPECT_EQ(built.model().continuesWithoutRunTime(), !kept) << file;
+    const std::optional<RegionClock> clock = built.model().getContinuedClock();
+    EXPECT_EQ(clock.has_value(), file == "mixed.sim") << file;
+    if (clock) EXPECT_EQ(std::make_pair(clock->origin, clock->steps), std::make_pair(0.5, std::uint64_t{25}));
     return built.model().getCsFactor();
   };
   EXPECT_EQ(continued("mixed.sim", "type = mixed\n"), csFactor);
   EXPECT_EQ(continued("old.sim", "type = mixed\n"), 0.5 * csFactor);
   EXPECT_EQ(continued("plain.sim", "type = mixed\n"), 0.5 * csFactor);
   EXPECT_EQ(continued("two.sim", "type = mixed\n"), csFactor);
+  EXPECT_EQ(continued("three.sim", "type = mixed\n"), csFactor);
   ASSERT_LT(csFactor, 1000.0);
   EXPECT_EQ(continued("mixed.sim", "type = mixed\ncs_factor = 1000\n"), 1000.0);
 }
@@ -178,7 +191,7 @@ TEST_F(Restarts, AnAllSolidLatticeTakesTheHeaderAndOneMarkerPerNode) {
   const std::string path = folder + "/solid.sim";
   writeRestartFile(path, {1.0, 1.0, 3.0}, built.model().getLattice(), built.model().getDistributions());
   EXPECT_EQ(std::filesystem::file_size(path),
-            restartHeaderBytes + 3 * 8 + restartDigestBytes + 27 * 8 + checksumBytes);
+            restartHeaderBytes + restartStampBytes + 27 * 8 + checksumBytes);
 }
 
 // The restart output writes when due and at the end: alone, the state's time is stored (time +
@@ -191,10 +204,12 @@ TEST_F(Restarts, TheOutputStoresTheTimeOfTheStateAndOfTheRun) {
   model.start(-1.0);
   Restart restart(model.getLattice(), model.getFlowVariables(), model.getDistributions(), 10.0, 0.0,
                   folder, "dam");
-  const auto stored = [&] {
+  const auto stampOf = [&](const Restart& output) {
     RegionModel reader(drainingSoil());
-    const std::optional<RestartStamp> stamp =
-        readRestartFile(restart.getPath(), reader.model().getLattice(), reader.model().getDistributions());
+    return readRestartFile(output.getPath(), reader.model().getLattice(), reader.model().getDistributions());
+  };
+  const auto stored = [&] {
+    const std::optional<RestartStamp> stamp = stampOf(restart);
     return stamp ? std::vector<double>{stamp->time, stamp->runTime, stamp->csFactor.value_or(0.0)}
                  : std::vector<double>{};
   };
@@ -219,6 +234,64 @@ TEST_F(Restarts, TheOutputStoresTheTimeOfTheStateAndOfTheRun) {
   restart.followRun(25.0);
   restart.finalize(25.3, 1.0);
   EXPECT_EQ(stored(), (std::vector<double>{25.3, 25.0, 3.0}));
+
+  // The region's clock goes with its state: as it stands beside a plane, alone a step ahead (the
+  // clock counts a step once the outputs have written after it); without one the state's time and
+  // no step.
+  const auto storedClock = [&](const Restart& output) {
+    const std::optional<RestartStamp> stamp = stampOf(output);
+    return stamp && stamp->clock ? std::make_pair(stamp->clock->origin, stamp->clock->steps)
+                                 : std::make_pair(-1.0, std::uint64_t{0});
+  };
+  EXPECT_EQ(storedClock(restart), std::make_pair(25.3, std::uint64_t{0}));
+  const RegionClock clock{0.5, 40};
+  restart.followClock(clock);
+  restart.finalize(25.3, 1.0);
+  EXPECT_EQ(storedClock(restart), std::make_pair(0.5, std::uint64_t{40}));
+  Restart alone(model.getLattice(), model.getFlowVariables(), model.getDistributions(), 10.0, 0.0, folder, "alone");
+  alone.followClock(clock);
+  alone.writeIfDue(0.0, 1.0);
+  EXPECT_EQ(storedClock(alone), std::make_pair(0.5, std::uint64_t{41}));
+}
+
+// Beside a plane the restart of the run's time before stays beside the latest, as
+// "<region>_restart_previous.sim"; a state of the same run's time (the end of a run that ends on a
+// restart time) replaces the latest only. The temporaries that killed runs left of both go.
+TEST_F(Restarts, TheRestartOfTheRunsTimeBeforeStaysBesideTheLatest) {
+  RegionModel built(drainingSoil());
+  LatticeModel& model = built.model();
+  model.start(-1.0);
+  Restart restart(model.getLattice(), model.getFlowVariables(), model.getDistributions(), 10.0, 0.0,
+                  folder, "dam");
+  EXPECT_EQ(restart.getPreviousPath(), folder + "/dam_restart_previous.sim");
+  const std::string ours = KORVtools::temporaryName(restart.getPath());
+  for (const std::string& left : {restart.getPath() + ".999999.tmp", restart.getPreviousPath() + ".999999.tmp", ours})
+    write(std::filesystem::path(left).filename().string(), "left");
+  restart.initialize();
+  EXPECT_FALSE(std::filesystem::exists(restart.getPath() + ".999999.tmp"));
+  EXPECT_FALSE(std::filesystem::exists(restart.getPreviousPath() + ".999999.tmp"));
+  EXPECT_TRUE(std::filesystem::exists(ours)) << "this run's own";
+  std::filesystem::remove(ours);
+  const auto held = [&] {
+    return std::make_pair(storedRunTime(restart.getPath()).value_or(-1.0),
+                          storedRunTime(restart.getPreviousPath()).value_or(-1.0));
+  };
+  restart.followRun(0.0);
+  restart.writeIfDueAt(0.0);
+  EXPECT_EQ(held(), std::make_pair(0.0, -1.0));
+  restart.followRun(10.0);
+  restart.writeIfDueAt(9.8);
+  EXPECT_EQ(held(), std::make_pair(10.0, 0.0));
+  restart.finalize(10.0, 1.0);
+  EXPECT_EQ(held(), std::make_pair(10.0, 0.0));
+  restart.followRun(20.0);
+  restart.writeIfDueAt(19.8);
+  EXPECT_EQ(held(), std::make_pair(20.0, 10.0));
+  RegionModel reader(drainingSoil());
+  const std::optional<RestartStamp> previous =
+      readRestartFile(restart.getPreviousPath(), reader.model().getLattice(), reader.model().getDistributions());
+  ASSERT_TRUE(previous);
+  EXPECT_EQ(previous->time, 10.0) << "the final state of 10 s, not the one of 9.8 s it replaced";
 }
 
 // Files that do not fit the lattice are refused naming them, and nothing changes: also one of
@@ -233,17 +306,20 @@ TEST_F(Restarts, FilesThatDoNotFitAreRefusedAndChangeNothing) {
   // The faults of the layout in files without a checksum, as they were written before it.
   const std::string bytes = withoutChecksum(checked);
   write("short.sim", bytes.substr(0, bytes.size() - 8));
+  // Cut short with its checksum: a copy or a disk that stopped 8 bytes early, or at the checksum.
+  write("cut8.sim", checked.substr(0, checked.size() - 8));
+  write("cut16.sim", checked.substr(0, checked.size() - checksumBytes));
   write("long.sim", bytes + "12345678");
   write("other.sim", bytes.substr(0, 8) + std::string("\1\0\0\0\7\0\0\0", 8) + bytes.substr(16));
   write("text.sim", "restart\n");
-  write("later.sim", bytes.substr(0, 8) + std::string("\4\0\0\0", 4) + bytes.substr(12));
+  write("later.sim", bytes.substr(0, 8) + std::string("\5\0\0\0", 4) + bytes.substr(12));
   const double nan = std::nan("");
   write("nan.sim", bytes.substr(0, 32) + std::string(reinterpret_cast<const char*>(&nan), 8) + bytes.substr(40));
   // The first node that is not solid (the nodes of the closed faces are; 5 x 5 nodes a plane of
   // i): its first distribution NaN, as a run that diverged would write it (its checksum taken of
   // the NaN), or its marker damaged.
   const std::string solidMarker("\0\0\0\0\0\0\xf0\x3f", 8);
-  std::size_t soil = restartHeaderBytes + 3 * 8 + restartDigestBytes, node = 0;
+  std::size_t soil = restartHeaderBytes + restartStampBytes, node = 0;
   for (; bytes.substr(soil, 8) == solidMarker; soil += 8) ++node;
   ASSERT_EQ(bytes.substr(soil, 8), std::string(8, '\0'));
   const std::string soilNode =
@@ -285,7 +361,9 @@ TEST_F(Restarts, FilesThatDoNotFitAreRefusedAndChangeNothing) {
     std::string message;
   } cases[] = {
       {"missing.sim", "' could not be found."},
-      {"short.sim", "' ends before the state of all 175 nodes of the lattice."},
+      {"short.sim", "' is cut short (truncated): it ends before the state of all 175 nodes of the lattice."},
+      {"cut8.sim", "' is cut short (truncated): it ends 8 bytes into its checksum of 16 bytes."},
+      {"cut16.sim", "' is cut short (truncated): it ends where its checksum of 16 bytes begins."},
       {"long.sim", "' goes on after the state of all 175 nodes of the lattice (8 bytes more)."},
       {"other.sim",
        "' holds a lattice of 7 x 4 x 4 cells, but the region's lattice has 6 x 4 x 4 "
@@ -297,7 +375,7 @@ TEST_F(Restarts, FilesThatDoNotFitAreRefusedAndChangeNothing) {
                    "do nor holds the state of the region's lattice of 6 x 4 x 4 cells in the plain layout (the time, "
                    "then per node its marker and, where it is not solid, its 15 pairs of distributions); read so, it "
                    "ends before the state of all 175 nodes of the lattice."},
-      {"later.sim", "' has the version 4; this program reads versions 1 to 3."},
+      {"later.sim", "' has the version 5; this program reads versions 1 to 4."},
       {"higher.sim", "', which was written for another geometry than its lattice of 6 x 4 x 4 cells (geometry "
                      "digest " + higherDigest + " against " + digest + ")"},
       {"holed.sim", "', which was written for another geometry than its lattice of 6 x 4 x 4 cells (geometry "

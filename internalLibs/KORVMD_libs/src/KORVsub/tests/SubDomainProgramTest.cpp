@@ -712,8 +712,9 @@ TEST_F(SubsurfaceProgram, AFullDiskEndsTheRunWithExitOneAndItsRestartServesAHots
 
 // A hotstart at 200 s of the lattice of AHotstartGoesOnWhereTheFirstRunStoppedOnAnyThreadCount
 // from its restart file with a NaN (its checksum taken of it, as a run that diverged writes it),
-// a zeroed block of 512 bytes and ten seeded bit flips: each refused with exit 1 naming the file
-// (the NaN's node and byte), or continued to the cut plane of the hotstart from the sound file.
+// a zeroed block of 512 bytes, its last 8 bytes cut off and ten seeded bit flips: each refused
+// with exit 1 naming the file (the NaN's node and byte; that it is cut short), or continued to
+// the cut plane of the hotstart from the sound file.
 TEST_F(SubsurfaceProgram, ADamagedRestartFileIsRefusedNamingItOrContinuedExactly) {
   Region dam = sandyLattice(6, 2, 10, 0.1);
   dam.boundaries = pressureFace("west", "from_to1 = ( 0 1 )\nfrom_to2 = ( 0 0.2 )\n", "wet.txt");
@@ -752,7 +753,7 @@ TEST_F(SubsurfaceProgram, ADamagedRestartFileIsRefusedNamingItOrContinuedExactly
   };
   std::vector<Damage> damages;
   // The first node that is not solid: its distribution of direction 2 NaN.
-  std::size_t soil = restartHeaderBytes + 3 * 8 + restartDigestBytes;
+  std::size_t soil = restartHeaderBytes + restartStampBytes;
   while (bytes.substr(soil, 8) == std::string("\0\0\0\0\0\0\xf0\x3f", 8)) soil += 8;
   std::string diverged = bytes;
   const double nan = std::nan("");
@@ -763,6 +764,8 @@ TEST_F(SubsurfaceProgram, ADamagedRestartFileIsRefusedNamingItOrContinuedExactly
   std::fill(zeroed.begin() + static_cast<long>(zeroed.size() / 2),
             zeroed.begin() + static_cast<long>(zeroed.size() / 2 + 512), '\0');
   damages.push_back({"a zeroed block", zeroed, "damaged.sim' is damaged: what it holds does not match its checksum."});
+  damages.push_back({"cut by 8 bytes", bytes.substr(0, bytes.size() - 8),
+                     "damaged.sim' is cut short (truncated): it ends 8 bytes into its checksum of 16 bytes."});
   std::mt19937 random(11);
   for (int flip = 0; flip < 10; ++flip) {
     std::string flipped = bytes;
