@@ -176,13 +176,17 @@ void KORVchain_1d::runSteps(int n) {
       if (hydraulic) {
         for (auto& structure : innerStructures_) structure->update();
         calculus_->step(clock);
+      } else {
+        moveWaterBetweenHydraulicSteps(clock.getTimeStep());
       }
     } catch (const KorvException& fault) {
       korv::fail(fault.report() + "\n" + Korvella::stoppedInStepText(getSubDomainName(), clock.getTime()));
     }
     if (hydraulic) {
       if (!checkFiniteState()) break;
+      if (hydraulicCycle_) hydraulicCycle_->water().takeFluxesOfStep();
       calculus_->updateElementStates();
+      if (hydraulicCycle_) hydraulicCycle_->water().takeStateOfStep();
     }
     if (suspendedCalc_) {
       suspendedCalc_->step(clock);
@@ -205,6 +209,18 @@ void KORVchain_1d::runSteps(int n) {
     }
   }
   if (progress_.progress) progress_.progress(clock.getTime(), clock.getEndTime());
+}
+
+void KORVchain_1d::moveWaterBetweenHydraulicSteps(double dt) {
+  WaterBetweenSteps& water = hydraulicCycle_->water();
+  if (!water.hasStep()) {
+    // Before the first hydraulic step the water moves on the fluxes of the state it starts from.
+    for (auto& structure : innerStructures_) structure->update();
+    calculus_->computeInnerEdgeFluxes(dt);
+    water.takeFluxesOfStep();
+    water.takeStateOfStep();
+  }
+  water.move(*calculus_, dt);
 }
 
 void KORVchain_1d::computeFirstTimeStep(int) {

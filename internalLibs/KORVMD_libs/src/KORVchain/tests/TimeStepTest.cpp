@@ -149,13 +149,13 @@ TEST_F(TimeStepControl, TheStepRulesOfTheEndsGoOnFromWhatARestartKept) {
 TEST_F(TimeStepControl, AHydraulicCycleGoesOnFromWhatARestartKept) {
   const std::vector<std::unique_ptr<LateralSource>> none;
   auto whole = river(RiverText{});
-  HydraulicCycle kept(4, whole->grid(), whole->end("NO"), whole->end("NU"), none);
+  HydraulicCycle kept(4, whole->grid(), 0.01, whole->end("NO"), whole->end("NU"), none);
   for (int pass = 0; pass < 7; ++pass) kept.countPass();  // hydraulic on the 5th, 3 since
   whole->pass();
   const Korvella::KeptSeries state = kept.keptSeries();
 
   auto continued = river(RiverText{});
-  HydraulicCycle cycle(4, continued->grid(), continued->end("NO"), continued->end("NU"), none);
+  HydraulicCycle cycle(4, continued->grid(), 0.01, continued->end("NO"), continued->end("NU"), none);
   cycle.takeUpSeries(state, "river_restart_2.dat");
   std::vector<bool> hydraulic;
   for (int pass = 0; pass < 6; ++pass) hydraulic.push_back(cycle.countPass());
