@@ -63,19 +63,31 @@ void WaterBetweenSteps::findLateralSources() {
 
 void WaterBetweenSteps::limitOutflows(double dt) {
   const int n = static_cast<int>(grid_.getNumElements());
-  Korvella::forEachIndex(0, n, elementsPerChunk, [&](int i) {
-    const Element& element = grid_.getElement(static_cast<std::size_t>(i));
-    const double out = std::max(element.getEdge(1)->tmpVar_.massFlux_, 0.0) +
-                       std::max(-element.getEdge(0)->tmpVar_.massFlux_, 0.0);
-    const double water = element.consVar_.area_ * element.length_;
-    outflowShare_[static_cast<std::size_t>(i)] = out * dt > water ? water / (out * dt) : 1.0;
-  });
-  // Edge k lies between the elements k - 1 and k; it takes out of the one its flux leaves.
-  Korvella::forEachIndex(0, n + 1, elementsPerChunk, [&](int k) {
-    double& flux = grid_.getEdge(static_cast<std::size_t>(k)).tmpVar_.massFlux_;
-    if (flux > 0.0 && k > 0) flux *= outflowShare_[static_cast<std::size_t>(k - 1)];
-    if (flux < 0.0 && k < n) flux *= outflowShare_[static_cast<std::size_t>(k)];
-  });
+  // An element that would let out more than it holds and receives over the pass lets out just that;
+  // its neighbours then receive less, so the next round looks at them again (a boundary element
+  // of a stretched step may pass on more than it holds, fed as it drains). Shares within rounding
+  // of 1 are left: the area's floor of 0 takes that much.
+  for (int round = 0; round <= n; ++round) {
+    bool limited = false;
+    Korvella::forEachIndex(0, n, elementsPerChunk, [&](int i) {
+      const Element& element = grid_.getElement(static_cast<std::size_t>(i));
+      const double east = element.getEdge(1)->tmpVar_.massFlux_;
+      const double west = element.getEdge(0)->tmpVar_.massFlux_;
+      const double out = std::max(east, 0.0) + std::max(-west, 0.0);
+      const double in = std::max(west, 0.0) + std::max(-east, 0.0);
+      const double water = element.consVar_.area_ * element.length_ + in * dt;
+      double& share = outflowShare_[static_cast<std::size_t>(i)];
+      share = out * dt > water ? water / (out * dt) : 1.0;
+    });
+    for (double share : outflowShare_) limited = limited || share < 1.0 - 1e-12;
+    if (!limited) return;
+    // Edge k lies between the elements k - 1 and k; it takes out of the one its flux leaves.
+    Korvella::forEachIndex(0, n + 1, elementsPerChunk, [&](int k) {
+      double& flux = grid_.getEdge(static_cast<std::size_t>(k)).tmpVar_.massFlux_;
+      if (flux > 0.0 && k > 0) flux *= outflowShare_[static_cast<std::size_t>(k - 1)];
+      if (flux < 0.0 && k < n) flux *= outflowShare_[static_cast<std::size_t>(k)];
+    });
+  }
 }
 
 void WaterBetweenSteps::move(HydCalc& calculus, double dt) {

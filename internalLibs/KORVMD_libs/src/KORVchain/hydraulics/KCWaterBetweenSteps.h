@@ -11,7 +11,8 @@
 //   follows the water the passes move; an edge with an element no deeper than the minimum depth
 //   at that step carries nothing (a wetting or drying front moves at the hydraulic steps); an
 //   inner structure's edge keeps the step's flux;
-// - no element lets out more than it holds: its outflows are scaled down to its water;
+// - no element lets out more than it holds and receives over the pass: its outflows are scaled
+//   down to that water;
 // - Q at a cross section follows from the fluxes of its edges as in a hydraulic step (so a
 //   monitor books what crossed), and Qnum follows the water as in uniform flow, in proportion to
 //   the conveyance, Qnum = Qnum_s K(z) / K_s with the Qnum_s and K_s the last hydraulic step left:
@@ -56,7 +57,7 @@ public:
   void forget() { hasStep_ = false; }
 
 private:
-  // Scales each element's outflows down to its water over dt.
+  // Scales each element's outflows down to the water it holds and receives over dt.
   void limitOutflows(double dt);
   // The lateral sources of each element, in the element's order.
   void findLateralSources();
