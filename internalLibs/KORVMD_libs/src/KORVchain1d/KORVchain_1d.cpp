@@ -169,9 +169,14 @@ void KORVchain_1d::runSteps(int n) {
     // Counted before the outputs, so that a restart written in this pass keeps what the next
     // one compares.
     const bool hydraulic = !hydraulicCycle_ || hydraulicCycle_->countPass();
-    // A fault of a series or of the step's hydraulics is named by the time the step was to reach.
+    // A fault of a series or of the step's water is named by the time the step was to reach.
+    const auto stoppedInStep = [&] { return "\n" + Korvella::stoppedInStepText(getSubDomainName(), clock.getTime()); };
     try {
       evaluateSeries();
+    } catch (const KorvException& fault) {
+      korv::fail(fault.report() + stoppedInStep());
+    }
+    try {
       clock.setTime(endOfStep(clock));
       if (hydraulic) {
         for (auto& structure : innerStructures_) structure->update();
@@ -180,7 +185,7 @@ void KORVchain_1d::runSteps(int n) {
         moveWaterBetweenHydraulicSteps(clock.getTimeStep());
       }
     } catch (const KorvException& fault) {
-      korv::fail(fault.report() + "\n" + Korvella::stoppedInStepText(getSubDomainName(), clock.getTime()));
+      korv::fail(fault.report() + stoppedInStep() + hydraulicCycleHint());
     }
     if (hydraulic) {
       if (!checkFiniteState()) break;
@@ -192,7 +197,14 @@ void KORVchain_1d::runSteps(int n) {
       suspendedCalc_->step(clock);
       updateMonitoringPoints(concentrationPoints_, clock.getTime(), clock.getTimeStep());
     }
-    if (sedCalc_) stepSediment(clock.getTimeStep());
+    if (sedCalc_) {
+      try {
+        stepSediment(clock.getTimeStep());
+      } catch (const KorvException& fault) {
+        if (!hydraulicCycle_) throw;
+        korv::fail(fault.report() + hydraulicCycleHint());
+      }
+    }
     printProgressLine();
     // The water moved in the pass's hydraulic step; none without one.
     updateMonitoringPoints(hydraulicPoints_, clock.getTime(), hydraulic ? clock.getTimeStep() : 0.0);
@@ -209,6 +221,17 @@ void KORVchain_1d::runSteps(int n) {
     }
   }
   if (progress_.progress) progress_.progress(clock.getTime(), clock.getEndTime());
+}
+
+std::string KORVchain_1d::hydraulicCycleHint() {
+  if (!hydraulicCycle_) return "";
+  const int cycle = hydraulicCycle_->getCycle();
+  const double dt = getTimeStepControl().getTimeStep();
+  return "\nThe region '" + getSubDomainName() + "' recomputes its water only once every " + std::to_string(cycle) +
+         " time steps (MORPHOLOGY > BEDLOAD > PARAMETER hydro_step = " + std::to_string(cycle + 1) + "), about every " +
+         KORVtools::toString(cycle * dt) + " s at its time step of " + KORVtools::toString(dt) +
+         " s: between two hydraulic steps its bed moves on water that follows the flow only by the fluxes of the last "
+         "one. A run with a smaller hydro_step shows whether that let the bed or the water run away.";
 }
 
 void KORVchain_1d::moveWaterBetweenHydraulicSteps(double dt) {

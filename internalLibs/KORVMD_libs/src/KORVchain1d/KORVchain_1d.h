@@ -178,6 +178,9 @@ private:
       const KORVparse::IRmorphextsrc1d& block, const SourceClock& clock);
   // Sternberg abrasion on the inner edges (BEDLOAD PARAMETER abrasion "on").
   void createAbrasion();
+  // With hydro_step > 1 the lines a fault of the water or the bed ends with: how seldom the water is
+  // recomputed; none otherwise.
+  std::string hydraulicCycleHint();
   // A pass of dt without a hydraulic step: the water moves on what the last one left.
   void moveWaterBetweenHydraulicSteps(double dt);
   // The morphological step of a pass, after its hydraulic step if it has one.
