@@ -48,7 +48,8 @@ void HydraulicCycle::takeUpSeries(const Korvella::KeptSeries& series, const std:
                "up.");
   Korvella::KeptSeries expected = keptSeries();
   // A restart written before the water between the hydraulic steps was kept holds one series less.
-  const bool older = series.size() + 1 == expected.size();
+  const bool older =
+      !series.empty() && series.size() + 1 == expected.size() && series.back().size() != expected.back().size();
   if (older) expected.pop_back();
   if (!Korvella::fitsShape(series, expected, 1))
     korv::fail("The restart '" + source + "' holds the state of a hydraulic step that does not fit the edges, "
