@@ -1,8 +1,9 @@
 // A river chain that recomputes its water only every few passes (BEDLOAD PARAMETER hydro_step),
 // through the multi-domain program: clear water eroding a gravel channel below a wall, the
 // inflow rising slowly. hydro_step 5 moves the bed as hydro_step 1 does, within what the
-// water's lag gives, with the solids balance closed. (Where its passes fall: ChainBedloadTest;
-// a run continued between two hydraulic steps: ChainBedRestartProgramTest.)
+// water's lag gives, with the solids balance closed; a bed that runs away names hydro_step.
+// (Where its passes fall: ChainBedloadTest; a run continued between two hydraulic steps:
+// ChainBedRestartProgramTest; the water of a flood: examples/tests/GravelFloodTest.)
 #include "BedloadRunSupport.h"
 #include "ChainProgramSupport.h"
 
@@ -108,6 +109,26 @@ TEST_F(ChainHydroStep, FiveMovesTheBedAsOneWithinTheLagOfItsWater) {
   EXPECT_GT(deepest, 0.05);
   EXPECT_GT(largest, 1e-6) << "hydro_step 5 ran as 1";
   EXPECT_LT(largest, 0.02 * deepest);
+}
+
+// Gravel fed far above what the channel carries buries its first cross section above its walls:
+// the run ends with that error, which says how seldom the water was recomputed and names
+// hydro_step.
+TEST_F(ChainHydroStep, ABedThatRunsAwayEndsTheRunNamingHydroStep) {
+  test::UniformChannel channel;
+  channel.cells = 20;
+  RiverSpec river = channel.river(folder);
+  river.runTime = runTime;
+  river.morphology = channel.morphology(channel.feed(folder, 5.0), {{"type", "IODown"}, {"string", "downstream"}});
+  river.morphology["BEDLOAD"]["PARAMETER"]["hydro_step"] = 5;
+  const ProcessResult result = run({{"KORVCHAIN_1D", {river.region(folder)}}});
+  EXPECT_EQ(result.exitCode, 1) << result.out;
+  const std::string err = Korvella::test::unwrapped(result.err);
+  for (const char* text : {"Sediment level exceeds the lower dike level in cross section: C0",
+                           "The region 'river' recomputes its water only once every 4 time steps (MORPHOLOGY > "
+                           "BEDLOAD > PARAMETER hydro_step = 5)",
+                           "A run with a smaller hydro_step shows whether that let the bed or the water run away."})
+    EXPECT_NE(err.find(text), std::string::npos) << text << "\n" << err;
 }
 
 }  // namespace
