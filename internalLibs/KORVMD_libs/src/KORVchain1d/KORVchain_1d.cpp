@@ -180,6 +180,7 @@ void KORVchain_1d::runSteps(int n) {
       clock.setTime(endOfStep(clock));
       if (hydraulic) {
         for (auto& structure : innerStructures_) structure->update();
+        if (hydraulicCycle_) hydraulicCycle_->water().takeLevelsOfStep();
         calculus_->step(clock);
       } else {
         moveWaterBetweenHydraulicSteps(clock.getTimeStep());
@@ -239,6 +240,7 @@ void KORVchain_1d::moveWaterBetweenHydraulicSteps(double dt) {
   if (!water.hasStep()) {
     // Before the first hydraulic step the water moves on the fluxes of the state it starts from.
     for (auto& structure : innerStructures_) structure->update();
+    water.takeLevelsOfStep();
     calculus_->computeInnerEdgeFluxes(dt);
     water.takeFluxesOfStep();
     water.takeStateOfStep();

@@ -15,17 +15,18 @@ namespace KorvChain {
 namespace {
 
 double levelOf(const Element& element) { return element.getCrossSection()->getTables().waterLevel_; }
-double levelOfArea(const Element& element) {
-  return element.getCrossSection()->getTables().getZFromArea(element.consVar_.area_);
-}
 
 }  // namespace
 
 WaterBetweenSteps::WaterBetweenSteps(Grid& grid, double minWaterDepth,
                                      const std::vector<std::unique_ptr<LateralSource>>& sources)
     : grid_(grid), minWaterDepth_(minWaterDepth), sources_(sources), fluxes_(grid.getNumEdges()),
-      dischargeOfStep_(grid.getNumElements(), 0.0), conveyanceOfStep_(grid.getNumElements(), 0.0),
+      levelsOfStep_(grid.getNumElements(), 0.0), dischargeOfStep_(grid.getNumElements(), 0.0), conveyanceOfStep_(grid.getNumElements(), 0.0),
       outflowShare_(grid.getNumElements(), 1.0) {}
+
+void WaterBetweenSteps::takeLevelsOfStep() {
+  for (std::size_t i = 0; i < grid_.getNumElements(); ++i) levelsOfStep_[i] = levelOf(grid_.getElement(i));
+}
 
 void WaterBetweenSteps::takeFluxesOfStep() {
   const int n = static_cast<int>(grid_.getNumEdges());
@@ -36,9 +37,9 @@ void WaterBetweenSteps::takeFluxesOfStep() {
     const Element& left = *edge.elemLft_;
     const Element& right = *edge.elemRgt_;
     const bool carries = edge.getFlux()->isBoundary() || flux.left != 0.0 || flux.right != 0.0;
-    // The levels of the areas the step's flux saw (a critical weir has corrected its headwater's since).
-    flux.offset = carries ? edge.tmpVar_.massFlux_ - flux.at(left.consVar_.dischargeNum_, levelOfArea(left),
-                                                             right.consVar_.dischargeNum_, levelOfArea(right))
+    const std::size_t l = static_cast<std::size_t>(k - 1);
+    flux.offset = carries ? edge.tmpVar_.massFlux_ - flux.at(left.consVar_.dischargeNum_, levelsOfStep_[l],
+                                                             right.consVar_.dischargeNum_, levelsOfStep_[l + 1])
                           : 0.0;
   });
 }

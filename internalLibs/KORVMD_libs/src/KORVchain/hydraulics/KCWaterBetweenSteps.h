@@ -20,8 +20,8 @@
 //
 // The pressure and the friction act on the discharges at the hydraulic steps only; under the
 // step's Courant number these fluxes move the water stably whatever the cycle's length. Before
-// the first hydraulic step of a run the fluxes are those of the start state (takeFluxesOfStep
-// after the inner edges' fluxes of that state).
+// the first hydraulic step of a run the fluxes are those of the start state (takeLevelsOfStep,
+// the inner edges' fluxes of that state, takeFluxesOfStep).
 #pragma once
 
 #include "KORVchain/hydraulics/KCFlux.h"
@@ -40,7 +40,10 @@ public:
   // The sources in the chain's order; their elements are looked up at the first pass.
   WaterBetweenSteps(Grid& grid, double minWaterDepth, const std::vector<std::unique_ptr<LateralSource>>& sources);
 
-  // After a hydraulic step's edge fluxes, while its elements still hold the state it started from.
+  // Before a hydraulic step's edge fluxes: the levels they see (a critical weir corrects its
+  // headwater's after the inner edges' fluxes).
+  void takeLevelsOfStep();
+  // After the step's edge fluxes, while its elements still hold the state it started from.
   void takeFluxesOfStep();
   // After the step's new state was made current.
   void takeStateOfStep();
@@ -67,6 +70,7 @@ private:
   const std::vector<std::unique_ptr<LateralSource>>& sources_;
   std::vector<std::vector<LateralSource*>> lateral_;  // per element
   std::vector<LinearMassFlux> fluxes_;                // per edge; the boundary edges' unused
+  std::vector<double> levelsOfStep_;                  // per element, at the step's start
   std::vector<double> dischargeOfStep_;               // Qnum_s per element
   std::vector<double> conveyanceOfStep_;              // K_s per element
   std::vector<double> outflowShare_;                  // per element, scratch of limitOutflows

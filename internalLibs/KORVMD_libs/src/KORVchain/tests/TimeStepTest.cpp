@@ -154,6 +154,7 @@ TEST_F(TimeStepControl, AHydraulicCycleGoesOnFromWhatARestartKept) {
   auto whole = river(RiverText{});
   HydraulicCycle kept(4, whole->grid(), 0.01, whole->end("NO"), whole->end("NU"), none);
   for (int pass = 0; pass < 7; ++pass) kept.countPass();  // hydraulic on the 5th, 3 since
+  kept.water().takeLevelsOfStep();
   whole->pass();
   kept.water().takeFluxesOfStep();
   kept.water().takeStateOfStep();

@@ -50,6 +50,7 @@ protected:
   static void hydraulicPass(River& r, WaterBetweenSteps& water) {
     r.evaluateSeries();
     r.timeStep().setTime(r.timeStep().getTime() + r.timeStep().getTimeStep());
+    water.takeLevelsOfStep();
     r.calculus().step(r.timeStep());
     water.takeFluxesOfStep();
     r.calculus().updateElementStates();
