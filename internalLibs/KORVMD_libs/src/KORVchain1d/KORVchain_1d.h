@@ -8,6 +8,12 @@
 //   suspended load and bed with the same dt -> progress line -> monitoring points, outputs ->
 //   new dt (Courant and boundary limits)
 //
+// The sediment follows the water's step: the suspended load moves with that step's mass fluxes
+// over its dt, as the water did. Ahead of it, on the water at the pass's start, it would carry the
+// last step's fluxes over another step's length: a pulse of pollutant through a surge kept its
+// mass to 1e-5 instead of 1e-8, a step front behind it settled 2.5 % below the inflow's
+// concentration.
+//
 // With bed load and hydro_step h > 1 only the passes its HydraulicCycle gives recompute the
 // water (structures, fluxes, element update); on the others the water moves on what the last
 // hydraulic step left (WaterBetweenSteps: the boundaries' and lateral sources' water of the pass
