@@ -71,7 +71,8 @@ struct FloodRun {
 
 FloodRun runAt(const std::string& root, int hydroStep) {
   const std::string folder = modelAt(root, hydroStep);
-  const ProcessResult converted = korv::testing::runInFolder(folder, "KRv4_converter", {"flood.krc", "-o", "model.json"});
+  const ProcessResult converted =
+      korv::testing::runInFolder(folder, "KRv4_converter", {"flood.krc", "-o", "model.json"});
   const ProcessResult setUp = korv::testing::runInFolder(folder, "KRv4_setup", {"model.json", "-o", "run.h5"});
   EXPECT_EQ(setUp.exitCode, 0) << converted.err << setUp.err;
   std::ofstream(folder + "/sim.json") << R"({"SIMULATION": {}})";
@@ -124,7 +125,8 @@ TEST(GravelFlood, AtEveryHydroStepTheChainKeepsItsWaterAndItsOutflowFollowsTheFl
 
 TEST(GravelFlood, AHydroStepOfAThousandIsWarnedOfBeforeTheRun) {
   const std::string folder = modelAt(korv::testing::testFolder(), 1000);
-  const ProcessResult converted = korv::testing::runInFolder(folder, "KRv4_converter", {"flood.krc", "-o", "model.json"});
+  const ProcessResult converted =
+      korv::testing::runInFolder(folder, "KRv4_converter", {"flood.krc", "-o", "model.json"});
   EXPECT_EQ(converted.exitCode, 0) << converted.err;
   const ProcessResult setUp = korv::testing::runInFolder(folder, "KRv4_setup", {"model.json", "-o", "run.h5"});
   EXPECT_EQ(setUp.exitCode, 0) << setUp.err;

@@ -21,8 +21,8 @@ double levelOf(const Element& element) { return element.getCrossSection()->getTa
 WaterBetweenSteps::WaterBetweenSteps(Grid& grid, double minWaterDepth,
                                      const std::vector<std::unique_ptr<LateralSource>>& sources)
     : grid_(grid), minWaterDepth_(minWaterDepth), sources_(sources), fluxes_(grid.getNumEdges()),
-      levelsOfStep_(grid.getNumElements(), 0.0), dischargeOfStep_(grid.getNumElements(), 0.0), conveyanceOfStep_(grid.getNumElements(), 0.0),
-      outflowShare_(grid.getNumElements(), 1.0) {}
+      levelsOfStep_(grid.getNumElements(), 0.0), dischargeOfStep_(grid.getNumElements(), 0.0),
+      conveyanceOfStep_(grid.getNumElements(), 0.0), outflowShare_(grid.getNumElements(), 1.0) {}
 
 void WaterBetweenSteps::takeLevelsOfStep() {
   for (std::size_t i = 0; i < grid_.getNumElements(); ++i) levelsOfStep_[i] = levelOf(grid_.getElement(i));

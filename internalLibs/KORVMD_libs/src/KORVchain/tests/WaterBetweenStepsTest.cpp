@@ -96,7 +96,8 @@ TEST_F(WaterBetweenHydraulicSteps, ASteadyFlowStaysAsItIs) {
       for (int pass = 0; pass < 8; ++pass) waterPass(*r, water);
     }
     const std::vector<double> after = areas(*r);
-    for (std::size_t i = 0; i < steady.size(); ++i) EXPECT_NEAR(after[i], steady[i], 1e-6 * steady[i]) << slope << " " << i;
+    for (std::size_t i = 0; i < steady.size(); ++i)
+      EXPECT_NEAR(after[i], steady[i], 1e-6 * steady[i]) << slope << " " << i;
   }
 }
 

@@ -99,7 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
 // hydraulic steps, the sources gave and took theirs at hydro_step 5 on every 4th pass only.
 TEST_F(ChainSubDomain, AtHydroStepFiveTheLateralSourcesGiveAndTakeTheirWaterOnEveryPass) {
   std::ofstream(folder + "/brook.txt") << "0 1\n1e6 1\n";
-  const json inflow = {{"name", "brook"}, {"type", "qlateral"}, {"cross_section", "C1"}, {"file", folder + "/brook.txt"}};
+  const json inflow = {
+      {"name", "brook"}, {"type", "qlateral"}, {"cross_section", "C1"}, {"file", folder + "/brook.txt"}};
   json weir = sideWeir;
   weir["cross_section"] = "C2";
   weir["weir_crest_height"] = 10.7;  // 0.75 m above the bed at C2, 0.15 m below the water

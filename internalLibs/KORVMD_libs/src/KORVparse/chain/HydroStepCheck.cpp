@@ -56,8 +56,8 @@ double largestInflow(const IRhydr1d& hydraulics, double end) {
     inflow += peak;
   }
   if (inflow > 0.0 || hydraulics.ic_ptr == nullptr) return inflow;
-  return KORVtools::toLowerCase(hydraulics.ic_ptr->initialType_) == "backwater" ? std::max(hydraulics.ic_ptr->qOut_, 0.0)
-                                                                                 : 0.0;
+  const bool backwater = KORVtools::toLowerCase(hydraulics.ic_ptr->initialType_) == "backwater";
+  return backwater ? std::max(hydraulics.ic_ptr->qOut_, 0.0) : 0.0;
 }
 
 // The Courant number's time step of the chain at the discharge; 0 without an estimate.
@@ -136,9 +136,10 @@ std::optional<std::string> hydraulicCycleTooLong(const IRcalc1d& chain, int hydr
          " time steps, about every " + about(cycle) + " s (" + std::to_string(hydroStep - 1) +
          " time steps of about " + about(step) + " s, the Courant number's step at " + KORVtools::toString(inflow) +
          " m3/s), while " + against +
-         ". Between two hydraulic steps the water follows the flow only by the fluxes of the last one and the bed moves "
-         "on it: a flood passes, or the bed moves far, between them, and the bed ends far from that of hydro_step = 1. "
-         "hydro_step counts time steps; is a smaller one meant (5 or 10 recompute the water once every 4 or 9 time steps)?";
+         ". Between two hydraulic steps the water follows the flow only by the fluxes of the last one and the bed "
+         "moves on it: a flood passes, or the bed moves far, between them, and the bed ends far from that of "
+         "hydro_step = 1. hydro_step counts time steps; is a smaller one meant (5 or 10 recompute the water once "
+         "every 4 or 9 time steps)?";
 }
 
 }  // namespace KORVparse

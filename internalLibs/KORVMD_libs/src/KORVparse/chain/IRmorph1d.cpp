@@ -114,7 +114,8 @@ int IRmorph1d::validate() {
         break;
       }
   if (errors == 0 && bedload_ptr != nullptr && bedload_ptr->parameter_ptr != nullptr && parent_ != nullptr)
-    if (const auto warning = hydraulicCycleTooLong(*parent_, bedload_ptr->parameter_ptr->hydroStep)) addWarning(*warning);
+    if (const auto warning = hydraulicCycleTooLong(*parent_, bedload_ptr->parameter_ptr->hydroStep))
+      addWarning(*warning);
   return errors + checkFormulaGrainClasses();
 }
 
