@@ -207,8 +207,8 @@ void KORVchain_1d::runSteps(int n) {
       }
     }
     printProgressLine();
-    // The water moved in the pass's hydraulic step; none without one.
-    updateMonitoringPoints(hydraulicPoints_, clock.getTime(), hydraulic ? clock.getTimeStep() : 0.0);
+    // The water moved over the pass's step, in a hydraulic step or between two of them.
+    updateMonitoringPoints(hydraulicPoints_, clock.getTime(), clock.getTimeStep());
     for (auto& output : outputs_) output->accumulate();
     outputSchedule_->writeDueOutputs();
     if (getDomain() != nullptr && getDomain()->isStopRequested()) stop = true;
