@@ -11,13 +11,19 @@ Figures:
   the instructions it executes under valgrind's callgrind (one run; a count that the load of
   the machine does not change, but 50 times slower: take --hours 6), and its ratio to h = 1;
 - bed: the largest difference of a cross section's final mean bed level from h = 1's, also
-  relative to h = 1's deepest erosion;
+  relative to h = 1's largest change of a cross section's bed (the deepest erosion);
 - balance: |solids the bed lost - bed load that left over the outlet| / the latter.
 With --one-class the gravel is one class of 8 mm under Meyer-Peter and Mueller, so that a pass's
 bed load costs less against its hydraulics.
 
+With --flood the model is the flood of examples/tests/gravel_flood (the example's river fed at its
+transport capacity, 40 -> 150 -> 40 m3/s, --hours 18 by default), and the figures add the outlet's
+peak discharge and its delay against h = 1 (its monitor writes every minute) and the water balance,
+|inflow - outflow - change of the water held| / inflow by the discharge integrals of the first and
+the last cross section.
+
 Usage: run_hydro_step_bench.py <bin folder> [--work DIR] [--steps 2 5 10] [--repeat 3]
-                               [--hours 48] [--one-class] [--callgrind]
+                               [--hours 48] [--one-class] [--flood] [--callgrind]
 Needs valgrind (Debian package valgrind) for --callgrind.
 """
 
@@ -31,15 +37,20 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 EXAMPLE = os.path.join(HERE, "..", "examples", "chain_degradation")
+FLOOD = os.path.join(HERE, "..", "examples", "tests", "gravel_flood")
 sys.path.insert(0, os.path.join(HERE, "..", "examples", "tools"))
 import chain_outputs as co  # noqa: E402
 
 
-def command_text(hydro_step, hours, one_class):
-    with open(os.path.join(EXAMPLE, "degradation.krc")) as stream:
+def command_text(hydro_step, hours, one_class, flood):
+    with open(os.path.join(FLOOD, "flood.krc") if flood else os.path.join(EXAMPLE, "degradation.krc")) as stream:
         text = stream.read()
-    edits = [(r"upwind = 1\.0", "upwind = 1.0\n               hydro_step = %d" % hydro_step),
-             (r"total_run_time = 172800", "total_run_time = %g" % (3600.0 * hours))]
+    if flood:
+        edits = [(r"hydro_step = 5", "hydro_step = %d" % hydro_step),
+                 (r"total_run_time = 64800", "total_run_time = %g" % (3600.0 * hours))]
+    else:
+        edits = [(r"upwind = 1\.0", "upwind = 1.0\n               hydro_step = %d" % hydro_step),
+                 (r"total_run_time = 172800", "total_run_time = %g" % (3600.0 * hours))]
     if one_class:
         edits += [(r"diameters = \( 2 8 32 \)", "diameters = ( 8 )"),
                   (r"volume_fraction = \( 30 40 30 \)", "volume_fraction = ( 100 )"),
@@ -82,14 +93,28 @@ def instructions(bin_folder, folder):
     co.fail("'%s' holds no summary line" % counts)
 
 
-def outcome(folder):
-    """The final bed change of every cross section and the solids balance's error."""
+def bed_change(folder):
+    """The final bed change of every cross section."""
     blocks = co.result_blocks(os.path.join(folder, "river_out.dat"))
     start, last = blocks[0][1], blocks[-1][1]
-    change = [last[s]["z_mean_bottom_[m_asl]"] - start[s]["z_mean_bottom_[m_asl]"] for s in start]
+    return [last[s]["z_mean_bottom_[m_asl]"] - start[s]["z_mean_bottom_[m_asl]"] for s in start]
+
+
+def solids_balance(folder):
+    """The solids balance's error: the bed's loss against the bed load that left."""
     lost = -co.volumes(os.path.join(folder, "river_SedimentVolume.dat"))[-1, 2]
     left = co.history(folder, "CS40", "S", "Integ")[1][-1, 0]
-    return change, abs(lost - left) / left
+    return abs(lost - left) / left
+
+
+def flood_outcome(folder):
+    """The outlet's peak (time, discharge) and the water balance's error at the end."""
+    times, outlet = co.history(folder, "CS40", "Q")
+    peak = int(outlet[:, 0].argmax())
+    inflow = co.history(folder, "CS00", "Q", "Integ")[1][-1, 0]
+    outflow = co.history(folder, "CS40", "Q", "Integ")[1][-1, 0]
+    held = co.volumes(os.path.join(folder, "river_WaterVolume.dat"))[-1, 1]
+    return (times[peak], outlet[peak, 0]), abs(inflow - outflow - held) / inflow
 
 
 def main():
@@ -98,36 +123,46 @@ def main():
     parser.add_argument("--work", default="hydro_step_bench")
     parser.add_argument("--steps", type=int, nargs="+", default=[2, 5, 10])
     parser.add_argument("--repeat", type=int, default=3)
-    parser.add_argument("--hours", type=float, default=48.0)
+    parser.add_argument("--hours", type=float, default=None)
     parser.add_argument("--one-class", action="store_true")
+    parser.add_argument("--flood", action="store_true")
     parser.add_argument("--callgrind", action="store_true")
     args = parser.parse_args()
+    if args.hours is None:
+        args.hours = 18.0 if args.flood else 48.0
     bin_folder = os.path.abspath(args.bin)
     print("load average before the runs: %.1f %.1f %.1f" % os.getloadavg())
-    print("%10s %12s %9s %12s %10s %10s" % ("hydro_step", "instructions" if args.callgrind else "seconds",
-                                             "of h=1", "bed [m]", "of erosion", "balance"))
+    header = "%10s %12s %9s %12s %10s" % ("hydro_step", "instructions" if args.callgrind else "seconds", "of h=1",
+                                         "bed [m]", "of change")
+    print(header + ("%10s %8s %10s" % ("peak", "delay", "water") if args.flood else "%10s" % "solids"))
     reference = None
     for h in [1] + [s for s in args.steps if s != 1]:
         folder = os.path.abspath(os.path.join(args.work, "h%d" % h))
         shutil.rmtree(folder, ignore_errors=True)
         os.makedirs(folder)
         for name in ("river.krg", "inflow.txt", "simulation.json"):
-            shutil.copy(os.path.join(EXAMPLE, name), folder)
+            shutil.copy(os.path.join(FLOOD if args.flood and name == "inflow.txt" else EXAMPLE, name), folder)
         with open(os.path.join(folder, "model.krc"), "w") as stream:
-            stream.write(command_text(h, args.hours, args.one_class))
+            stream.write(command_text(h, args.hours, args.one_class, args.flood))
         run(bin_folder, folder, "KRv4_converter", "model.krc", "-o", "model.json")
         run(bin_folder, folder, "KRv4_setup", "model.json")
         if args.callgrind:
             cost = instructions(bin_folder, folder)
         else:
             cost = min(cpu_seconds(bin_folder, folder) for _ in range(args.repeat))
-        change, balance = outcome(folder)
+        change = bed_change(folder)
+        peak = flood_outcome(folder) if args.flood else None
         if reference is None:
-            reference = (cost, change)
+            reference = (cost, change, peak)
         bed = max(abs(a - b) for a, b in zip(change, reference[1]))
-        deepest = max(-c for c in reference[1])
-        print("%10d %12.4g %9.2f %12.4f %9.1f%% %10.1e" % (h, cost, cost / reference[0], bed,
-                                                           100.0 * bed / deepest, balance))
+        largest = max(abs(c) for c in reference[1])
+        line = "%10d %12.4g %9.2f %12.4f %9.1f%%" % (h, cost, cost / reference[0], bed, 100.0 * bed / largest)
+        if args.flood:
+            (at, discharge), water = peak
+            line += "%10.1f %7.0fs %10.1e" % (discharge, at - reference[2][0][0], water)
+        else:
+            line += "%10.1e" % solids_balance(folder)
+        print(line)
 
 
 if __name__ == "__main__":

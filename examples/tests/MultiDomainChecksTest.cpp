@@ -526,7 +526,7 @@ void raiseTheRimToTheDyke(const std::string& folder) {
 const char* const newWarnings[] = {
     "lies outside the usual values of a",  "rises along its cross_section_order", "never falls below",
     "are its columns swapped",             "lies above every depth that",          "s, but the region runs to",
-    "changes up to t =",
+    "changes up to t =",                  "recomputes its water only once every",
     "have a bed steeper than 1:1",         "are too thin",                         "outside the conductivities of soils",
     "below the lowest bed of the cells",   "more than ten times what its inlet",   "ATTENTION: Using a lateral",
     "lies outside the grain sizes",        "below its first level the curve",      "more than half the width",
@@ -1046,6 +1046,18 @@ TEST_F(MultiDomainChecks, EveryNewUserMistakeIsRefusedOrWarnedBeforeTheRun) {
        {"Block-Warning in Block BOUNDARY", "factor = 70: the bed-load BOUNDARY 'dam' (transport_capacity, upstream) "
         "feeds 70 times the transport capacity of the first cross section", "the run stops with 'Sediment level "
         "exceeds the lower dike level'", "is it written in per cent (0.7)?"}},
+      // hydro_step far beyond what the two days of degradation can take (its bed ends 1.2 m off that of hydro_step
+      // 1 and eroded to the bottom of its soil below the dam), and a hydro_step with a fraction.
+      {"chain_hydro_step_of_100000", "chain_degradation", degradation,
+       in(degradation, "upwind = 1.0\n", "upwind = 1.0\n               hydro_step = 100000\n"), false,
+       {"MORPHOLOGY > BEDLOAD > PARAMETER hydro_step = 100000: the river chain 'river' recomputes its water only once "
+        "every 99999 time steps, about every 440000 s (99999 time steps of about 4.4 s, the Courant number's step at 40 "
+        "m3/s), while the region's run of 172800 s (TIMESTEP total_run_time) holds not one of them",
+        "Block-Warning in Block MORPHOLOGY", "hydro_step counts time steps; is a smaller one meant"}},
+      {"chain_hydro_step_with_a_fraction", "chain_degradation", degradation,
+       in(degradation, "upwind = 1.0\n", "upwind = 1.0\n               hydro_step = 0.2\n"), true,
+       {"Tag-Error in hydro_step from Block PARAMETER", "Value '0.2' is not an integer: the tag 'hydro_step' takes a "
+        "whole number, the number of passes (time steps)"}},
       // Soils and the subsurface of the pond over soil: values in per cent or per cm, a boundary
       // on the top the plane's depths take, a restart at every step, a plane over soil without
       // the MORPHOLOGY it needs. A lattice above the bed ran to its end with -100 in every output.

@@ -23,6 +23,8 @@
 //                          step, kept in the restarts
 //   KCHydraulicCycle.h     on which passes a chain with bed load recomputes its hydraulics
 //                          (hydro_step), kept in the restarts
+//   KCWaterBetweenSteps.h  how its water moves on the passes between: the boundaries' and
+//                          sources' water enters, the inner fluxes follow the water
 //   KCCalculus.h           Calculus, HydCalc, ExpCalc; the inert ImpCalc shells
 //   KCInitialConditions.h  InitialDry, InitialFile, InitialDown (backwater)
 //   KCBoundary.h           Hydrograph, ZHydrograph, HQRelation, Weir, Gate, InOut, Wall,
@@ -70,6 +72,7 @@
 #include "KORVchain/hydraulics/KCSource.h"
 #include "KORVchain/hydraulics/KCStepRules.h"
 #include "KORVchain/hydraulics/KCTimeStep.h"
+#include "KORVchain/hydraulics/KCWaterBetweenSteps.h"
 #include "KORVchain/outputs/KCContinuedBed.h"
 #include "KORVchain/outputs/KCFunout.h"
 #include "KORVchain/outputs/KCHydraulicOutputs.h"

@@ -169,29 +169,46 @@ void KORVchain_1d::runSteps(int n) {
     // Counted before the outputs, so that a restart written in this pass keeps what the next
     // one compares.
     const bool hydraulic = !hydraulicCycle_ || hydraulicCycle_->countPass();
-    // A fault of a series or of the step's hydraulics is named by the time the step was to reach.
+    // A fault of a series or of the step's water is named by the time the step was to reach.
+    const auto stoppedInStep = [&] { return "\n" + Korvella::stoppedInStepText(getSubDomainName(), clock.getTime()); };
     try {
       evaluateSeries();
+    } catch (const KorvException& fault) {
+      korv::fail(fault.report() + stoppedInStep());
+    }
+    try {
       clock.setTime(endOfStep(clock));
       if (hydraulic) {
         for (auto& structure : innerStructures_) structure->update();
+        if (hydraulicCycle_) hydraulicCycle_->water().takeLevelsOfStep();
         calculus_->step(clock);
+      } else {
+        moveWaterBetweenHydraulicSteps(clock.getTimeStep());
       }
     } catch (const KorvException& fault) {
-      korv::fail(fault.report() + "\n" + Korvella::stoppedInStepText(getSubDomainName(), clock.getTime()));
+      korv::fail(fault.report() + stoppedInStep() + hydraulicCycleHint());
     }
     if (hydraulic) {
       if (!checkFiniteState()) break;
+      if (hydraulicCycle_) hydraulicCycle_->water().takeFluxesOfStep();
       calculus_->updateElementStates();
+      if (hydraulicCycle_) hydraulicCycle_->water().takeStateOfStep();
     }
     if (suspendedCalc_) {
       suspendedCalc_->step(clock);
       updateMonitoringPoints(concentrationPoints_, clock.getTime(), clock.getTimeStep());
     }
-    if (sedCalc_) stepSediment(clock.getTimeStep());
+    if (sedCalc_) {
+      try {
+        stepSediment(clock.getTimeStep());
+      } catch (const KorvException& fault) {
+        if (!hydraulicCycle_) throw;
+        korv::fail(fault.report() + hydraulicCycleHint());
+      }
+    }
     printProgressLine();
-    // The water moved in the pass's hydraulic step; none without one.
-    updateMonitoringPoints(hydraulicPoints_, clock.getTime(), hydraulic ? clock.getTimeStep() : 0.0);
+    // The water moved over the pass's step, in a hydraulic step or between two of them.
+    updateMonitoringPoints(hydraulicPoints_, clock.getTime(), clock.getTimeStep());
     for (auto& output : outputs_) output->accumulate();
     outputSchedule_->writeDueOutputs();
     if (getDomain() != nullptr && getDomain()->isStopRequested()) stop = true;
@@ -205,6 +222,30 @@ void KORVchain_1d::runSteps(int n) {
     }
   }
   if (progress_.progress) progress_.progress(clock.getTime(), clock.getEndTime());
+}
+
+std::string KORVchain_1d::hydraulicCycleHint() {
+  if (!hydraulicCycle_) return "";
+  const int cycle = hydraulicCycle_->getCycle();
+  const double dt = getTimeStepControl().getTimeStep();
+  return "\nThe region '" + getSubDomainName() + "' recomputes its water only once every " + std::to_string(cycle) +
+         " time steps (MORPHOLOGY > BEDLOAD > PARAMETER hydro_step = " + std::to_string(cycle + 1) + "), about every " +
+         KORVtools::toString(cycle * dt) + " s at its time step of " + KORVtools::toString(dt) +
+         " s: between two hydraulic steps its bed moves on water that follows the flow only by the fluxes of the last "
+         "one. A run with a smaller hydro_step shows whether that let the bed or the water run away.";
+}
+
+void KORVchain_1d::moveWaterBetweenHydraulicSteps(double dt) {
+  WaterBetweenSteps& water = hydraulicCycle_->water();
+  if (!water.hasStep()) {
+    // Before the first hydraulic step the water moves on the fluxes of the state it starts from.
+    for (auto& structure : innerStructures_) structure->update();
+    water.takeLevelsOfStep();
+    calculus_->computeInnerEdgeFluxes(dt);
+    water.takeFluxesOfStep();
+    water.takeStateOfStep();
+  }
+  water.move(*calculus_, dt);
 }
 
 void KORVchain_1d::computeFirstTimeStep(int) {

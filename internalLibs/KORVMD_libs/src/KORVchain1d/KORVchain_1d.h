@@ -8,9 +8,16 @@
 //   suspended load and bed with the same dt -> progress line -> monitoring points, outputs ->
 //   new dt (Courant and boundary limits)
 //
+// The sediment follows the water's step: the suspended load moves with that step's mass fluxes
+// over its dt, as the water did. Ahead of it, on the water at the pass's start, it would carry the
+// last step's fluxes over another step's length: a pulse of pollutant through a surge kept its
+// mass to 1e-5 instead of 1e-8, a step front behind it settled 2.5 % below the inflow's
+// concentration.
+//
 // With bed load and hydro_step h > 1 only the passes its HydraulicCycle gives recompute the
-// water (structures, fluxes, element update); the others do the rest on the water of the last
-// hydraulic step.
+// water (structures, fluxes, element update); on the others the water moves on what the last
+// hydraulic step left (WaterBetweenSteps: the boundaries' and lateral sources' water of the pass
+// enters, the inner fluxes follow the water), and the rest of the pass runs as on the others.
 //
 // The parallel loops are those of the calculus and the time-step control; the pass itself runs
 // on the Domain's thread. The controllers see the river through ChainMonitorModel: an element
@@ -177,6 +184,11 @@ private:
       const KORVparse::IRmorphextsrc1d& block, const SourceClock& clock);
   // Sternberg abrasion on the inner edges (BEDLOAD PARAMETER abrasion "on").
   void createAbrasion();
+  // With hydro_step > 1 the lines a fault of the water or the bed ends with: how seldom the water is
+  // recomputed; none otherwise.
+  std::string hydraulicCycleHint();
+  // A pass of dt without a hydraulic step: the water moves on what the last one left.
+  void moveWaterBetweenHydraulicSteps(double dt);
   // The morphological step of a pass, after its hydraulic step if it has one.
   void stepSediment(double dt);
   // With MORPHOLOGY > SUSPENDED_LOAD: its input and calculus, on the grid's initial state.

@@ -22,7 +22,7 @@ void KORVchain_1d::createSediment(const KORVparse::IRcalc1d& input) {
   if (input.morph_ptr == nullptr) return;
   const KORVparse::IRbedload1d* bedload = input.morph_ptr->bedload_ptr;
   if (bedload != nullptr && bedload->parameter_ptr->hydroStep > 1) {
-    hydraulicCycle_ = std::make_unique<HydraulicCycle>(bedload->parameter_ptr->hydroStep - 1, *grid_,
+    hydraulicCycle_ = std::make_unique<HydraulicCycle>(bedload->parameter_ptr->hydroStep - 1, *grid_, minWaterDepth_,
                                                        *fluxes_.at("NO"), *fluxes_.at("NU"), lateralSources_);
     registerKeptState(Korvella::regionStateKey + "hydraulic cycle", *hydraulicCycle_);
   }

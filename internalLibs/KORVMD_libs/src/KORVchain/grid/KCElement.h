@@ -54,6 +54,12 @@ public:
   double computeLength();
   // New values made current; the cross section's cached values follow the new area.
   void updateHydraulicState();
+  // The discharge Q at the cross section from the mass fluxes of its two edges: an end element
+  // takes that of its boundary edge, the others weigh them by the half lengths.
+  double sectionDischarge(double qWest, double qEast) const {
+    if (isBoundaryElement_) return leftHalfLength_ == 0.0 ? qWest : qEast;
+    return (rightHalfLength_ * qEast + leftHalfLength_ * qWest) / length_;
+  }
   // beta Qnum^2 / A, 0 for A = 0.
   double getMomentumFlux(double A) const;
   double& getSurfaceWidth();

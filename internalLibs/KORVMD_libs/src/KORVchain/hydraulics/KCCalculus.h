@@ -56,6 +56,9 @@ class HydCalc : public Calculus {
 public:
   HydCalc(Grid& grid, double minWaterDepth, std::unique_ptr<TimeStep> timeStep);
   void computeEdgeFluxes(TimeStep& timeStep) override;
+  // Its two parts: the inner edges (with the actions after them), then the boundary edges.
+  void computeInnerEdgeFluxes(double dt);
+  void computeBoundaryEdgeFluxes(double dt);
   void updateElementStates();
   TimeStep& getTimeStep() { return *timeStep_; }
   const NonFiniteState& getNonFiniteState() const { return nonFinite_; }

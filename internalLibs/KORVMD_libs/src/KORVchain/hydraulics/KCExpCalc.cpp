@@ -19,6 +19,11 @@ HydCalc::HydCalc(Grid& grid, double minWaterDepth, std::unique_ptr<TimeStep> tim
 
 void HydCalc::computeEdgeFluxes(TimeStep& timeStep) {
   const double dt = timeStep.getTimeStep();
+  computeInnerEdgeFluxes(dt);
+  computeBoundaryEdgeFluxes(dt);
+}
+
+void HydCalc::computeInnerEdgeFluxes(double dt) {
   const int n = static_cast<int>(grid_.getNumEdges());
   Korvella::forEachIndex(1, n - 1, elementsPerChunk, [&](int i) {
     Edge& edge = grid_.getEdge(static_cast<std::size_t>(i));
@@ -28,6 +33,9 @@ void HydCalc::computeEdgeFluxes(TimeStep& timeStep) {
       edge.getFlux()->computeFlux(edge, minWaterDepth_, dt);
   });
   for (const auto& action : afterEdgeFluxes_) action();
+}
+
+void HydCalc::computeBoundaryEdgeFluxes(double dt) {
   Edge& first = grid_.getFirstEdge();
   first.getFlux()->computeFlux(first, minWaterDepth_, dt);
   Edge& last = grid_.getLastEdge();
@@ -111,11 +119,7 @@ void ExpCalc::updateElements(double dt) {
     for (Source* source : element.getSources())
       source->apply(element, dt, newQnum, newA, minWaterDepth_);
     if (broken({{"wetted area with its sources", newA}, {"discharge with its sources", newQnum}})) return;
-    double newQ;
-    if (element.isBoundaryElement_)
-      newQ = element.leftHalfLength_ == 0.0 ? qWest : qEast;
-    else
-      newQ = (element.rightHalfLength_ * qEast + element.leftHalfLength_ * qWest) / element.length_;
+    double newQ = element.sectionDischarge(qWest, qEast);
     if (section.getTables().getFlowArea(zNew) == 0.0) newQnum = newQ = 0.0;
     // A film thinner than the minimum depth keeps no momentum: the time step does not limit
     // its velocity, which would otherwise blow up at the front of a flood over a dry bed.

@@ -109,6 +109,28 @@ public:
   double a22_ = 0.0;
 };
 
+// The mass flux of an inner edge in HLL's level form at wave speeds and widths held fixed, a
+// linear function of its two elements' Qnum and water levels:
+//
+//   F = offset + left Qnum_L + right Qnum_R + level (z_L - z_R)
+//
+// (the upwind element's Qnum alone where both speeds point one way). A chain with hydro_step > 1
+// moves its water on it between its hydraulic steps (KCWaterBetweenSteps.h).
+struct LinearMassFlux {
+  double at(double qLeft, double zLeft, double qRight, double zRight) const {
+    return offset + left * qLeft + right * qRight + level * (zLeft - zRight);
+  }
+
+  double offset = 0.0;  // [m3/s]
+  double left = 0.0;
+  double right = 0.0;
+  double level = 0.0;  // [m2/s]
+};
+
+// HLL's weights of the edge at the state of its elements (offset 0); none (a flux of 0) unless
+// both elements are deeper than the minimum depth.
+LinearMassFlux hllMassFluxWeights(const Edge& edge, double minWaterDepth);
+
 // The solver of an inner edge: with the explicit scheme "upwind", "hll" or "roe" (any other
 // name: HLL after a warning); any other scheme: RoeImplicit.
 std::unique_ptr<Flux> createInnerEdgeFlux(const std::string& solver, const std::string& scheme);

@@ -5,6 +5,7 @@
 #include "KORVchain/hydraulics/KCLateralSource.h"
 #include "KORVchain/outputs/KCOutput.h"
 #include "KORVcore/KorvTools.h"
+#include "KORVcore/MessageReporter.h"
 #include "KorvException.h"
 
 #include <cmath>
@@ -34,6 +35,7 @@ Korvella::KeptSeries HydraulicCycle::keptSeries() const {
     for (std::size_t b = 0; b < end->getNumBoundaries(); ++b)
       kept.push_back(Korvella::indexedRows(end->getBoundary(b).getLastFluxState()));
   for (const auto& source : sources_) kept.push_back(Korvella::indexedRows(source->getLastFlowState()));
+  kept.push_back(Korvella::indexedRows(water_.kept()));
   return kept;
 }
 
@@ -44,7 +46,12 @@ void HydraulicCycle::takeUpSeries(const Korvella::KeptSeries& series, const std:
     korv::fail("The restart '" + source + "' holds " + KORVtools::toString(passes) +
                " passes since the river chain's last hydraulic step, not a whole number from 0 "
                "up.");
-  if (!Korvella::fitsShape(series, keptSeries(), 1))
+  Korvella::KeptSeries expected = keptSeries();
+  // A restart written before the water between the hydraulic steps was kept holds one series less.
+  const bool older =
+      !series.empty() && series.size() + 1 == expected.size() && series.back().size() != expected.back().size();
+  if (older) expected.pop_back();
+  if (!Korvella::fitsShape(series, expected, 1))
     korv::fail("The restart '" + source + "' holds the state of a hydraulic step that does not fit the edges, "
                "boundaries and lateral sources of its river chain: the run continued from it is another model.");
   passes_ = static_cast<int>(passes);
@@ -63,6 +70,15 @@ void HydraulicCycle::takeUpSeries(const Korvella::KeptSeries& series, const std:
     for (std::size_t b = 0; b < end->getNumBoundaries(); ++b, ++s)
       end->getBoundary(b).setLastFluxState(Korvella::indexedValues(series[s]));
   for (const auto& lateral : sources_) lateral->setLastFlowState(Korvella::indexedValues(series[s++]));
+  if (!older) {
+    water_.takeUp(Korvella::indexedValues(series[s]));
+    return;
+  }
+  water_.forget();
+  Korvella::getMessageReporter().report(
+      2, "The restart '" + source + "' was written before a river chain with hydro_step > 1 kept the water of "
+         "the passes between its hydraulic steps: until the next hydraulic step the continued run moves its water "
+         "on the fluxes of its own state, so it does not follow the run that wrote the restart bit for bit.");
 }
 
 }  // namespace KorvChain

@@ -3,18 +3,23 @@
 // since the last hydraulic step are compared with h - 1 before the pass is counted, and a
 // hydraulic step sets them back to 0: the first hydraulic step comes on pass h, later ones on
 // every (h - 1)-th pass (h = 3: passes 3, 5, 7, ...). A pass without a hydraulic step still
-// evaluates the series, advances the time, moves the bed, writes the due outputs and computes a
-// new time step, on the water of the last hydraulic step. (With h of 1 or less the chain makes
-// none: every pass is a hydraulic step.)
+// evaluates the series, advances the time, moves the water on what the last hydraulic step left
+// (WaterBetweenSteps: the boundaries' and lateral sources' water of the pass enters, the inner
+// fluxes follow the water), moves the bed, writes the due outputs and computes a new time step.
+// (With h of 1 or less the chain makes none: every pass is a hydraulic step.)
 //
 // Kept in the chain's restarts (Korvella::KeptState), so that a run continued between two
 // hydraulic steps takes them on the passes of the uninterrupted one, with what the last one
 // left for the passes between: one row (0, the passes the next pass compares); the mass flux,
 // momentum flux and structure level of every edge, then every element's output water level,
 // as rows (k, value k); per boundary of the upstream, then the downstream end, its
-// BoundaryFlux::getLastFluxState; per lateral source its LateralSource::getLastFlowState.
+// BoundaryFlux::getLastFluxState; per lateral source its LateralSource::getLastFlowState; then
+// WaterBetweenSteps::kept. A restart written before the last of these existed continues with a
+// warning, its passes moving the water on the fluxes of their own state until the next
+// hydraulic step.
 #pragma once
 
+#include "KORVchain/hydraulics/KCWaterBetweenSteps.h"
 #include "KORVcoupling/KeptSeries.h"
 
 #include <memory>
@@ -30,11 +35,15 @@ class MultiBoundary;
 class HydraulicCycle : public Korvella::KeptState {
 public:
   // cycle: hydro_step - 1 (above 0); the sources in the chain's order.
-  HydraulicCycle(int cycle, Grid& grid, MultiBoundary& upstream, MultiBoundary& downstream,
+  HydraulicCycle(int cycle, Grid& grid, double minWaterDepth, MultiBoundary& upstream, MultiBoundary& downstream,
                  const std::vector<std::unique_ptr<LateralSource>>& sources)
-      : cycle_(cycle), grid_(grid), ends_{&upstream, &downstream}, sources_(sources) {}
+      : cycle_(cycle), grid_(grid), ends_{&upstream, &downstream}, sources_(sources),
+        water_(grid, minWaterDepth, sources) {}
   // Counts the coming pass: true when it recomputes the hydraulics.
   bool countPass();
+  int getCycle() const { return cycle_; }
+  // The water of the passes between the hydraulic steps.
+  WaterBetweenSteps& water() { return water_; }
 
   Korvella::KeptSeries keptSeries() const override;
   // A count that is no whole number from 0 up, or a state that does not fit the chain's edges,
@@ -47,6 +56,7 @@ private:
   Grid& grid_;
   MultiBoundary* ends_[2];
   const std::vector<std::unique_ptr<LateralSource>>& sources_;
+  WaterBetweenSteps water_;
 };
 
 }  // namespace KorvChain

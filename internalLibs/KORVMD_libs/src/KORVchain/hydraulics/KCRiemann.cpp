@@ -54,38 +54,58 @@ bool dryAndAtRest(const Side& left, const Side& right, double hLeft, double hRig
   return false;
 }
 
+// HLL's outer wave speeds and the widths its level jump takes; a dry side takes the wet side's
+// width, so that the level jump times it is the area jump.
+struct HllWaves {
+  HllWaves(const Side& left, const Side& right, double hL, double hR, double minWaterDepth) {
+    const double g = Korvella::getSettings().gravity;
+    wetL = hL > minWaterDepth;
+    wetR = hR > minWaterDepth;
+    const double uL = wetL ? left.q() / left.flowArea() : 0.0;
+    const double uR = wetR ? right.q() / right.flowArea() : 0.0;
+    const double dL = wetL ? left.flowArea() / left.tables.surfaceWidth_ : 0.0;
+    const double dR = wetR ? right.flowArea() / right.tables.surfaceWidth_ : 0.0;
+    const double cL = std::sqrt(g * dL);
+    const double cR = std::sqrt(g * dR);
+
+    const double uStar = (uL + uR) / 2.0 + cL - cR;
+    const double cStar = (cL + cR) / 2.0 + (uL - uR) / 4.0;
+    sL = std::min(uStar - cStar, uL - cL);
+    sR = std::max(uStar + cStar, uR + cR);
+    if (minWaterDepth >= dL) {
+      sL = uR - 2.0 * cR;
+      sR = uR + cR;
+    }
+    if (minWaterDepth >= dR) {
+      sL = uL - cL;
+      sR = uL + 2.0 * cL;
+    }
+    bL = wetL ? left.tables.surfaceWidth_ : 0.0;
+    bR = wetR ? right.tables.surfaceWidth_ : 0.0;
+    if (!wetL) bL = bR;
+    if (!wetR) bR = bL;
+  }
+
+  bool wetL, wetR;
+  double sL, sR;
+  double bL, bR;
+};
+
+// The depths of the two sides of an edge as HLL takes them: 0 where nothing flows.
+double hllDepth(const Side& side) { return side.flowArea() > 0.0 ? side.z() - side.ground : 0.0; }
+
 }  // namespace
 
 void HLL::computeFlux(Edge& edge, const double& minWaterDepth, const double&) {
   const Side left(*edge.elemLft_);
   const Side right(*edge.elemRgt_);
-  const double hL = left.flowArea() > 0.0 ? left.z() - left.ground : 0.0;
-  const double hR = right.flowArea() > 0.0 ? right.z() - right.ground : 0.0;
+  const double hL = hllDepth(left);
+  const double hR = hllDepth(right);
   if (dryAndAtRest(left, right, hL, hR, minWaterDepth)) return zeroFlux(edge);
 
-  const double g = Korvella::getSettings().gravity;
-  const bool wetL = hL > minWaterDepth;
-  const bool wetR = hR > minWaterDepth;
-  const double uL = wetL ? left.q() / left.flowArea() : 0.0;
-  const double uR = wetR ? right.q() / right.flowArea() : 0.0;
-  const double dL = wetL ? left.flowArea() / left.tables.surfaceWidth_ : 0.0;
-  const double dR = wetR ? right.flowArea() / right.tables.surfaceWidth_ : 0.0;
-  const double cL = std::sqrt(g * dL);
-  const double cR = std::sqrt(g * dR);
-
-  const double uStar = (uL + uR) / 2.0 + cL - cR;
-  const double cStar = (cL + cR) / 2.0 + (uL - uR) / 4.0;
-  double sL = std::min(uStar - cStar, uL - cL);
-  double sR = std::max(uStar + cStar, uR + cR);
-  if (minWaterDepth >= dL) {
-    sL = uR - 2.0 * cR;
-    sR = uR + cR;
-  }
-  if (minWaterDepth >= dR) {
-    sL = uL - cL;
-    sR = uL + 2.0 * cL;
-  }
-
+  const HllWaves waves(left, right, hL, hR, minWaterDepth);
+  const double sL = waves.sL;
+  const double sR = waves.sR;
   const double fL = left.momentum();
   const double fR = right.momentum();
   if (sL >= 0.0) {
@@ -95,16 +115,34 @@ void HLL::computeFlux(Edge& edge, const double& minWaterDepth, const double&) {
     edge.tmpVar_.massFlux_ = right.q();
     edge.tmpVar_.momentumFlux_ = fR;
   } else {
-    // A dry side takes the wet side's width: the level jump times it is the area jump.
-    double bL = wetL ? left.tables.surfaceWidth_ : 0.0;
-    double bR = wetR ? right.tables.surfaceWidth_ : 0.0;
-    if (!wetL) bL = bR;
-    if (!wetR) bR = bL;
+    const double bL = waves.bL;
+    const double bR = waves.bR;
     edge.tmpVar_.massFlux_ =
         (sL * bL * sR * bR * (right.z() - left.z()) + sR * bR * left.q() - sL * bL * right.q()) /
         (sR * bR - sL * bL);
     edge.tmpVar_.momentumFlux_ = (sR * fL - sL * fR + sR * sL * (right.q() - left.q())) / (sR - sL);
   }
+}
+
+LinearMassFlux hllMassFluxWeights(const Edge& edge, double minWaterDepth) {
+  const Side left(*edge.elemLft_);
+  const Side right(*edge.elemRgt_);
+  const HllWaves waves(left, right, hllDepth(left), hllDepth(right), minWaterDepth);
+  LinearMassFlux flux;
+  if (!waves.wetL || !waves.wetR) return flux;
+  if (waves.sL >= 0.0) {
+    flux.left = 1.0;
+  } else if (waves.sR <= 0.0) {
+    flux.right = 1.0;
+  } else {
+    const double upstream = waves.sR * waves.bR;
+    const double downstream = waves.sL * waves.bL;
+    const double spread = upstream - downstream;
+    flux.left = upstream / spread;
+    flux.right = -downstream / spread;
+    flux.level = -downstream * upstream / spread;
+  }
+  return flux;
 }
 
 void Upwind::computeFlux(Edge& edge, const double& minWaterDepth, const double&) {

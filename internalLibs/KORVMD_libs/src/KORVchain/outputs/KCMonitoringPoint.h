@@ -7,16 +7,16 @@
 //                 volume), total then one column per grain class: each step's rate times the
 //                 step's length, as the step moves the water and the sediment by it (the
 //                 water over the first and the last cross section is what the boundary edges
-//                 let in and out); a pass without a hydraulic step moves no water and books
-//                 none
+//                 let in and out, also on the passes between two hydraulic steps, on which
+//                 the water moves too, KCWaterBetweenSteps.h)
 //
 // Quantity kinds (the character names the files): A area, b mean bottom level, Q discharge,
 // e energy line, v velocity, z water surface elevation, F Froude number, h mean flow depth;
 // and, total then one value per grain class: S bed-load flux and G gravitational sediment flux
 // (both interpolated between the element's edges at its cross section), K transport capacity,
 // C concentration of the suspended load or pollutant.
-// The sub-domain updates the hydraulic points after each pass (with the water of the last
-// hydraulic step on a pass without one, KCHydraulicCycle.h), the sediment points after each
+// The sub-domain updates the hydraulic points after each pass (with the water the pass moved,
+// in its hydraulic step or between two, KCHydraulicCycle.h), the sediment points after each
 // sediment step and the concentration points after each suspended-load step; the
 // writer prints the last row of each point at its output times (advance rule). Single-file
 // writers put all their points into "MP<kind>_all.dat", one column each; otherwise each point
@@ -53,7 +53,7 @@ public:
   virtual std::string getTypeName() const = 0;
   std::string getQuantityName() const;
   // The values at time t, where a step of length `step` that gave them ended (0: no step gave
-  // them, as the water on a pass without a hydraulic step).
+  // them).
   virtual void update(double t, double step) = 0;
   // The row of t whatever the writer's due time (the writer's last state at the end of a run).
   virtual void record(double t) { update(t, 0.0); }

@@ -173,6 +173,7 @@ public:
   Tables& tables(std::size_t i) { return grid_.getElement(i).getCrossSection()->getTables(); }
 
   Grid& grid() { return grid_; }
+  ExpCalc& calculus() { return *calculus_; }
   TimeStep& timeStep() { return calculus_->getTimeStep(); }
   InputTopoKRG& topography() { return *topography_; }
   MultiBoundary& end(const std::string& side) { return *ends_.at(side); }

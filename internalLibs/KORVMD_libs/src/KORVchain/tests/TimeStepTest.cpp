@@ -3,6 +3,7 @@
 // how a continued run takes them up, as it takes up the passes since the last hydraulic step.
 #include "ChainTestSupport.h"
 #include "FailureReport.h"
+#include "ReporterTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -144,18 +145,23 @@ TEST_F(TimeStepControl, TheStepRulesOfTheEndsGoOnFromWhatARestartKept) {
 // What a chain stepping its water every 4th pass (hydro_step 5) keeps between two hydraulic
 // steps, taken up by a run continued there: the passes (3 kept: the next hydraulic step on its
 // second pass, then every 4th) and what the last hydraulic step left, every edge's fluxes (the
-// suspended load and the results read them until the next one). A count that is no whole
-// number from 0 up, or the state of other edges, is refused naming the restart.
+// suspended load and the results read them until the next one) and the linearised fluxes the
+// water moves on until then. A count that is no whole number from 0 up, or the state of other
+// edges, is refused naming the restart; a restart written before the linearised fluxes were kept
+// is taken up with a warning, its next pass taking those of its own state.
 TEST_F(TimeStepControl, AHydraulicCycleGoesOnFromWhatARestartKept) {
   const std::vector<std::unique_ptr<LateralSource>> none;
   auto whole = river(RiverText{});
-  HydraulicCycle kept(4, whole->grid(), whole->end("NO"), whole->end("NU"), none);
+  HydraulicCycle kept(4, whole->grid(), 0.01, whole->end("NO"), whole->end("NU"), none);
   for (int pass = 0; pass < 7; ++pass) kept.countPass();  // hydraulic on the 5th, 3 since
+  kept.water().takeLevelsOfStep();
   whole->pass();
+  kept.water().takeFluxesOfStep();
+  kept.water().takeStateOfStep();
   const Korvella::KeptSeries state = kept.keptSeries();
 
   auto continued = river(RiverText{});
-  HydraulicCycle cycle(4, continued->grid(), continued->end("NO"), continued->end("NU"), none);
+  HydraulicCycle cycle(4, continued->grid(), 0.01, continued->end("NO"), continued->end("NU"), none);
   cycle.takeUpSeries(state, "river_restart_2.dat");
   std::vector<bool> hydraulic;
   for (int pass = 0; pass < 6; ++pass) hydraulic.push_back(cycle.countPass());
@@ -165,6 +171,20 @@ TEST_F(TimeStepControl, AHydraulicCycleGoesOnFromWhatARestartKept) {
     EXPECT_EQ(continued->grid().getEdge(k).tmpVar_.momentumFlux_, whole->grid().getEdge(k).tmpVar_.momentumFlux_) << k;
   }
   EXPECT_NE(whole->grid().getEdge(3).tmpVar_.massFlux_, 0.0);
+  EXPECT_TRUE(cycle.water().hasStep());
+  EXPECT_EQ(cycle.water().kept(), kept.water().kept());
+
+  Korvella::KeptSeries older = state;
+  older.pop_back();
+  HydraulicCycle continuedOlder(4, continued->grid(), 0.01, continued->end("NO"), continued->end("NU"), none);
+  const auto console =
+      Korvella::test::consoleOf([&] { continuedOlder.takeUpSeries(older, "river_restart_2.dat"); });
+  EXPECT_NE(Korvella::test::unwrapped(console.err)
+                .find("The restart 'river_restart_2.dat' was written before a river chain with hydro_step > 1 kept "
+                      "the water of the passes between its hydraulic steps"),
+            std::string::npos)
+      << console.err;
+  EXPECT_FALSE(continuedOlder.water().hasStep());
 
   const auto withPasses = [&state](double passes) {
     Korvella::KeptSeries changed = state;

@@ -471,9 +471,10 @@ TEST_F(ChainBedload, ClearWaterErodesOnlyWhereTheBedAllowsIt) {
 
 // BEDLOAD PARAMETER hydro_step h: the water is recomputed on pass h, then on every (h - 1)-th
 // pass, on every pass for h of 1 or less; the counter goes on from one runSteps(1) to the next,
-// as the Domain's coupled loop calls them. Every pass advances the time by its step and moves
-// the bed (clear water erodes below the wall). A pass recomputed the water when a wetted area
-// changed: the inflow rises from 5 to 6 m3/s, so every hydraulic step changes them.
+// as the Domain's coupled loop calls them. Every pass advances the time by its step, moves the
+// water (the inflow rises from 5 to 6 m3/s, so every pass changes the wetted areas) and moves the
+// bed (clear water erodes below the wall). A pass recomputed the water when it wrote the friction
+// term of an element: only a hydraulic step's element update applies the friction.
 TEST_F(ChainBedload, TheWaterIsRecomputedOnPassHThenOnEveryHMinusOneThPass) {
   const struct {
     int hydroStep;
@@ -498,14 +499,18 @@ TEST_F(ChainBedload, TheWaterIsRecomputedOnPassHThenOnEveryHMinusOneThPass) {
       for (std::size_t i = 0; i < 10; ++i) wetted.push_back(element(i).consVar_.area_);
       return wetted;
     };
+    double& friction = element(5).tmpVar_.frictionTerm_;
+    constexpr double unwritten = -12345.0;
     std::vector<int> hydraulic;
     for (int pass = 1; pass <= 13; ++pass) {
       const std::vector<double> before = areas();
+      friction = unwritten;
       const double time = chain().getCurrentRunTime();
       const double dt = chain().getTimeStep();
       const double bed = bedLevel(0);
       Korvella::test::consoleOf([&] { chain().runSteps(1); });
-      if (areas() != before) hydraulic.push_back(pass);
+      if (friction != unwritten) hydraulic.push_back(pass);
+      EXPECT_NE(areas(), before) << c.hydroStep << " " << pass;
       EXPECT_NEAR(chain().getCurrentRunTime(), time + dt, 1e-9) << c.hydroStep << " " << pass;
       EXPECT_LT(bedLevel(0), bed) << c.hydroStep << " " << pass;
     }

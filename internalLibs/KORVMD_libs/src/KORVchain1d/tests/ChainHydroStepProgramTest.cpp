@@ -1,8 +1,9 @@
 // A river chain that recomputes its water only every few passes (BEDLOAD PARAMETER hydro_step),
 // through the multi-domain program: clear water eroding a gravel channel below a wall, the
 // inflow rising slowly. hydro_step 5 moves the bed as hydro_step 1 does, within what the
-// water's lag gives, with the solids balance closed. (Where its passes fall: ChainBedloadTest;
-// a run continued between two hydraulic steps: ChainBedRestartProgramTest.)
+// hydraulics' lag gives, with the solids balance closed; a bed that runs away names hydro_step.
+// (Where its passes fall: ChainBedloadTest; a run continued between two hydraulic steps:
+// ChainBedRestartProgramTest; the water of a flood: examples/tests/GravelFloodTest.)
 #include "BedloadRunSupport.h"
 #include "ChainProgramSupport.h"
 
@@ -81,12 +82,12 @@ protected:
 
 // hydro_step 1 and 5: the beds differ, each run's bed lost what left over the outlet (the bed
 // and the monitor sum the same fluxes of the same passes: to rounding, 1e-9), and the bed of 5
-// lies within 2 % of the deepest erosion of 1's (15 cm below the wall). That is what the lag of
-// its water gives: with 5 the hydraulics take one step every 4 passes, so the water follows the
-// inflow and the eroding bed 4 times slower in simulated time. Measured: 1.3 % (1.9 mm); 0.5 %
-// under a steady 5 m3/s, where only the lag behind the bed acts; 3.8 % under a rise from 4 to
-// 6 m3/s in the hour, four times as fast.
-TEST_F(ChainHydroStep, FiveMovesTheBedAsOneWithinTheLagOfItsWater) {
+// lies within 0.5 % of the deepest erosion of 1's (15 cm below the wall). That is what the lag of
+// its hydraulics behind the eroding bed gives: with 5 they take one step every 4 passes, while
+// the water moves on every pass. Measured: 0.14 % (0.2 mm), the same under a steady 5 m3/s and
+// under a rise from 4 to 6 m3/s in the hour (while the water held still between the hydraulic
+// steps and followed the inflow 4 times slower: 1.3 %, 0.5 % and 3.8 %).
+TEST_F(ChainHydroStep, FiveMovesTheBedAsOneWithinTheLagOfItsHydraulics) {
   std::vector<double> beds[2];
   const int steps[] = {1, 5};
   for (int k = 0; k < 2; ++k) {
@@ -107,7 +108,27 @@ TEST_F(ChainHydroStep, FiveMovesTheBedAsOneWithinTheLagOfItsWater) {
   }
   EXPECT_GT(deepest, 0.05);
   EXPECT_GT(largest, 1e-6) << "hydro_step 5 ran as 1";
-  EXPECT_LT(largest, 0.02 * deepest);
+  EXPECT_LT(largest, 0.005 * deepest);
+}
+
+// Gravel fed far above what the channel carries buries its first cross section above its walls:
+// the run ends with that error, which says how seldom the water was recomputed and names
+// hydro_step.
+TEST_F(ChainHydroStep, ABedThatRunsAwayEndsTheRunNamingHydroStep) {
+  test::UniformChannel channel;
+  channel.cells = 20;
+  RiverSpec river = channel.river(folder);
+  river.runTime = runTime;
+  river.morphology = channel.morphology(channel.feed(folder, 5.0), {{"type", "IODown"}, {"string", "downstream"}});
+  river.morphology["BEDLOAD"]["PARAMETER"]["hydro_step"] = 5;
+  const ProcessResult result = run({{"KORVCHAIN_1D", {river.region(folder)}}});
+  EXPECT_EQ(result.exitCode, 1) << result.out;
+  const std::string err = Korvella::test::unwrapped(result.err);
+  for (const char* text : {"Sediment level exceeds the lower dike level in cross section: C0",
+                           "The region 'river' recomputes its water only once every 4 time steps (MORPHOLOGY > "
+                           "BEDLOAD > PARAMETER hydro_step = 5)",
+                           "A run with a smaller hydro_step shows whether that let the bed or the water run away."})
+    EXPECT_NE(err.find(text), std::string::npos) << text << "\n" << err;
 }
 
 }  // namespace

@@ -148,11 +148,11 @@ TEST_F(ChainOutput, SedimentPointsInterpolateTheEdgesAndIntegrateTheClassRates) 
 }
 
 // The discharge integrals at the first and the last cross section are the water the boundary
-// edges let in and out, each hydraulic step's mass flux times the step's length (a pass without
-// a hydraulic step moves none), so that with the water the chain holds they close its balance:
-// a flood from 5 to 15 m3/s and back through a channel with bed load, its monitors every 8 s
-// (whose times cut the steps short), at hydro_step 1 (the integrals the sums of the boundary
-// edges' fluxes by their steps) and 5.
+// edges let in and out, each step's mass flux times the step's length (also on the passes between
+// two hydraulic steps, on which the water moves too), so that with the water the chain holds they
+// close its balance: a flood from 5 to 15 m3/s and back through a channel with bed load, its
+// monitors every 8 s (whose times cut the steps short), at hydro_step 1 and 5 (the integrals the
+// sums of the boundary edges' fluxes by their steps, the inflow the hydrograph's volume).
 TEST_F(ChainOutput, DischargeIntegralsAtTheEndsAreTheWaterTheBoundariesLetInAndOut) {
   for (const int hydroStep : {1, 5}) {
     SCOPED_TRACE("hydro_step " + std::to_string(hydroStep));
@@ -192,11 +192,9 @@ TEST_F(ChainOutput, DischargeIntegralsAtTheEndsAreTheWaterTheBoundariesLetInAndO
     const double entered = integral("C0"), left = integral("C19");
     ASSERT_GT(entered, 0.0);
     EXPECT_NEAR(test::volumeOf(grid) - held, entered - left, 1e-9 * entered) << "the water balance";
-    if (hydroStep == 1) {
-      EXPECT_NEAR(entered, 3500.0, 1e-3 * 3500.0) << "the hydrograph's";
-      EXPECT_NEAR(entered, in, 1e-9 * in);
-      EXPECT_NEAR(left, out, 1e-9 * in);
-    }
+    EXPECT_NEAR(entered, 3500.0, 1e-3 * 3500.0) << "the hydrograph's";
+    EXPECT_NEAR(entered, in, 1e-9 * in);
+    EXPECT_NEAR(left, out, 1e-9 * in);
   }
 }
 

@@ -1,6 +1,8 @@
 // Lateral storage and outflow sources of a river chain: the water each kind takes from a
 // channel against its law, where the off-channel sources sit, a bottom opening's share of a
-// through-flow, the momentum of a lateral outflow, and their sink files.
+// through-flow, the momentum of a lateral outflow, and their sink files; their water at
+// hydro_step 5.
+#include "BedloadRunSupport.h"
 #include "ChainSubDomainFixture.h"
 #include "testing/FailureReport.h"
 
@@ -90,6 +92,46 @@ INSTANTIATE_TEST_SUITE_P(
         SourceCase{"BottomOpeningInStillWater", 0.9, bottomOpening, 0.0,
                    {"C1BottomOpeningSink.txt"}}),
     [](const ::testing::TestParamInfo<SourceCase>& info) { return info.param.name; });
+
+// A closed gravel channel (bed load, hydro_step 1 and 5) fed by a lateral inflow of 1 m3/s while a
+// side weir lets water out: over 200 s it gains exactly the inflow's 200 m3 less what the weir's
+// law took at the level of every pass (to 1e-9 of its water). Before the water moved between the
+// hydraulic steps, the sources gave and took theirs at hydro_step 5 on every 4th pass only.
+TEST_F(ChainSubDomain, AtHydroStepFiveTheLateralSourcesGiveAndTakeTheirWaterOnEveryPass) {
+  std::ofstream(folder + "/brook.txt") << "0 1\n1e6 1\n";
+  const json inflow = {
+      {"name", "brook"}, {"type", "qlateral"}, {"cross_section", "C1"}, {"file", folder + "/brook.txt"}};
+  json weir = sideWeir;
+  weir["cross_section"] = "C2";
+  weir["weir_crest_height"] = 10.7;  // 0.75 m above the bed at C2, 0.15 m below the water
+  for (const int hydroStep : {1, 5}) {
+    test::UniformChannel channel;
+    channel.cells = 4;
+    RiverSpec river = channel.river(folder);
+    river.runTime = 200.0;
+    river.upstream = {{"name", "up"}, {"type", "wall"}, {"string", "upstream"}};
+    river.downstream = {{"name", "down"}, {"type", "wall"}, {"string", "downstream"}};
+    river.initial = river.restingState(folder, [](double) { return 10.85; });
+    river.hydraulics["SOURCE"] = {{"EXTERNAL_SOURCE", {inflow, weir}}};
+    river.morphology = channel.morphology({{"type", "wall"}, {"string", "upstream"}},
+                                          {{"type", "IODown"}, {"string", "downstream"}});
+    river.morphology["BEDLOAD"]["PARAMETER"]["hydro_step"] = hydroStep;
+    start(river);
+    const double before = volume();
+    double spilled = 0.0;
+    const LateralOutflow* spill = nullptr;
+    for (const Source* source : chain().getGrid().getElement(2).getSources())
+      if (const auto* outflow = dynamic_cast<const LateralOutflow*>(source)) spill = outflow;
+    ASSERT_NE(spill, nullptr);
+    while (chain().getCurrentRunTime() < river.runTime - 1e-9) {
+      const double dt = chain().getTimeStep();
+      Korvella::test::consoleOf([&] { chain().runSteps(1); });
+      spilled += spill->getDischarge() * dt;
+    }
+    EXPECT_NEAR(volume() - before, 200.0 - spilled, 1e-9 * before) << hydroStep;
+    EXPECT_GT(spilled, 40.0) << hydroStep;
+  }
+}
 
 // 2 m3/s through the weir river with a bottom opening half way: at the steady state the
 // outflow weir passes what the opening leaves.

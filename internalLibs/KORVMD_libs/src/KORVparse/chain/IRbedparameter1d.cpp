@@ -62,12 +62,13 @@ void IRbedparameter1d::defineTags() {
                            "has no morphological factor): the hydraulics are recomputed only on "
                            "some time steps, the first on step h = hydro_step, then on every "
                            "(h - 1)-th step (3: steps 3, 5, 7, ...); 1 or less recomputes them on "
-                           "every step. Every step still advances the time and the bed, on the "
-                           "water of the last hydraulic step, so the water follows the inflow "
-                           "and the moving bed h - 1 times slower: suited to slowly changing "
-                           "flow only. It saves the hydraulics of the steps between; the bed "
-                           "load is computed on every step.",
-                           "", "1", this, &hydroStep));
+                           "every step. On the steps between, the boundaries and sources still "
+                           "bring and take their water, which moves on by the fluxes of the last "
+                           "hydraulic step, made to follow the water; the bed moves on every "
+                           "step. So the chain keeps its water, while its flow follows a fast "
+                           "change later than with 1. It saves part of the hydraulics of the "
+                           "steps between; the bed load is computed on every step.",
+                           "", "1", this, &hydroStep, {}, Presence::Optional, "passes (time steps)"));
   addLogicalTag(textTag("velocity_area",
                         "Which part of the cross-section area gives the velocity u = Q/A of the "
                         "bed-load formula.",

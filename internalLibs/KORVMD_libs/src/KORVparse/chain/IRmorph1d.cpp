@@ -2,6 +2,7 @@
 
 #include "KORVparse/bedmaterial/IRsoildef.h"
 #include "KORVparse/bedmaterial/MixtureNames.h"
+#include "KORVparse/chain/HydroStepCheck.h"
 #include "KORVparse/chain/IRcalc1d.h"
 
 #include "KORVcore/KorvTools.h"
@@ -112,6 +113,9 @@ int IRmorph1d::validate() {
         addWarning(*warning);
         break;
       }
+  if (errors == 0 && bedload_ptr != nullptr && bedload_ptr->parameter_ptr != nullptr && parent_ != nullptr)
+    if (const auto warning = hydraulicCycleTooLong(*parent_, bedload_ptr->parameter_ptr->hydroStep))
+      addWarning(*warning);
   return errors + checkFormulaGrainClasses();
 }
 

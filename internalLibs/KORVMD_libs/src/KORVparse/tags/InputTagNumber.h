@@ -1,7 +1,8 @@
 // InputTagNumber<T>: an integer (T int, type "integer") or real (T double, type "real") value
 // written into a member of the block. The text must pass isInteger / isDouble; outside the hard
 // range it is an error, outside the reasonable range it is applied with a warning. The unit is
-// shown in documentation. Repeatable numbers are made with the multiple-value list tags.
+// shown in documentation; an integer's unit is what it counts, which the error of a value with a
+// fraction names. Repeatable numbers are made with the multiple-value list tags.
 #pragma once
 
 #include "KORVparse/grammar/InputParserCommon.h"
@@ -39,6 +40,11 @@ public:
     const std::string& raw = getRawValue();
     std::string message;
     if (!(isReal ? isDouble(raw, message) : isInteger(raw, message))) {
+      std::string real;
+      // A count written as a real number: the tag counts whole things.
+      if (!isReal && raw.find_first_of(".eE") != std::string::npos && isDouble(raw, real))
+        message = "Value '" + raw + "' is not an integer: the tag '" + getName() + "' takes a whole number" +
+                  (unit_.empty() ? std::string() : ", the number of " + unit_);
       addError(message);
       return false;
     }

@@ -51,10 +51,11 @@ std::unique_ptr<InputTag> realTag(const std::string& name, const std::string& de
 std::unique_ptr<InputTag> integerTag(const std::string& name, const std::string& description,
                                      const std::string& defaultValue,
                                      const std::string& initialValue, InputBlock* parent,
-                                     int* member, ValueRange<int> range, Presence presence) {
+                                     int* member, ValueRange<int> range, Presence presence,
+                                     const std::string& counts) {
   return std::make_unique<InputTagNumber<int>>(
       name, description, defaultValue, initialValue, parent, presence == Presence::Mandatory, false,
-      initRestrictedValues(false), member, range, "", makeUnboundedIntRange());
+      initRestrictedValues(false), member, range, counts, makeUnboundedIntRange());
 }
 
 std::unique_ptr<InputTag> booleanTag(const std::string& name, const std::string& description,

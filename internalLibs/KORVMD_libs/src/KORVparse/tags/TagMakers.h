@@ -50,11 +50,12 @@ std::unique_ptr<InputTag> realTag(const std::string& name, const std::string& de
 // near 1; beyond +-100 the scaled level is no water level the weir can see.
 inline ValueRange<double> weirFactorRange() { return makeRealRange(true, true, -100.0, true, true, 100.0); }
 
+// An integer tag; `counts`, its unit, what its number counts ("time steps").
 std::unique_ptr<InputTag> integerTag(const std::string& name, const std::string& description,
                                      const std::string& defaultValue,
                                      const std::string& initialValue, InputBlock* parent,
                                      int* member, ValueRange<int> range = {},
-                                     Presence presence = Presence::Optional);
+                                     Presence presence = Presence::Optional, const std::string& counts = "");
 
 // A boolean tag: "yes" or "no" into a bool member.
 std::unique_ptr<InputTag> booleanTag(const std::string& name, const std::string& description,

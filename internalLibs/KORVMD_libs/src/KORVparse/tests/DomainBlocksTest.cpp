@@ -118,7 +118,7 @@ TEST_F(DomainBlocks, ParallelThreads) {
     EXPECT_TRUE(test::validated(root_).errors.empty());
   }
   EXPECT_EQ(domainFindings("PARALLEL {\nnumber_threads = 1.5\n}\n").errors,
-            Errors{"Non numeric character '.' found"});
+            Errors{"Value '1.5' is not an integer: the tag 'number_threads' takes a whole number"});
 }
 
 TEST_F(DomainBlocks, CouplingsKeepTheirBlocksInOrder) {

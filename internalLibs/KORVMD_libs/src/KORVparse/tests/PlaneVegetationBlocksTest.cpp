@@ -109,7 +109,7 @@ TEST_F(PlaneVegetationBlocks, ValuesThatWouldStopTheVegetationModel) {
        {}},
       {"GROUNDWATER",
        "time_Zw = ( 0 )\nminimum_points_within = 2.5\n",
-       {"Non numeric character '.' found"}},
+       {"Value '2.5' is not an integer: the tag 'minimum_points_within' takes a whole number"}},
       {"GROUNDWATER", "time_Zw = ( )\n", {"Invalid list: Empty list found: '( )'"}},
       {"PARAMETER", "only_hydro = -1\n", {}},
   };

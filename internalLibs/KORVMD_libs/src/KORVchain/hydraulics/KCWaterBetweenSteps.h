@@ -1,0 +1,80 @@
+// WaterBetweenSteps: the water of a river chain with hydro_step > 1 on the passes between two of
+// its hydraulic steps (KCHydraulicCycle.h). What the boundaries and the lateral sources bring or
+// take on those passes enters the chain and moves on in it, so that the chain keeps its water on
+// every pass, as its discharge integrals and its volume book it:
+//
+// - each boundary computes its flux of the pass from its series and the end element's water, as
+//   in a hydraulic step; each lateral source adds or takes its water of the pass;
+// - an inner edge carries the HLL mass flux of the last hydraulic step linearised in its two
+//   elements' Qnum and levels at that step's start (LinearMassFlux, KCFlux.h; its offset such
+//   that the step's own flux comes out at that state, whichever solver made it), so that the flux
+//   follows the water the passes move; an edge with an element no deeper than the minimum depth
+//   at that step carries nothing (a wetting or drying front moves at the hydraulic steps); an
+//   inner structure's edge keeps the step's flux;
+// - no element lets out more than it holds and receives over the pass: its outflows are scaled
+//   down to that water;
+// - Q at a cross section follows from the fluxes of its edges as in a hydraulic step (so a
+//   monitor books what crossed), and Qnum follows the water as in uniform flow, in proportion to
+//   the conveyance, Qnum = Qnum_s K(z) / K_s with the Qnum_s and K_s the last hydraulic step left:
+//   water that arrives speeds the flow up as a kinematic wave.
+//
+// The pressure and the friction act on the discharges at the hydraulic steps only; under the
+// step's Courant number these fluxes move the water stably whatever the cycle's length. Before
+// the first hydraulic step of a run the fluxes are those of the start state (takeLevelsOfStep,
+// the inner edges' fluxes of that state, takeFluxesOfStep).
+#pragma once
+
+#include "KORVchain/hydraulics/KCFlux.h"
+
+#include <memory>
+#include <vector>
+
+namespace KorvChain {
+
+class Grid;
+class HydCalc;
+class LateralSource;
+
+class WaterBetweenSteps {
+public:
+  // The sources in the chain's order; their elements are looked up at the first pass.
+  WaterBetweenSteps(Grid& grid, double minWaterDepth, const std::vector<std::unique_ptr<LateralSource>>& sources);
+
+  // Before a hydraulic step's edge fluxes: the levels they see (a critical weir corrects its
+  // headwater's after the inner edges' fluxes).
+  void takeLevelsOfStep();
+  // After the step's edge fluxes, while its elements still hold the state it started from.
+  void takeFluxesOfStep();
+  // After the step's new state was made current.
+  void takeStateOfStep();
+  // Whether a hydraulic step (or the start state) left its fluxes for the passes.
+  bool hasStep() const { return hasStep_; }
+  // A pass of dt without a hydraulic step; its boundary fluxes by the calculus. Needs hasStep().
+  void move(HydCalc& calculus, double dt);
+
+  // hasStep, then per edge offset, left, right, level, then per element Qnum_s and K_s.
+  std::vector<double> kept() const;
+  // A list of kept()'s length.
+  void takeUp(const std::vector<double>& kept);
+  // A continued run whose restart lacks them: the next pass takes those of its own state.
+  void forget() { hasStep_ = false; }
+
+private:
+  // Scales each element's outflows down to the water it holds and receives over dt.
+  void limitOutflows(double dt);
+  // The lateral sources of each element, in the element's order.
+  void findLateralSources();
+
+  Grid& grid_;
+  double minWaterDepth_;
+  const std::vector<std::unique_ptr<LateralSource>>& sources_;
+  std::vector<std::vector<LateralSource*>> lateral_;  // per element
+  std::vector<LinearMassFlux> fluxes_;                // per edge; the boundary edges' unused
+  std::vector<double> levelsOfStep_;                  // per element, at the step's start
+  std::vector<double> dischargeOfStep_;               // Qnum_s per element
+  std::vector<double> conveyanceOfStep_;              // K_s per element
+  std::vector<double> outflowShare_;                  // per element, scratch of limitOutflows
+  bool hasStep_ = false;
+};
+
+}  // namespace KorvChain
