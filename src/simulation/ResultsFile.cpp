@@ -8,6 +8,7 @@
 #include "DefinitionText.h"
 #include "GeometryDigest.h"
 #include "OutputClaims.h"
+#include "WritableFolder.h"
 #include "dataio/ResultReader.h"
 #include "h5io/Attributes.h"
 #include "h5io/ModelDefinition.h"
@@ -15,6 +16,7 @@
 #include "h5io/Temporaries.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <type_traits>
@@ -58,6 +60,8 @@ h5io::File KORVcommon::newResultsFile() {
 
 void KORVcommon::createResultsFile(const std::string& outputOption) {
   outputFileName_ = model::truncateAfterH5Extension(outputOption);
+  // A folder that takes no files ends the run before it has changed anything there.
+  korv::requireWritableFolder(std::filesystem::path(outputFileName_).parent_path().string());
   korv::claimOutputFile(outputFileName_);
   h5io::removeLeftTemporaries(outputFileName_);
   if (logLevel_ >= 2) {

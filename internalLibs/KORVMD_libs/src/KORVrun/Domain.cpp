@@ -3,10 +3,13 @@
 
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/MessageReporter.h"
+#include "KORVcore/OutputsOnHold.h"
 #include "KORVcore/Settings.h"
 #include "KORVcore/StandardRedirector.h"
+#include "WritableFolder.h"
 
 #include <cmath>
+#include <filesystem>
 #include <sstream>
 #include <vector>
 
@@ -28,6 +31,7 @@ Domain::~Domain() {
   controllers_.clear();  // closes the controllers' output files
   couplings_.clear();
   externalCouplings_.clear();
+  outputsOnHold_.reset();
 }
 
 // A failure ends the progress display and reaches the host through join. The host learns of an
@@ -63,19 +67,18 @@ void Domain::startSimulation(const ControlStrategyFactory& strategyFactory) {
   initializeDomain();
   reporter.report(3, "initialize domain done");
   refuseUnavailableKinds();
+  // A run that stops before its time loop leaves the folder as it was: its output files take
+  // their names when the loop starts.
+  korv::requireWritableFolder(getSettings().workingDirectory);
+  if (getSettings().resultsFile)
+    korv::requireWritableFolder(std::filesystem::path(*getSettings().resultsFile).parent_path().string());
+  outputsOnHold_ = std::make_unique<OutputsOnHold>();
   initNetworkCommunication();
   reporter.report(3, "initialize networkcommunication done");
   createControllers(strategyFactory);
-  // A run that stops here leaves no results file: the regions' links would point to
-  // results that were never computed.
-  try {
-    createSubDomains();
-    keepControllerStates();
-    createCouplings();
-  } catch (...) {
-    discardResultsFile();
-    throw;
-  }
+  createSubDomains();
+  keepControllerStates();
+  createCouplings();
 }
 
 int Domain::threadCount() const {

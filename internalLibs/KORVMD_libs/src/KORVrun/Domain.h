@@ -30,6 +30,7 @@
 #include "KORVroot/Controller.h"
 
 #include "KORVcore/KorvThread.h"
+#include "KORVcore/OutputsOnHold.h"
 #include "Interruption.h"
 
 #include <atomic>
@@ -167,6 +168,9 @@ private:
   // controllers, couplings and communicator they use, the input tree last of all.
   KORVparse::KorvellaInputRoot inputRoot_;
   DomainKinds kinds_;
+  // From the set-up to the start of the time loop the output files wait to take their names
+  // (OutputsOnHold.h); dropped after the sub-domains, whose files they are.
+  std::unique_ptr<OutputsOnHold> outputsOnHold_;
   std::unique_ptr<NetworkCommunicator> communicator_;
   std::vector<std::unique_ptr<ExternalCoupling>> externalCouplings_;
   std::vector<std::unique_ptr<Coupling>> couplings_;

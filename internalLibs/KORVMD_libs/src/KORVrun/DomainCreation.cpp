@@ -95,9 +95,6 @@ void Domain::discardResultsFile() const {
 
 void Domain::createSubDomains() {
   const KORVparse::IRdomain& domain = *getDomainBlock();
-  // A results file of an earlier run goes; the plane regions make the run's at their first
-  // output.
-  discardResultsFile();
   for (const RegionBlocks& kind : regionBlocksOf(domain)) {
     const auto maker = kinds_.regions.find(kind.keyword);
     for (KORVparse::InputBlock* block : kind.blocks) {

@@ -1,7 +1,6 @@
 #include "KORVsub/KSOutputTecplot.h"
 
 #include "KORVcore/MessageReporter.h"
-#include "OutputClaims.h"
 
 #include <algorithm>
 #include <sstream>
@@ -41,13 +40,6 @@ std::vector<std::string> OutputTecplot::fileNames() const {
   return name.empty() ? std::vector<std::string>{} : std::vector<std::string>{name};
 }
 
-bool OutputTecplot::open(std::ofstream& file, bool append) {
-  korv::claimOutputFile(pathOf(fileName()));
-  file.open(pathOf(fileName()), append ? std::ios::app : std::ios::trunc);
-  checkWritten(file, fileName());
-  return file.is_open();
-}
-
 void OutputTecplot::initialize() {
   for (const int quantity : quantities_)
     if (OutputData::isVector(quantity))
@@ -70,11 +62,10 @@ void OutputTecplot::initialize() {
   // A hotstart goes on with the file of its name, its zones up to the restart's time kept.
   if (continuedFrom_)
     continued_ = Korvella::ContinuedFile::keep(pathOf(fileName()), *continuedFrom_, header.str(),
-                                               Korvella::labelledTime("ZONE T=\""), true);
-  std::ofstream out;
-  if (!open(out, continued_.has_value())) return;
-  if (!continued_) out << header.str();
-  checkWritten(out, fileName());
+                                               {Korvella::labelledTime("ZONE T=\""), true});
+  openFile(file_, fileName(), continued_ ? &*continued_ : nullptr);
+  if (!continued_) file_ << header.str();
+  checkWritten(file_, fileName());
 }
 
 // The state written is that at the end of the step.
@@ -87,6 +78,7 @@ void OutputTecplot::writeIfDue(double time, double dt) {
 
 void OutputTecplot::finalize(double time, double) {
   if (!(written_ && lastWritten_ == time)) writeZone(time);
+  if (file_.is_open()) closeWritten(file_, fileName());
 }
 
 void OutputTecplot::writeZone(double time) {
@@ -96,13 +88,11 @@ void OutputTecplot::writeZone(double time) {
   if (fileName().empty() || (isSeepageLine() && plane_.orientation == 2)) return;
   if (continued_) continued_->beforeRecord(time);
   continued_.reset();
-  std::ofstream out;
-  if (!open(out, true)) return;
   if (isSeepageLine())
-    writeSeepageZone(out, time);
+    writeSeepageZone(file_, time);
   else
-    writePlaneZone(out, time);
-  checkWritten(out, fileName());
+    writePlaneZone(file_, time);
+  checkWritten(file_, fileName());
 }
 
 std::vector<std::pair<unsigned, unsigned>> OutputTecplot::planeNodes() const {

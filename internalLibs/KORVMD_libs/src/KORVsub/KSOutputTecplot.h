@@ -17,7 +17,6 @@
 
 #include "KORVcore/ContinuedFile.h"
 
-#include <fstream>
 #include <optional>
 #include <ostream>
 #include <set>
@@ -52,9 +51,7 @@ private:
   void writeColumn(std::ostream& out, ValueAt valueAt) const;
   // The plane's inner nodes (a, b) in the order of the columns.
   std::vector<std::pair<unsigned, unsigned>> planeNodes() const;
-  // Opens the file (replacing it, or to append); one that cannot be opened is an error naming it.
-  bool open(std::ofstream& file, bool append);
-
+  Korvella::OutputTextFile file_;  // from initialize to finalize
   std::optional<Korvella::ContinuedFile> continued_;  // until the first zone
   bool written_ = false;      // a zone has been written
   double lastWritten_ = 0.0;  // the time of the last zone

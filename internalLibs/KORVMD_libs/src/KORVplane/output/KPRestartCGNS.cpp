@@ -460,6 +460,7 @@ void RestartCGNS::flush(int file) {
 }
 
 void RestartCGNS::writeIfDue(const OutputTime& time) {
+  namespace fs = std::filesystem;
   if (!takeDueUntil(time.time, time.endTime)) return;
   const std::lock_guard<std::mutex> guard(cgns::lock());
   // Each solution goes into the twin first, which is flushed and then takes the file's name,
@@ -467,17 +468,16 @@ void RestartCGNS::writeIfDue(const OutputTime& time) {
   // while it has its name: a run killed or failing at any moment leaves it with the solutions
   // before, and no solution costs more than writing it twice.
   const std::string twin = KORVtools::temporaryName(prefix_);
+  bool earlierKept = false;  // the twin holds the solutions of the earlier file before the time
   try {
     if (file_ < 0) {
-      // The file of an earlier run goes, and what killed runs left beside it; a continued run
-      // goes on with its solutions before the time it continues from.
+      // What killed runs left beside the file goes; a continued run goes on with the earlier
+      // file's solutions before the time it continues from. The earlier file stays whole until
+      // the first solution takes its place.
       korv::claimOutputFile(prefix_);
       KORVtools::removeLeftTemporaries(prefix_);
-      if (!openEarlierFile(twin)) {
-        std::error_code ignored;
-        std::filesystem::remove(prefix_, ignored);
-        shadow_ = createFile(twin);
-      }
+      earlierKept = openEarlierFile(twin);
+      if (!earlierKept) shadow_ = createFile(twin);
     }
   } catch (...) {
     closeUnlocked();
@@ -494,6 +494,17 @@ void RestartCGNS::writeIfDue(const OutputTime& time) {
       std::error_code failed;
       std::filesystem::rename(twin, prefix_, failed);
       if (failed) failWithout("its first solution cannot take its name from '" + twin + "': " + failed.message());
+      if (earlierKept) {
+        // The new twin: a copy of the file, which holds the solution already.
+        cg_close(std::exchange(shadow_, -1));
+        Korvella::recordWrittenFile(prefix_);
+        fs::copy_file(prefix_, twin, fs::copy_options::overwrite_existing, failed);
+        if (failed) failWithout("its twin '" + twin + "' cannot be made: " + failed.message());
+        if (cg_open(prefix_.c_str(), CG_MODE_MODIFY, &file_) != CG_OK ||
+            cg_open(twin.c_str(), CG_MODE_MODIFY, &shadow_) != CG_OK)
+          fail("opening it to go on with its solutions");
+        return;
+      }
       file_ = std::exchange(shadow_, createFile(twin));
     } else {
       if (!KORVtools::exchangeFiles(prefix_, twin))
@@ -555,14 +566,7 @@ bool RestartCGNS::openEarlierFile(const std::string& twin) {
     }
     return writtenAnew(unfit);
   }
-  fs::rename(twin, prefix_, failed);
-  if (failed) failWithout("its solutions before " + numberText(*continuedFrom_) + " s cannot take its name from '" + twin +
-                          "': " + failed.message());
-  Korvella::recordWrittenFile(prefix_);
-  fs::copy_file(prefix_, twin, fs::copy_options::overwrite_existing, failed);
-  if (failed) failWithout("its twin '" + twin + "' cannot be made: " + failed.message());
-  if (cg_open(prefix_.c_str(), CG_MODE_MODIFY, &file_) != CG_OK || cg_open(twin.c_str(), CG_MODE_MODIFY, &shadow_) != CG_OK)
-    fail("opening it to go on with its solutions");
+  if (cg_open(twin.c_str(), CG_MODE_MODIFY, &shadow_) != CG_OK) fail("opening its copy to go on with its solutions");
   return true;
 }
 
