@@ -37,9 +37,10 @@ bool writeProbe(const std::string& path) {
 
 void requireWritableFolder(const std::string& folder) {
   std::error_code ignored;
-  const std::string place = std::filesystem::absolute(folder.empty() ? "." : folder, ignored).lexically_normal().string();
-  const std::string probe =
-      (std::filesystem::path(place) / (".korvella-probe." + std::to_string(::getpid()) + ".tmp")).string();
+  std::filesystem::path normal = std::filesystem::absolute(folder.empty() ? "." : folder, ignored).lexically_normal();
+  if (normal.filename().empty()) normal = normal.parent_path();  // ("folder/")
+  const std::string place = normal.string();
+  const std::string probe = (normal / (".korvella-probe." + std::to_string(::getpid()) + ".tmp")).string();
   errno = 0;
   if (writeProbe(probe)) return;
   fail("The folder '" + place + "' that the run writes its outputs into does not take files (making the file '" +

@@ -5,8 +5,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <mutex>
-#include <set>
+#include <algorithm>
 #include <utility>
 
 namespace Korvella {
@@ -16,7 +17,7 @@ namespace {
 struct Holds {
   std::mutex lock;
   int count = 0;
-  std::set<detail::WaitingFile*> waiting;
+  std::vector<detail::WaitingFile*> waiting;
   std::vector<std::pair<std::string, std::string>> closed;  // temporary, path
   std::vector<std::string> gaps;
 };
@@ -45,7 +46,7 @@ OutputsOnHold::OutputsOnHold() {
 
 OutputsOnHold::~OutputsOnHold() {
   Holds& all = holds();
-  std::set<detail::WaitingFile*> waiting;
+  std::vector<detail::WaitingFile*> waiting;
   std::vector<std::pair<std::string, std::string>> closed;
   {
     const std::lock_guard<std::mutex> guard(all.lock);
@@ -62,7 +63,7 @@ OutputsOnHold::~OutputsOnHold() {
 
 void OutputsOnHold::release() {
   Holds& all = holds();
-  std::set<detail::WaitingFile*> waiting;
+  std::vector<detail::WaitingFile*> waiting;
   std::vector<std::pair<std::string, std::string>> closed;
   {
     const std::lock_guard<std::mutex> guard(all.lock);
@@ -73,7 +74,14 @@ void OutputsOnHold::release() {
     closed = std::exchange(all.closed, {});
   }
   // A file still open that cannot take its name fails as its writer sees it at its next record.
-  for (detail::WaitingFile* file : waiting) file->nameAllowed();
+  // (Every one of them, whichever fails: the first failure is the run's.)
+  std::exception_ptr failure;
+  for (detail::WaitingFile* file : waiting) try {
+      file->nameAllowed();
+    } catch (...) {
+      if (!failure) failure = std::current_exception();
+    }
+  if (failure) std::rethrow_exception(failure);
   std::string failed;
   for (const auto& [temporary, path] : closed)
     if (std::rename(temporary.c_str(), path.c_str()) != 0 && failed.empty())
@@ -100,14 +108,14 @@ bool waitIfHeld(WaitingFile& file) {
   Holds& all = holds();
   const std::lock_guard<std::mutex> guard(all.lock);
   if (all.count == 0) return false;
-  all.waiting.insert(&file);
+  if (std::find(all.waiting.begin(), all.waiting.end(), &file) == all.waiting.end()) all.waiting.push_back(&file);
   return true;
 }
 
 void noLongerWaiting(WaitingFile& file) {
   Holds& all = holds();
   const std::lock_guard<std::mutex> guard(all.lock);
-  all.waiting.erase(&file);
+  all.waiting.erase(std::remove(all.waiting.begin(), all.waiting.end(), &file), all.waiting.end());
 }
 
 bool waitClosedIfHeld(const std::string& temporary, const std::string& path) {
@@ -119,5 +127,11 @@ bool waitClosedIfHeld(const std::string& temporary, const std::string& path) {
 }
 
 }  // namespace detail
+
+AtRunStart::AtRunStart(std::function<void()> action) : action_(std::move(action)) {
+  if (!detail::waitIfHeld(*this)) action_();
+}
+
+AtRunStart::~AtRunStart() { detail::noLongerWaiting(*this); }
 
 }  // namespace Korvella

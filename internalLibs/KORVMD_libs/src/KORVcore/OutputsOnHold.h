@@ -10,6 +10,7 @@
 // a hold at once.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,8 @@ void refuseGap(const std::string& why);
 
 namespace detail {
 
-// A file that writes beside its name, as the hold sees it.
+// What waits for the run's start, as the hold sees it: a file that writes beside its name, an
+// action of another writer.
 class WaitingFile {
 public:
   virtual ~WaitingFile() = default;
@@ -43,13 +45,32 @@ public:
   virtual void dropped() = 0;
 };
 
-// Whether a hold is on; the file then waits (until nameAllowed or dropped) instead of taking
-// its name. Both under the hold's lock, so that a release meets every waiting file.
+// Whether a hold is on; the file then waits (until nameAllowed or dropped, in the order they
+// began to wait) instead of taking its name. Both under the hold's lock, so that a release
+// meets every waiting file.
 bool waitIfHeld(WaitingFile& file);
 void noLongerWaiting(WaitingFile& file);
 // A file closed while held: its temporary takes the name at the release, or goes.
 bool waitClosedIfHeld(const std::string& temporary, const std::string& path);
 
 }  // namespace detail
+
+// An action of a writer that changes the folder in other ways (the first flush of an HDF5 file,
+// which gives it its name; a link into the run's results file): done at once without a hold,
+// else at the release, with the files that wait in the order they began to; never when the run
+// does not start, or once the object is gone.
+class AtRunStart : private detail::WaitingFile {
+public:
+  explicit AtRunStart(std::function<void()> action);
+  ~AtRunStart() override;
+  AtRunStart(const AtRunStart&) = delete;
+  AtRunStart& operator=(const AtRunStart&) = delete;
+
+private:
+  void nameAllowed() override { action_(); }
+  void dropped() override {}
+
+  std::function<void()> action_;
+};
 
 }  // namespace Korvella

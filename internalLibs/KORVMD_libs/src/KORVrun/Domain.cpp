@@ -67,8 +67,9 @@ void Domain::startSimulation(const ControlStrategyFactory& strategyFactory) {
   initializeDomain();
   reporter.report(3, "initialize domain done");
   refuseUnavailableKinds();
-  // A run that stops before its time loop leaves the folder as it was: its output files take
-  // their names when the loop starts.
+  // A run that stops in its set-up leaves the folder as it was: its output files take their
+  // names once it is set up, a results file of an earlier run going first (the plane regions
+  // link theirs into the run's then), unless one of them cannot be made whole.
   korv::requireWritableFolder(getSettings().workingDirectory);
   if (getSettings().resultsFile)
     korv::requireWritableFolder(std::filesystem::path(*getSettings().resultsFile).parent_path().string());
@@ -79,6 +80,8 @@ void Domain::startSimulation(const ControlStrategyFactory& strategyFactory) {
   createSubDomains();
   keepControllerStates();
   createCouplings();
+  discardResultsFile();
+  outputsOnHold_->release();
 }
 
 int Domain::threadCount() const {

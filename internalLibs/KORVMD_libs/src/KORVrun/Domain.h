@@ -69,7 +69,8 @@ public:
   // The physical constants of the run (its PHYSICAL_PROPERTIES, which it keeps to its end),
   // thread count and pacing, refusal of kinds this program cannot run, network communication,
   // the controllers (non-PID strategies from the factory), the sub-domains with the
-  // controllers' monitors, couplings and their checks.
+  // controllers' monitors, couplings and their checks; the folder's earlier outputs stay as
+  // they were until all of it succeeded (a folder that takes no files refused first).
   void startSimulation(const ControlStrategyFactory& strategyFactory = unsupportedStrategyFactory);
   // Advances every sub-domain from the common initial time to the common end time
   // (DomainTimeLoop.cpp), then finalises couplings and sub-domains.
@@ -168,8 +169,8 @@ private:
   // controllers, couplings and communicator they use, the input tree last of all.
   KORVparse::KorvellaInputRoot inputRoot_;
   DomainKinds kinds_;
-  // From the set-up to the start of the time loop the output files wait to take their names
-  // (OutputsOnHold.h); dropped after the sub-domains, whose files they are.
+  // While the run sets up, the output files wait to take their names (OutputsOnHold.h); dropped
+  // after the sub-domains, whose files they are.
   std::unique_ptr<OutputsOnHold> outputsOnHold_;
   std::unique_ptr<NetworkCommunicator> communicator_;
   std::vector<std::unique_ptr<ExternalCoupling>> externalCouplings_;

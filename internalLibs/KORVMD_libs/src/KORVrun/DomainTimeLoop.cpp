@@ -47,11 +47,6 @@ std::string quotedNames(const std::vector<SubDomain*>& subDomains) {
 }  // namespace
 
 void Domain::runTimeLoop() {
-  // The run begins: its output files take the places of the earlier ones (unless one of them
-  // cannot be made whole), and a results file of an earlier run goes; the plane regions make
-  // the run's at their first output.
-  if (outputsOnHold_) outputsOnHold_->release();
-  discardResultsFile();
   // A warning that comes at every step is shown a few times, then counted.
   const MessageReporter::RepeatLimit repeatedWarnings;
   // A continued run's interfaces take up what the exchange held when its restarts were written.

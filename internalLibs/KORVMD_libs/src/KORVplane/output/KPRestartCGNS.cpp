@@ -460,15 +460,19 @@ void RestartCGNS::flush(int file) {
 }
 
 void RestartCGNS::writeIfDue(const OutputTime& time) {
-  namespace fs = std::filesystem;
   if (!takeDueUntil(time.time, time.endTime)) return;
+  // The first solution takes the file's name when the run begins (Korvella::OutputsOnHold): a
+  // run that does not start leaves an earlier file of the name as it was.
+  if (writeSolution(time)) firstSolution_ = std::make_unique<Korvella::AtRunStart>([this] { nameFirstSolution(); });
+}
+
+bool RestartCGNS::writeSolution(const OutputTime& time) {
   const std::lock_guard<std::mutex> guard(cgns::lock());
   // Each solution goes into the twin first, which is flushed and then takes the file's name,
   // the file the twin's; the new twin takes the solution too. So the file is never written
   // while it has its name: a run killed or failing at any moment leaves it with the solutions
   // before, and no solution costs more than writing it twice.
   const std::string twin = KORVtools::temporaryName(prefix_);
-  bool earlierKept = false;  // the twin holds the solutions of the earlier file before the time
   try {
     if (file_ < 0) {
       // What killed runs left beside the file goes; a continued run goes on with the earlier
@@ -476,8 +480,7 @@ void RestartCGNS::writeIfDue(const OutputTime& time) {
       // the first solution takes its place.
       korv::claimOutputFile(prefix_);
       KORVtools::removeLeftTemporaries(prefix_);
-      earlierKept = openEarlierFile(twin);
-      if (!earlierKept) shadow_ = createFile(twin);
+      if (!openEarlierFile(twin)) shadow_ = createFile(twin);
     }
   } catch (...) {
     closeUnlocked();
@@ -490,28 +493,11 @@ void RestartCGNS::writeIfDue(const OutputTime& time) {
     writeSolution(shadow_, time, slot);
     writeIterativeData(shadow_);
     flush(shadow_);
-    if (file_ < 0) {
-      std::error_code failed;
-      std::filesystem::rename(twin, prefix_, failed);
-      if (failed) failWithout("its first solution cannot take its name from '" + twin + "': " + failed.message());
-      if (earlierKept) {
-        // The new twin: a copy of the file, which holds the solution already.
-        cg_close(std::exchange(shadow_, -1));
-        Korvella::recordWrittenFile(prefix_);
-        fs::copy_file(prefix_, twin, fs::copy_options::overwrite_existing, failed);
-        if (failed) failWithout("its twin '" + twin + "' cannot be made: " + failed.message());
-        if (cg_open(prefix_.c_str(), CG_MODE_MODIFY, &file_) != CG_OK ||
-            cg_open(twin.c_str(), CG_MODE_MODIFY, &shadow_) != CG_OK)
-          fail("opening it to go on with its solutions");
-        return;
-      }
-      file_ = std::exchange(shadow_, createFile(twin));
-    } else {
-      if (!KORVtools::exchangeFiles(prefix_, twin))
-        failWithout("the folder cannot give it the name of its twin '" + twin + "': " + std::strerror(errno) +
-                    " (the file is renamed there through a hard link)");
-      std::swap(file_, shadow_);
-    }
+    if (file_ < 0) return true;
+    if (!KORVtools::exchangeFiles(prefix_, twin))
+      failWithout("the folder cannot give it the name of its twin '" + twin + "': " + std::strerror(errno) +
+                  " (the file is renamed there through a hard link)");
+    std::swap(file_, shadow_);
     Korvella::recordWrittenFile(prefix_);
     writeSolution(shadow_, time, slot);
     writeIterativeData(shadow_);
@@ -523,6 +509,29 @@ void RestartCGNS::writeIfDue(const OutputTime& time) {
     // does not reach the disk without damaging its own state (and with it the file's, which
     // still holds every solution before and is closed).
     shadow_ = -1;
+    closeUnlocked();
+    throw;
+  }
+  return false;
+}
+
+void RestartCGNS::nameFirstSolution() {
+  namespace fs = std::filesystem;
+  const std::lock_guard<std::mutex> guard(cgns::lock());
+  const std::string twin = KORVtools::temporaryName(prefix_);
+  try {
+    cg_close(std::exchange(shadow_, -1));
+    std::error_code failed;
+    fs::rename(twin, prefix_, failed);
+    if (failed) failWithout("its first solution cannot take its name from '" + twin + "': " + failed.message());
+    Korvella::recordWrittenFile(prefix_);
+    // The new twin: a copy of the file, which holds the solution already.
+    fs::copy_file(prefix_, twin, fs::copy_options::overwrite_existing, failed);
+    if (failed) failWithout("its twin '" + twin + "' cannot be made: " + failed.message());
+    if (cg_open(prefix_.c_str(), CG_MODE_MODIFY, &file_) != CG_OK ||
+        cg_open(twin.c_str(), CG_MODE_MODIFY, &shadow_) != CG_OK)
+      fail("opening it to go on with its solutions");
+  } catch (...) {
     closeUnlocked();
     throw;
   }

@@ -60,6 +60,8 @@
 // or elements than the library's sizes hold is an error too.
 #pragma once
 
+#include "KORVcore/OutputsOnHold.h"
+
 #include "KORVplane/output/KPOutput2.h"
 #include "KORVplane/output/KPRestartState.h"
 #include "KORVplane/sediment/KPVegetationState.h"
@@ -68,6 +70,7 @@
 #include <cstddef>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -140,6 +143,10 @@ private:
   // cellNames_ and vertexNames_; an error text when it does not fit the region's mesh.
   std::string keepSolutionsBefore(int file, double time);
   Slot placeSolution(double t);
+  // The solution of the output time into the file and its twin; true for the first, which is in
+  // the twin only: it takes the file's name with nameFirstSolution.
+  bool writeSolution(const OutputTime& time);
+  void nameFirstSolution();
   void writeSolution(int file, const OutputTime& time, const Slot& slot);
   void writeIterativeData(int file);
   void flush(int file);
@@ -155,6 +162,7 @@ private:
   std::vector<std::string> cellNames_;    // per written time
   std::vector<std::string> vertexNames_;  // per written time, empty without the bed
   std::vector<double> values_;
+  std::unique_ptr<Korvella::AtRunStart> firstSolution_;  // waits for the run's start
 };
 
 }  // namespace KorvPlane
