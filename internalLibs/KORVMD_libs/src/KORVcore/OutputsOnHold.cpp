@@ -122,7 +122,9 @@ bool waitClosedIfHeld(const std::string& temporary, const std::string& path) {
   Holds& all = holds();
   const std::lock_guard<std::mutex> guard(all.lock);
   if (all.count == 0) return false;
-  all.closed.emplace_back(temporary, path);
+  // (A second writer of the file in the run wrote the same temporary anew: it takes the name once.)
+  if (std::find(all.closed.begin(), all.closed.end(), std::make_pair(temporary, path)) == all.closed.end())
+    all.closed.emplace_back(temporary, path);
   return true;
 }
 

@@ -3,6 +3,8 @@
 #include "KORVchain/hydraulics/KCTimeStep.h"
 #include "KORVcore/Settings.h"
 
+#include <algorithm>
+
 namespace KorvChain {
 
 MonitoringPointWriter::MonitoringPointWriter(Grid& grid, TimeStep& timeStep, double interval,
@@ -11,7 +13,13 @@ MonitoringPointWriter::MonitoringPointWriter(Grid& grid, TimeStep& timeStep, dou
       directory_(Korvella::getSettings().workingDirectory), singleFile_(singleFile) {}
 
 void MonitoringPointWriter::openOutputFiles() {
-  // (The files of points that send to an external program keep their header alone.)
+  // Points that send to an external program write no rows: their writer no file (another
+  // monitor of the point and quantity writes that name).
+  if (std::all_of(points_.begin(), points_.end(), [](const MonitoringPoint* point) {
+        const auto* history = dynamic_cast<const TimeHistory*>(point);
+        return history != nullptr && history->sendsToNetwork();
+      }))
+    return;
   const auto openFile = [&](const std::string& name, const std::string& header) {
     streams_.emplace_back();
     openRecords(streams_.back(), Korvella::resolvePath(name, directory_), header, {Korvella::leadingTime});
@@ -30,6 +38,7 @@ void MonitoringPointWriter::openOutputFiles() {
 }
 
 void MonitoringPointWriter::write(double) {
+  if (streams_.empty()) return;
   if (singleFile_) {
     for (std::size_t i = 0; i < points_.size(); ++i)
       points_[i]->writeLastRow(streams_.front(), i == 0, i + 1 == points_.size());
