@@ -2,23 +2,31 @@
 
 #include "KorvException.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <mutex>
-#include <algorithm>
 #include <utility>
+
+#include <unistd.h>
 
 namespace Korvella {
 
 namespace {
 
+// What waits for the release, in the order it began to: a file or action of its own (file), or
+// one the hold keeps (the rename of a file closed meanwhile).
+struct Waiting {
+  detail::WaitingFile* file = nullptr;
+  std::function<void()> act, drop;
+};
+
 struct Holds {
   std::mutex lock;
   int count = 0;
-  std::vector<detail::WaitingFile*> waiting;
-  std::vector<std::pair<std::string, std::string>> closed;  // temporary, path
+  std::vector<Waiting> waiting;
   std::vector<std::string> gaps;
 };
 
@@ -46,48 +54,37 @@ OutputsOnHold::OutputsOnHold() {
 
 OutputsOnHold::~OutputsOnHold() {
   Holds& all = holds();
-  std::vector<detail::WaitingFile*> waiting;
-  std::vector<std::pair<std::string, std::string>> closed;
+  std::vector<Waiting> waiting;
   {
     const std::lock_guard<std::mutex> guard(all.lock);
     if (all.count == 0) return;  // released
     --all.count;
     waiting = std::exchange(all.waiting, {});
-    closed = std::exchange(all.closed, {});
     all.gaps.clear();
   }
   // (Outside the lock: a file takes its own lock, and its writer may wait for the hold's.)
-  for (detail::WaitingFile* file : waiting) file->dropped();
-  for (const auto& [temporary, path] : closed) std::remove(temporary.c_str());
+  for (const Waiting& entry : waiting) entry.file != nullptr ? entry.file->dropped() : entry.drop();
 }
 
 void OutputsOnHold::release() {
   Holds& all = holds();
-  std::vector<detail::WaitingFile*> waiting;
-  std::vector<std::pair<std::string, std::string>> closed;
+  std::vector<Waiting> waiting;
   {
     const std::lock_guard<std::mutex> guard(all.lock);
     if (all.count == 0) return;
     if (!all.gaps.empty()) korv::fail(gapError(std::exchange(all.gaps, {})));
     if (--all.count > 0) return;
     waiting = std::exchange(all.waiting, {});
-    closed = std::exchange(all.closed, {});
   }
-  // A file still open that cannot take its name fails as its writer sees it at its next record.
-  // (Every one of them, whichever fails: the first failure is the run's.)
+  // Every one of them, whichever fails: the first failure is the run's. (A file still open that
+  // cannot take its name fails as its writer sees it, at its next record.)
   std::exception_ptr failure;
-  for (detail::WaitingFile* file : waiting) try {
-      file->nameAllowed();
+  for (const Waiting& entry : waiting) try {
+      entry.file != nullptr ? entry.file->nameAllowed() : entry.act();
     } catch (...) {
       if (!failure) failure = std::current_exception();
     }
   if (failure) std::rethrow_exception(failure);
-  std::string failed;
-  for (const auto& [temporary, path] : closed)
-    if (std::rename(temporary.c_str(), path.c_str()) != 0 && failed.empty())
-      failed = "The file '" + path + "' cannot take its name from '" + temporary + "', where it was written: " +
-               std::strerror(errno) + ". Program cannot continue.";
-  if (!failed.empty()) korv::fail(failed);
 }
 
 void refuseGap(const std::string& why) {
@@ -108,24 +105,37 @@ bool waitIfHeld(WaitingFile& file) {
   Holds& all = holds();
   const std::lock_guard<std::mutex> guard(all.lock);
   if (all.count == 0) return false;
-  if (std::find(all.waiting.begin(), all.waiting.end(), &file) == all.waiting.end()) all.waiting.push_back(&file);
+  if (std::none_of(all.waiting.begin(), all.waiting.end(), [&](const Waiting& entry) { return entry.file == &file; }))
+    all.waiting.push_back({&file, {}, {}});
   return true;
 }
 
 void noLongerWaiting(WaitingFile& file) {
   Holds& all = holds();
   const std::lock_guard<std::mutex> guard(all.lock);
-  all.waiting.erase(std::remove(all.waiting.begin(), all.waiting.end(), &file), all.waiting.end());
+  all.waiting.erase(std::remove_if(all.waiting.begin(), all.waiting.end(),
+                                   [&](const Waiting& entry) { return entry.file == &file; }),
+                    all.waiting.end());
 }
 
-bool waitClosedIfHeld(const std::string& temporary, const std::string& path) {
+bool deferIfHeld(std::function<void()> act, std::function<void()> drop) {
   Holds& all = holds();
   const std::lock_guard<std::mutex> guard(all.lock);
   if (all.count == 0) return false;
-  // (A second writer of the file in the run wrote the same temporary anew: it takes the name once.)
-  if (std::find(all.closed.begin(), all.closed.end(), std::make_pair(temporary, path)) == all.closed.end())
-    all.closed.emplace_back(temporary, path);
+  all.waiting.push_back({nullptr, std::move(act), std::move(drop)});
   return true;
+}
+
+bool waitClosedIfHeld(const std::string& temporary, const std::string& path) {
+  return deferIfHeld(
+      [temporary, path] {
+        // (A second writer of the file in the run wrote the same temporary anew: it took the
+        // name with the first.)
+        if (std::rename(temporary.c_str(), path.c_str()) != 0 && !(errno == ENOENT && ::access(path.c_str(), F_OK) == 0))
+          korv::fail("The file '" + path + "' cannot take its name from '" + temporary +
+                     "', where it was written: " + std::strerror(errno) + ". Program cannot continue.");
+      },
+      [temporary] { std::remove(temporary.c_str()); });
 }
 
 }  // namespace detail

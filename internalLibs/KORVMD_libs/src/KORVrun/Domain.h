@@ -146,7 +146,8 @@ private:
   void keepControllerStates();
   void createSubDomains();
   void createCouplings();
-  // Removes the run's results file (-o) when the model has plane regions, which write it.
+  // Removes the run's results file (-o), and what killed runs left beside it, when the model has
+  // plane regions, which write it.
   void discardResultsFile() const;
   void checkCouplingInterfaces() const;
   void checkImplicitSubDomains() const;

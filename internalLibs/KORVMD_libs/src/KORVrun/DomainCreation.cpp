@@ -91,6 +91,7 @@ void Domain::discardResultsFile() const {
   if (domain == nullptr || domain->cr2d_ptrV.empty() || !getSettings().resultsFile) return;
   std::error_code ignored;
   std::filesystem::remove(*getSettings().resultsFile, ignored);
+  KORVtools::removeLeftTemporaries(*getSettings().resultsFile);  // of a run killed as it made it
 }
 
 void Domain::createSubDomains() {

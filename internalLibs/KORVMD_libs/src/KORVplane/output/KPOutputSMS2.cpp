@@ -69,12 +69,14 @@ std::unique_ptr<Korvella::CrLfFile> OutputSMS2::openDataSet(const std::string& n
          << "NAME \"" << dataSetName << "\"\nTIMEUNITS seconds\n";
   const std::string unique = makeUniqueFileName(name);
   std::optional<Korvella::ContinuedFile> kept;
-  // The last block: its time line, a line per number and the closing line.
-  const std::size_t lines = locationOfNumber_.size() + 1;
+  // The last block: its time line and a line per number, then the closing line (which a block
+  // that follows takes the place of: a run killed then left none).
+  const std::size_t lines = locationOfNumber_.size();
   if (continued && continuedFrom_)
     kept = Korvella::ContinuedFile::keep(
         unique, *continuedFrom_, header.str(),
-        {Korvella::labelledTime("TS 0\t"), true, interval_, [lines](std::size_t, std::size_t held) { return held == lines; }});
+        {Korvella::labelledTime("TS 0\t"), true, interval_,
+         [lines](std::size_t, std::size_t held) { return held == lines || held == lines + 1; }});
   auto file = std::make_unique<Korvella::CrLfFile>();
   if (!(kept ? file->open(unique, *kept)
              : file->open(unique, continued ? Korvella::OutputTextFile::Kind::records : Korvella::OutputTextFile::Kind::whole)))
