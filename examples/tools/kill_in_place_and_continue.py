@@ -12,24 +12,29 @@ temporaries it writes beside its files ("<file>.<pid>.tmp") have the same names 
 In the work folder: "whole" holds the uninterrupted run to --end; "first" the first part, the
 run stopped at --restart (or, with --from-whole, a copy of "whole"), with the continued model
 beside it; "traced" the continue in place, traced once (strace) for the calls that change the
-folder (write, pwrite64, ftruncate, rename, link, unlink) and the files they act on, each file
-with its temporary and journal; "killed" per kill a copy of "first" in which the continue was
-killed (strace's SIGKILL on entering the k-th such call on that file, counted as strace counts
-them, per thread) and then run once more. Every call of every file is a kill up to --every per
-file, and --later seeded ones after (--seed); with --until <file> only the calls before the
-first that takes that file's name (a file whose later state would belong to another region's
-restart time). A file whose k-th call the killed run never reached (its threads counted
-otherwise) is no kill.
+folder (write, pwrite64, ftruncate, rename, link, unlink and their "at" forms) and the files they
+act on, each file with its temporaries and journal; "killed" per kill a copy of "first" in which
+the continue was killed (strace's SIGKILL on entering the k-th call of one kind on that file:
+strace counts each kind of call apart, per thread) and then continued once more, from the
+restarts of --restart that it left (continue_krc.py again: a moving bed's may be the previous
+ones now) or, with --newest, from the last restart of all regions (--chain, --plane,
+--subsurface) it holds. Every call of every file is a kill up to --every per kind, and --later
+seeded ones after (--seed); with --until <file>[:n] only the calls before the n-th (first) that
+gives that file its name (a file that keeps one state, whose later state belongs to no restart
+time of the others). A kill whose call the killed run never reached (its threads counted
+otherwise) is none.
 
 Compared with the uninterrupted run: the set of files (but the inputs, the command and model
 files and the hidden ones), the text files byte for byte but for the lines of the run's
-duration, the HDF5 files dataset by dataset with their attributes (but what records the
-configurations the runs were started with), other files byte for byte.
+duration and --skip-lines, the HDF5 files dataset by dataset with their attributes (but what
+records the configurations the runs were started with), other files byte for byte; --skip-files
+are not compared.
 
 Usage: kill_in_place_and_continue.py <bin folder> <model folder> <work folder>
        (--command <krc file> | --json <command file>) --end <s> --restart <s> [--from-whole]
        [--inputs file ...] [--edit "old" "new" ...] [--every 1000] [--later 0] [--seed 5]
-       [--until <file>]
+       [--until <file>[:n]] [--newest --chain river ...] [--skip-lines regex ...]
+       [--skip-files glob ...]
 """
 
 import argparse
@@ -113,17 +118,18 @@ def prepare(args, folder, end):
     kc.run(args.bin, folder, "KRv4_setup", "model.json")
 
 
-def prepare_continue(args, folder):
-    """The continued model in the folder of the first part: "continued.json" (its simulation
-    configuration), and for a KRC model its runfile as "setup.h5" (the first part's goes)."""
+def prepare_continue(args, folder, restart):
+    """The model continued in the folder from its restarts of that time: "continued.json" (its
+    simulation configuration), and for a KRC model its runfile as "setup.h5" (the first part's
+    goes)."""
     if args.json:
         with open(os.path.join(folder, "continued.json"), "w") as stream:
-            stream.write(with_times(args, args.simulation, args.end, args.restart))
+            stream.write(with_times(args, args.simulation, args.end, restart))
         return
     tools = os.path.dirname(os.path.abspath(__file__))
     with open(os.path.join(folder, "model.krc"), "w") as stream:
         stream.write(with_times(args, args.command_text, args.end))
-    subprocess.run([sys.executable, os.path.join(tools, "continue_krc.py"), "model.krc", ".", repr(args.restart),
+    subprocess.run([sys.executable, os.path.join(tools, "continue_krc.py"), "model.krc", ".", repr(float(restart)),
                     "continued.krc"], cwd=folder, check=True)
     kc.run(args.bin, folder, "KRv4_converter", "continued.krc", "-o", "continued_model.json")
     kc.run(args.bin, folder, "KRv4_setup", "continued_model.json")
@@ -280,6 +286,10 @@ def main():
     parser.add_argument("--later", type=int, default=0)
     parser.add_argument("--seed", type=int, default=5)
     parser.add_argument("--until")
+    parser.add_argument("--newest", action="store_true")
+    parser.add_argument("--chain", action="append", default=[])
+    parser.add_argument("--plane", action="append", default=[])
+    parser.add_argument("--subsurface", action="append", default=[])
     parser.add_argument("--skip-lines", nargs="*", default=[])
     parser.add_argument("--skip-files", nargs="*", default=[])
     args = parser.parse_args()
@@ -307,7 +317,7 @@ def main():
     else:
         prepare(args, first, args.restart)
         run(args, first, worker(args, "simulation.json"))
-    prepare_continue(args, first)
+    prepare_continue(args, first, args.restart)
 
     # The continue once, uninterrupted and traced: it ends as the whole run, and tells its calls.
     traced = os.path.join(args.work, "traced")
@@ -338,8 +348,13 @@ def main():
             continue  # its threads reached the call otherwise
         reached += 1
         # As a user continues once more: from the restarts of that time the folder holds (a moving
-        # bed's may be its previous ones now).
-        prepare_continue(args, killed)
+        # bed's may be its previous ones now), or with --newest from its newest ones.
+        restart = args.restart
+        if args.newest:
+            restart = kc.last_common_restart(args, killed)
+            if restart is None:
+                co.fail("killed at %s number %d on '%s', the folder holds no restart of all regions" % (call, k, name))
+        prepare_continue(args, killed, restart)
         run(args, killed, worker(args, "continued.json"))
         found = differences(args, whole, killed)
         if found:

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <sstream>
+#include <utility>
 
 namespace KORVsub {
 
@@ -68,9 +69,11 @@ void OutputTecplot::initialize() {
   checkWritten(file_, fileName());
 }
 
-// The state written is that at the end of the step.
+// The state written is that at the end of the step. A hotstart's first zone is the one its
+// schedule gives after its start, as in the run it continues (whose file holds the start's).
 void OutputTecplot::writeIfDue(double time, double dt) {
   const double t = time + dt;
+  if (continuedFrom_ && !std::exchange(scheduleContinued_, true)) moveDuePast(*continuedFrom_);
   if (!isDue(t)) return;
   writeZone(t);
   moveDuePast(t);
