@@ -114,6 +114,13 @@ private:
   // The temporary takes the name; false (the file failed) when it cannot.
   bool takeName();
   void fail() { failed_ = true; }
+  // Whether what the file holds is on the disk (flushed by the system), so that it may replace an
+  // earlier one; nothing to do for an empty one.
+  bool onDisk() {
+    if (written_ == 0 || ::fdatasync(fd_) == 0) return true;
+    fail();
+    return false;
+  }
 
   int fd_ = -1;
   bool crLf_;
@@ -194,7 +201,8 @@ bool OutputTextFile::Buffer::takeName() {
   do {
     if (expected != beside && expected != waiting) return expected == named;
   } while (!state_.compare_exchange_weak(expected, naming));
-  if (std::rename(temporary_.c_str(), path_.c_str()) != 0) {
+  // What it holds is on the disk before it replaces the earlier file.
+  if (!onDisk() || std::rename(temporary_.c_str(), path_.c_str()) != 0) {
     state_ = beside;
     fail();
     return false;
@@ -306,14 +314,17 @@ bool OutputTextFile::Buffer::close() {
   bool ok = writeOut();
   if (state_ == beside || state_ == waiting) {
     detail::noLongerWaiting(*this);
-    if (!ok || failed_) {
-      // The earlier file stays; what this one took goes.
+    if (ok && !failed_ && onDisk()) {
+      if (detail::waitClosedIfHeld(temporary_, path_))
+        state_ = gone;  // the hold gives it the name
+      else
+        ok = takeName();
+    }
+    if (state_ == beside || state_ == waiting) {
+      // It did not take the name: the earlier file stays, what this one took goes.
       state_ = gone;
       std::remove(temporary_.c_str());
-    } else if (detail::waitClosedIfHeld(temporary_, path_)) {
-      state_ = gone;
-    } else {
-      ok = takeName();
+      ok = false;
     }
   }
   if (::close(fd_) != 0) ok = false;
