@@ -106,10 +106,10 @@ private:
   void emptyRoom() { setp(room_.data(), room_.data() + room_.size()); }
   // What the stream holds, written into the file; false when the file did not take it.
   bool writeOut();
-  // Whether the file may take its name now: written whole (closing), or holding what replaces
-  // the earlier file.
-  bool due(bool closing) const;
-  // Takes the name when due, or waits for the hold's release.
+  // Whether the file may take its name before it closes: a file of records that holds what
+  // replaces the earlier one (anything, when it goes on with no earlier records).
+  bool holdsEnough() const { return !failed_ && kind_ == Kind::records && written_ >= reach_; }
+  // Takes the name when it holds enough, or waits for the hold's release.
   void nameWhenDue();
   // The temporary takes the name; false (the file failed) when it cannot.
   bool takeName();
@@ -180,14 +180,8 @@ bool OutputTextFile::Buffer::open(const std::string& path, Kind kind, ContinuedF
   return true;
 }
 
-bool OutputTextFile::Buffer::due(bool closing) const {
-  if (failed_) return false;
-  if (closing) return true;
-  return kind_ == Kind::records && written_ >= reach_;
-}
-
 void OutputTextFile::Buffer::nameWhenDue() {
-  if (state_ != beside || !due(false)) return;
+  if (state_ != beside || !holdsEnough()) return;
   if (detail::waitIfHeld(*this)) {
     int expected = beside;
     state_.compare_exchange_strong(expected, waiting);

@@ -31,7 +31,6 @@ Domain::~Domain() {
   controllers_.clear();  // closes the controllers' output files
   couplings_.clear();
   externalCouplings_.clear();
-  outputsOnHold_.reset();
 }
 
 // A failure ends the progress display and reaches the host through join. The host learns of an
