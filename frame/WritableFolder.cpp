@@ -18,7 +18,7 @@ namespace {
 bool writeProbe(const std::string& path) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) return false;
-  const std::vector<char> block(4096, '\0');
+  const std::vector<char> block(512, '\0');  // (below the smallest file-size limit, 1 KiB)
   std::size_t done = 0;
   while (done < block.size()) {
     const ssize_t put = ::write(fd, block.data() + done, block.size() - done);

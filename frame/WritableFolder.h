@@ -1,5 +1,5 @@
 // requireWritableFolder: before a run changes anything in the folder its outputs go to, it
-// checks that the folder takes files: a file made there, a block written into it and the file
+// checks that the folder takes files: a file made there, a few bytes written into it and the file
 // removed. A folder that does not (no permission, a read-only file system, a full disk) ends the
 // run at its start with the error naming the folder, the file it tried and the reason, so that
 // none of the folder's earlier outputs was touched.
