@@ -89,7 +89,9 @@ TEST(UnwritableFolderProgram, ARunThatCannotWriteItsOutputsEndsAtItsStartAndChan
 
     // A folder closed to the user: (root could still write into it).
     ::chmod(folder.c_str(), 0555);
-    if (::geteuid() == 0) EXPECT_EQ(::access(folder.c_str(), W_OK), 0) << "root passes the folder's permissions";
+    if (::geteuid() == 0) {
+      EXPECT_EQ(::access(folder.c_str(), W_OK), 0) << "root passes the folder's permissions";
+    }
     result = runIn(folder, true);
     ::chmod(folder.c_str(), 0755);
     EXPECT_EQ(result.exitCode, 1) << c.kind << "\n" << result.out << result.err;
