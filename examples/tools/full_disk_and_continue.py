@@ -7,8 +7,9 @@ run.
 The full disk is a file-size limit (RLIMIT_FSIZE of --limits KiB, SIGXFSZ ignored: a write beyond
 the limit fails as on a full disk) on the simulation. In the work folder: "whole" holds the
 uninterrupted run, per limit L "full_<L>" the run under the limit and "continued_<L>" its continue
-(continue_krc.py). The file a run names must have reached the limit (a text output cut there; a
-restart is written whole or not at all and not named so). Every restart it left must be whole, a
+(continue_krc.py). The file a run names must have reached the limit (a text output of records
+cut there, one written in one go not at its name at all, its temporary gone; a restart is
+written whole or not at all and not named so). Every restart it left must be whole, a
 chain's bed restarts of the times they say. A run that failed before its regions had a restart of
 one time in common (its first file, written before the first restart, reached the limit) is not
 continued. What is compared at the end is what kill_and_continue.py compares, within --bound.
@@ -21,6 +22,7 @@ Usage: full_disk_and_continue.py <bin folder> <model folder> <work folder> --com
 """
 
 import argparse
+import glob
 import os
 import re
 import resource
@@ -81,8 +83,12 @@ def main():
         path, cut = run_on_full_disk(args, full, kib)
         if os.path.dirname(path) != os.path.normpath(full):
             co.fail("the run under %d KiB names '%s', no file of its folder" % (kib, path))
-        if cut and os.path.getsize(path) != kib * 1024:
+        # A file of records is cut at the limit; one written in one go (the tables) never takes
+        # its name cut short, and the temporary it was written to goes.
+        if cut and os.path.exists(path) and os.path.getsize(path) != kib * 1024:
             co.fail("the run under %d KiB names '%s', which holds %d bytes" % (kib, path, os.path.getsize(path)))
+        if glob.glob(path + ".*.tmp"):
+            co.fail("the run under %d KiB left %s beside '%s'" % (kib, glob.glob(path + ".*.tmp"), path))
         restart = kc.last_common_restart(args, full)
         if restart is None:
             if any(kc.chain_restarts(full, chain) for chain in args.chain):

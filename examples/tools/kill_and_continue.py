@@ -452,20 +452,31 @@ def end_state(args, folder):
     return state
 
 
-def check_tables_files(args, whole, killed, continued, restart):
-    """A river chain's tables files ("<geometry>_tables.dat"): the continued run writes those of
-    the uninterrupted run into its own folder, none into the killed run's, and continued from the
-    start (the first restart of the uninterrupted run) the very same."""
-    def names(folder):
-        return sorted(os.path.basename(path) for path in glob.glob(os.path.join(folder, "*_tables.dat")))
+def tables_files(folder):
+    """{name: (size, modification time)} of a folder's river-chain tables files
+    ("<geometry>_tables.dat")."""
+    found = {}
+    for path in glob.glob(os.path.join(folder, "*_tables.dat")):
+        status = os.stat(path)
+        found[os.path.basename(path)] = (status.st_size, status.st_mtime_ns)
+    return found
 
-    for folder in (continued, killed):
-        if names(folder) != names(whole):
-            co.fail("'%s' holds the tables files %s after the continue, the uninterrupted run wrote %s"
-                    % (folder, names(folder), names(whole)))
+
+def check_tables_files(args, whole, killed_before, killed, continued, restart):
+    """A river chain's tables files: the continued run writes those of the uninterrupted run into
+    its own folder and leaves those of the killed run's as they were before it (killed_before,
+    tables_files; a run killed before its outputs took their names has none), and continued from
+    the start (the first restart of the uninterrupted run) the very same."""
+    names = sorted(tables_files(whole))
+    if sorted(tables_files(continued)) != names:
+        co.fail("'%s' holds the tables files %s after the continue, the uninterrupted run wrote %s"
+                % (continued, sorted(tables_files(continued)), names))
+    if tables_files(killed) != killed_before:
+        co.fail("the continue changed the tables files of '%s': %s before, %s after"
+                % (killed, killed_before, tables_files(killed)))
     if not args.chain or restart > min(min(chain_restarts(whole, chain)) for chain in args.chain):
         return
-    for name in names(whole):
+    for name in names:
         with open(os.path.join(whole, name), "rb") as a, open(os.path.join(continued, name), "rb") as b:
             if a.read() != b.read():
                 co.fail("'%s' of the run continued from the start differs from the uninterrupted run's" % name)
@@ -517,13 +528,15 @@ def continue_and_compare(args, command, expected, source, target, restart, how, 
     its folder target (the command file's run) and fails unless it ends as the uninterrupted
     run (expected). how says how the source's run ended, ran so in the failure (how + " and")."""
     continued = os.path.join(args.work, target)
+    killed_tables = tables_files(os.path.join(args.work, source))
     prepare(args, continued, command, runfile=False)
     subprocess.run([sys.executable, os.path.join(TOOLS, "continue_krc.py"), "model.krc", "../" + source,
                     repr(float(restart)), "model.krc"], cwd=continued, check=True)
     convert(args, continued)
     run(args.bin, continued, "KRv4_simulation", "simulation.json", "setup.h5", "-n", "1")
     stop_peer(args.running_peer)
-    check_tables_files(args, os.path.join(args.work, "whole"), os.path.join(args.work, source), continued, restart)
+    check_tables_files(args, os.path.join(args.work, "whole"), killed_tables, os.path.join(args.work, source), continued,
+                       restart)
     worst, where = distance(expected, end_state(args, continued), restart)
     print("%s, continued from %g s: the end state within %.3g of the uninterrupted run's (largest difference: %s)"
           % (how, restart, worst, where))

@@ -22,7 +22,13 @@ struct ProcessOptions {
   // Above 0: the largest file the child may write (RLIMIT_FSIZE), SIGXFSZ ignored, so that a write
   // past it fails as on a full disk (the files that capture its output are bound by it too).
   std::uint64_t fileSizeLimit = 0;
+  // The child as an unprivileged user ("nobody", 65534) when the test runs as root, so that the
+  // permissions of files and folders bind it as they bind a user (root passes them all).
+  bool unprivileged = false;
 };
+
+// The user id an unprivileged child runs as.
+inline constexpr unsigned unprivilegedUser = 65534;
 
 // Runs program (a path) with arguments; standard input is /dev/null, standard output and error
 // are captured through files in captureFolder (which must exist).

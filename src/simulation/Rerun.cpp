@@ -8,6 +8,7 @@
 #include "DefinitionText.h"
 #include "GeometryDigest.h"
 #include "OutputClaims.h"
+#include "WritableFolder.h"
 #include "dataio/ResultReader.h"
 #include "h5io/Attributes.h"
 #include "model/ModelContracts.h"
@@ -61,6 +62,8 @@ const LaterKept* keptOnlyByLaterFiles(model::DataID id) {
 
 void KORVcommon::prepareRerun(const std::string& outputOption, double startTime) {
   outputFileName_ = model::truncateAfterH5Extension(outputOption);
+  // A folder that takes no files ends the run before it has changed anything there.
+  korv::requireWritableFolder(std::filesystem::path(outputFileName_).parent_path().string());
   // Before the file is read: a re-run marks the output it starts from.
   korv::claimOutputFile(outputFileName_);
   if (logLevel_ >= 2) {

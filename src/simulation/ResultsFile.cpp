@@ -8,12 +8,14 @@
 #include "DefinitionText.h"
 #include "GeometryDigest.h"
 #include "OutputClaims.h"
+#include "WritableFolder.h"
 #include "dataio/ResultReader.h"
 #include "h5io/Attributes.h"
 #include "h5io/ModelDefinition.h"
 #include "h5io/Strings.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <type_traits>
@@ -59,6 +61,8 @@ h5io::File KORVcommon::newResultsFile() {
 
 void KORVcommon::createResultsFile(const std::string& outputOption) {
   outputFileName_ = model::truncateAfterH5Extension(outputOption);
+  // A folder that takes no files ends the run before it has changed anything there.
+  korv::requireWritableFolder(std::filesystem::path(outputFileName_).parent_path().string());
   korv::claimOutputFile(outputFileName_);
   if (logLevel_ >= 2) {
     std::cout << " -> creating a new file container to store the simulation results: " << outputFileName_

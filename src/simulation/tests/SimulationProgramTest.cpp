@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <hdf5.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
@@ -530,6 +531,42 @@ std::vector<std::string> temporariesIn(const std::string& folder) {
 
 // A run killed before its results file took its name leaves the temporary it wrote; the next
 // run into that file, anew or a re-run, removes it.
+// A run whose folder it may not write into (an unprivileged user's, the folder closed to it; root
+// passes every permission) ends at its start with exit 1 naming the folder, the file it tried and
+// the reason, a new run and a re-run alike; the earlier results file keeps its bytes and its time.
+TEST(SimulationProgram, ARunInAFolderItCannotWriteEndsAtItsStartAndChangesNothing) {
+  namespace fs = std::filesystem;
+  const std::string parent = wholeRun("closed_folder");
+  const std::string folder = parent + "/closed";
+  fs::create_directories(folder);
+  for (const auto& [from, to] : std::map<std::string, std::string>{
+           {"run.h5", "run.h5"}, {"whole.h5", "results.h5"}, {"whole.json", "whole.json"}})
+    fs::copy_file(parent + "/" + from, folder + "/" + to);
+  writeConfiguration(folder, 50, 100, 10, "rest.json");
+  if (::geteuid() == 0)
+    for (const std::string& path : {folder, folder + "/run.h5", folder + "/results.h5", folder + "/whole.json",
+                                    folder + "/rest.json"})
+      ASSERT_EQ(::chown(path.c_str(), korv::testing::unprivilegedUser, korv::testing::unprivilegedUser), 0) << path;
+  const std::string results = korv::testing::readTextFile(folder + "/results.h5");
+  const fs::file_time_type written = fs::last_write_time(folder + "/results.h5");
+  ::chmod(folder.c_str(), 0555);
+  for (const char* configuration : {"whole.json", "rest.json"}) {
+    korv::testing::ProcessOptions options;
+    options.workingFolder = folder;
+    options.unprivileged = true;
+    const ProgramResult run = korv::testing::runProcess(hpcProgram, argumentsInto(configuration, "results.h5"), parent, options);
+    EXPECT_EQ(run.exitCode, 1) << configuration << "\n" << run.out << run.err;
+    EXPECT_NE(run.err.find("The folder '" + folder + "' that the run writes its outputs into does not take files (making "
+                           "the file '" + folder + "/.korvella-probe."),
+              std::string::npos)
+        << configuration << "\n" << run.err;
+    EXPECT_NE(run.err.find("there failed: Permission denied)"), std::string::npos) << configuration << "\n" << run.err;
+    EXPECT_TRUE(korv::testing::readTextFile(folder + "/results.h5") == results) << configuration;
+    EXPECT_EQ(fs::last_write_time(folder + "/results.h5"), written) << configuration;
+  }
+  ::chmod(folder.c_str(), 0755);
+}
+
 TEST(SimulationProgram, TheTemporaryOfAKilledRunGoesWithTheNextRun) {
   ASSERT_TRUE(korv::testing::straceInstalled()) << "strace is needed (scripts/install-deps.sh)";
   const std::string folder = wholeRun("left_temporary");

@@ -1,5 +1,9 @@
 #include "KORVcore/ContinuedFile.h"
 
+#include "KORVcore/MessageReporter.h"
+#include "KORVcore/OutputTextFile.h"
+#include "KORVcore/OutputsOnHold.h"
+#include "KORVcore/ResultTimes.h"
 #include "KorvException.h"
 #include "OutputClaims.h"
 
@@ -8,53 +12,109 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <sstream>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Korvella {
 
 namespace {
 
-// Where the file is cut: after its header and the records that `keep` keeps, with the lines of
-// each; header: the header lines read, each with "\n".
-struct Cut {
-  std::uintmax_t at = 0;
-  std::string header;
-  std::size_t records = 0;
+// A record of the file: where it begins and ends (after its last line), its time and lines.
+struct Record {
+  std::uintmax_t begin = 0, end = 0;
+  double time = 0.0;
+  std::size_t lines = 1;
 };
 
-Cut findCut(const std::string& path, const RecordTime& recordTime, bool recordsSpanLines,
-            const std::function<bool(double)>& keep) {
+// The file as its writer's records lie in it: the header lines (each with "\n") and where they
+// end, the records whose lines were written whole, and the time of a last record written half.
+struct Scan {
+  std::string header;
+  std::uintmax_t headerEnd = 0;
+  std::vector<Record> records;
+  std::optional<double> torn;
+};
+
+Scan scanFile(const std::string& path, const RecordRules& rules) {
   std::ifstream file(path, std::ios::binary);
-  Cut cut;
-  bool inHeader = true;
+  Scan scan;
+  bool closed = false;  // what follows the records (a closing part) began
   std::string line;
   std::uintmax_t start = 0;
   while (std::getline(file, line)) {
-    // A last line without its line end is a record the earlier run did not finish.
-    if (file.eof()) break;
-    const std::uintmax_t next = start + line.size() + 1;
+    const bool ends = !file.eof();  // a last line without its line end was not written whole
+    const std::uintmax_t next = start + line.size() + (ends ? 1 : 0);
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (const std::optional<double> time = recordTime(line)) {
-      inHeader = false;
-      if (!keep(*time)) break;
-      ++cut.records;
-    } else if (inHeader) {
-      cut.header += line + "\n";
-    } else if (!recordsSpanLines) {
-      break;
+    const std::optional<double> time = closed ? std::nullopt : rules.time(line);
+    if (time) {
+      if (!ends) {
+        scan.torn = *time;
+        break;
+      }
+      scan.records.push_back({start, next, *time, 1});
+    } else if (scan.records.empty()) {
+      if (!ends) break;
+      scan.header += line + "\n";
+      scan.headerEnd = next;
+    } else if (rules.spanLines && !closed) {
+      if (!ends) {
+        scan.torn = scan.records.back().time;
+        scan.records.pop_back();
+        break;
+      }
+      scan.records.back().end = next;
+      ++scan.records.back().lines;
+    } else {
+      closed = true;
     }
     start = next;
   }
-  cut.at = start;
-  return cut;
+  if (!scan.records.empty() && rules.whole && !rules.whole(scan.records.size() - 1, scan.records.back().lines)) {
+    scan.torn = scan.records.back().time;
+    scan.records.pop_back();
+  }
+  return scan;
 }
 
-void cutAt(const std::string& path, std::uintmax_t size) {
-  if (::truncate(path.c_str(), static_cast<off_t>(size)) != 0)
-    korv::fail("The file '" + path + "' that the continued run goes on writing cannot be cut after the records it keeps: " +
-               std::strerror(errno));
+std::string numberText(double t) {
+  std::ostringstream text;
+  text << t;
+  return text.str();
+}
+
+// The name an earlier file of another layout is kept under: "<file>.old", else the first of
+// "<file>.old.1", "<file>.old.2", ... that is free or holds that file already.
+std::string nameAside(const std::string& path) {
+  struct stat own {};
+  ::stat(path.c_str(), &own);
+  for (int n = 0;; ++n) {
+    const std::string name = path + ".old" + (n == 0 ? "" : "." + std::to_string(n));
+    struct stat held {};
+    if (::stat(name.c_str(), &held) != 0 || (held.st_dev == own.st_dev && held.st_ino == own.st_ino)) return name;
+  }
+}
+
+// Keeps the file under its name aside (a second name of it, a copy where the folder takes no
+// links): it stays whole under its own name until the new file takes that.
+void keepAside(const std::string& path, double time) {
+  const std::string aside = nameAside(path);
+  struct stat own {}, held {};
+  const bool there = ::stat(aside.c_str(), &held) == 0 && ::stat(path.c_str(), &own) == 0 &&
+                     held.st_dev == own.st_dev && held.st_ino == own.st_ino;
+  if (!there && ::link(path.c_str(), aside.c_str()) != 0) {
+    std::error_code failed;
+    std::filesystem::copy_file(path, aside, failed);
+    if (failed)
+      korv::fail("The file '" + path + "' holds other columns or another layout than the run writes; it cannot be "
+                 "kept as '" + aside + "' (" + failed.message() + "). Move it away to continue the run.");
+  }
+  getMessageReporter().report(2, "The file '" + path + "' holds other columns or another layout than the run "
+                                 "writes; it is kept as '" + aside + "', and '" + path + "' is written anew from " +
+                                 numberText(time) + " s on.");
 }
 
 // The number that begins the text (blanks before it allowed) and what follows it.
@@ -101,30 +161,52 @@ bool ContinuedFile::sameTime(double a, double b) {
 }
 
 std::optional<ContinuedFile> ContinuedFile::keep(const std::string& path, double time, const std::string& header,
-                                                 const RecordTime& recordTime, bool recordsSpanLines) {
-  return keep(path, time, [&header](const std::string& held) { return header.empty() || held == header; }, recordTime,
-              recordsSpanLines);
+                                                 const RecordRules& rules) {
+  return keep(path, time, [&header](const std::string& held) { return header.empty() || held == header; }, rules);
 }
 
 std::optional<ContinuedFile> ContinuedFile::keep(const std::string& path, double time, const HeaderFits& fits,
-                                                 const RecordTime& recordTime, bool recordsSpanLines) {
-  // Claimed before anything of it changes: it may be a live run's (OutputClaims.h).
+                                                 const RecordRules& rules) {
+  // Claimed before anything of it is read: it may be a live run's (OutputClaims.h).
   korv::claimOutputFile(path);
   std::ifstream exists(path, std::ios::binary);
   if (!exists || exists.peek() == std::ifstream::traits_type::eof()) return std::nullopt;
   exists.close();
-  const Cut cut = findCut(path, recordTime, recordsSpanLines, [time](double t) { return keptAt(t, time); });
-  if (!fits(cut.header) || cut.at == 0) return std::nullopt;
-  cutAt(path, cut.at);
-  return ContinuedFile(path, recordTime, recordsSpanLines, cut.records);
+  const Scan scan = scanFile(path, rules);
+  // (Nothing of it whole: a run killed before its header was written.)
+  if (scan.headerEnd == 0 && scan.records.empty()) return std::nullopt;
+  if (!fits(scan.header)) {
+    keepAside(path, time);
+    return std::nullopt;
+  }
+  std::vector<Start> kept;
+  std::uintmax_t keptBytes = scan.headerEnd;
+  for (const Record& record : scan.records) {
+    if (!keptAt(record.time, time)) break;
+    kept.push_back({record.begin, record.time});
+    keptBytes = record.end;
+  }
+  if (keptBytes == 0) return std::nullopt;
+  // A file that would lack records of the run before the restart's time.
+  const std::string file = "'" + path + "'";
+  if (scan.torn && keptAt(*scan.torn, time))
+    refuseGap(file + " (its record of " + numberText(*scan.torn) + " s was written only in part)");
+  else if (!kept.empty() && rules.interval > 0.0) {
+    const double next = nextOutputTime(kept.back().time, rules.interval);
+    if (before(next, time))
+      refuseGap(file + " (its records end at " + numberText(kept.back().time) + " s, before " + numberText(time) +
+                " s)");
+  }
+  const std::uintmax_t wholeBytes = scan.records.empty() ? scan.headerEnd : scan.records.back().end;
+  return ContinuedFile(path, std::move(kept), keptBytes, wholeBytes);
 }
 
 void ContinuedFile::beforeRecord(double t) {
-  if (recorded_) return;
-  recorded_ = true;
-  const Cut cut = findCut(path_, recordTime_, recordsSpanLines_, [t](double kept) { return before(kept, t); });
-  cutAt(path_, cut.at);
-  records_ = cut.records;
+  if (std::exchange(recorded_, true)) return;
+  std::size_t left = 0;
+  while (left < kept_.size() && before(kept_[left].time, t)) ++left;
+  if (left < kept_.size() && cut_ && !cut_(kept_[left].at)) failUnwritten(path_);
+  records_ = left;
 }
 
 }  // namespace Korvella

@@ -17,9 +17,10 @@
 //   ControllerValueMonitor.h  a measured quantity of a controller with delay and averaging
 //   KorvVector.h          Vector2, Vector3, Node
 //   CrossSectionSlice.h   the wetted geometry of one slice of a cross section
-//   CrLfFile.h            an output text file with CR LF line ends
-//   OutputTextFile.h      an output text file that flushes and checks every record: a file
-//                         that did not take it (a full disk) is an error naming it
+//   OutputTextFile.h      an output text file (CrLfFile: with CR LF line ends) that flushes
+//                         and checks every record: a file that did not take it (a full disk)
+//                         is an error naming it; written beside its name until it is whole
+//   OutputsOnHold.h       a run's output files take their names only once it has started
 //   ContinuedFile.h       an output text file a continued run goes on writing: its header and
 //                         records up to the restart's time kept, the run's appended
 //   TecplotFileTrouble.h  the one warning of a Tecplot file that fails
@@ -54,7 +55,6 @@
 #include "KORVcore/BoundedList.h"
 #include "KORVcore/ContinuedFile.h"
 #include "KORVcore/ControllerValueMonitor.h"
-#include "KORVcore/CrLfFile.h"
 #include "KORVcore/TecplotFileTrouble.h"
 #include "KORVcore/CrossSectionSlice.h"
 #include "KORVcore/Edge.h"
@@ -66,6 +66,7 @@
 #include "KORVcore/MeshCheckReport.h"
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/OutputTextFile.h"
+#include "KORVcore/OutputsOnHold.h"
 #include "KORVcore/ParallelLoop.h"
 #include "KORVcore/RegionFailure.h"
 #include "KORVcore/CgnsRestart.h"

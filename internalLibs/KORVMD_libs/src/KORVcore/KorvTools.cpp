@@ -1,5 +1,7 @@
 #include "KORVcore/KorvTools.h"
 
+#include "KORVcore/OutputsOnHold.h"
+
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/WrittenFiles.h"
 #include "KorvException.h"
@@ -333,6 +335,15 @@ Replacement replaceByTemporary(const std::string& path) {
   const std::string temporary = temporaryName(path);
   // Known before it takes the name: whoever removes it then still finds it missing.
   Korvella::recordWrittenFile(path, temporary);
+  // While the run sets up, it takes the name at the run's start (OutputsOnHold.h).
+  if (Korvella::detail::deferIfHeld(
+          [path] {
+            if (replaceByTemporary(path) != Replacement::written)
+              korv::fail("The file '" + path + "' cannot take its name from '" + temporaryName(path) +
+                         "', where it was written. Program cannot continue.");
+          },
+          [temporary] { std::remove(temporary.c_str()); }))
+    return Replacement::written;
   if (std::rename(temporary.c_str(), path.c_str()) == 0) return Replacement::written;
   std::remove(temporary.c_str());
   return Replacement::notWritten;
@@ -340,6 +351,14 @@ Replacement replaceByTemporary(const std::string& path) {
 
 Replacement replaceKeepingPrevious(const std::string& path, const std::string& previous) {
   if (::access(temporaryName(path).c_str(), F_OK) != 0) return Replacement::notWritten;
+  if (Korvella::detail::deferIfHeld(
+          [path, previous] {
+            if (replaceKeepingPrevious(path, previous) != Replacement::written)
+              korv::fail("The file '" + path + "' cannot take its name from '" + temporaryName(path) +
+                         "', where it was written. Program cannot continue.");
+          },
+          [path] { std::remove(temporaryName(path).c_str()); }))
+    return Replacement::written;
   if (::access(path.c_str(), F_OK) == 0) {
     korv::claimOutputFile(previous);
     const std::string link = temporaryName(previous);

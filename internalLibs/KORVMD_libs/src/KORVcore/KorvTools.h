@@ -86,7 +86,9 @@ void removeLeftTemporaries(const std::string& first, const std::string& last);
 bool exchangeFiles(const std::string& path, const std::string& twin);
 // Writes a file that replaces path whole or not at all (a restart a later run starts from): write
 // fills temporaryName(path), which then moves to path. Unless it is written, the temporary is
-// removed and path stays as it was (a folder that takes no files, a full disk).
+// removed and path stays as it was (a folder that takes no files, a full disk). While a run sets
+// up (Korvella::OutputsOnHold), the move, and that of replaceKeepingPrevious, waits for the
+// run's start, in the order they were asked for.
 enum class Replacement { written, notOpened, notWritten };
 Replacement writeThroughTemporary(const std::string& path,
                                   const std::function<void(std::ostream&)>& write,

@@ -1,15 +1,13 @@
 #include "KORVcore/TecplotFileTrouble.h"
 
 #include "KORVcore/MessageReporter.h"
-#include "OutputClaims.h"
 
 namespace Korvella {
 
-bool TecplotFileTrouble::open(std::ofstream& file, bool append) {
-  korv::claimOutputFile(path_);
-  file.open(path_, std::ios::out | (append ? std::ios::app : std::ios::trunc));
-  check(static_cast<bool>(file), "could not be created");
-  return file.is_open();
+bool TecplotFileTrouble::open(OutputTextFile& file, ContinuedFile* continued, OutputTextFile::Kind kind) {
+  if (continued != nullptr ? file.open(path_, *continued) : file.open(path_, kind)) return true;
+  check(false, ("could not be created (" + file.failure() + ")").c_str());
+  return false;
 }
 
 void TecplotFileTrouble::check(bool ok, const char* what) {

@@ -4,7 +4,8 @@
 // the subsurface's Tecplot outputs keep one per file.
 #pragma once
 
-#include <fstream>
+#include "KORVcore/OutputTextFile.h"
+
 #include <string>
 #include <utility>
 
@@ -13,9 +14,10 @@ namespace Korvella {
 class TecplotFileTrouble {
 public:
   explicit TecplotFileTrouble(std::string path = "") : path_(std::move(path)) {}
-  // Opens the file for writing, replacing it or appending to it (a continued run's file,
-  // ContinuedFile.h); false, with the warning, when it cannot be.
-  bool open(std::ofstream& file, bool append = false);
+  // Opens the file for writing (kind: OutputTextFile.h), or to go on with the kept records of a
+  // continued run's file (ContinuedFile.h); false, with the warning, when it cannot be.
+  bool open(OutputTextFile& file, ContinuedFile* continued = nullptr,
+            OutputTextFile::Kind kind = OutputTextFile::Kind::records);
   // Warns, once, when ok is false; what says what failed ("could not be written").
   void check(bool ok, const char* what);
   const std::string& path() const { return path_; }

@@ -11,7 +11,6 @@
 #include "KorvException.h"
 
 #include <cmath>
-#include <filesystem>
 #include <iomanip>
 #include <sstream>
 #include <utility>
@@ -118,10 +117,8 @@ void Controller::openOutput() {
   if (!block_.output) return;
   outputFlag_ = true;
   outputInterval_ = block_.outputTimeStep;
-  const std::string path = resolvePath("controller_" + block_.name + ".txt", "");
-  // Opened to append, so that an earlier run's rows stay until beginOutput or continueOutput.
-  if (!output_.open(path, true)) getMessageReporter().report(1, "Controller: can not write to file " + path);
-  getMessageReporter().report(4, "Controller: controller output goes to file " + path);
+  outputPath_ = resolvePath("controller_" + block_.name + ".txt", "");
+  getMessageReporter().report(4, "Controller: controller output goes to file " + outputPath_);
   std::ostringstream header;
   header << "# time            \t";
   for (const IRctrlmonitoredvar* variable : block_.monitored)
@@ -133,20 +130,21 @@ void Controller::openOutput() {
 }
 
 void Controller::continueOutput(double time) {
-  if (!output_.is_open() || outputBegun_) return;
-  continuedOutput_ = ContinuedFile::keep(output_.path(), time, outputHeader_, leadingTime);
+  if (!outputFlag_ || outputBegun_) return;
+  // (Its rows follow its first step, not the multiples of its interval.)
+  continuedOutput_ = ContinuedFile::keep(outputPath_, time, outputHeader_, {leadingTime});
 }
 
 void Controller::beginOutput(double time) {
-  if (!output_.is_open() || std::exchange(outputBegun_, true)) return;
+  if (!outputFlag_ || std::exchange(outputBegun_, true)) return;
+  // Opened with the first row, so that an earlier run's rows stay until then.
+  if (!(continuedOutput_ ? output_.open(outputPath_, *continuedOutput_) : output_.open(outputPath_)))
+    getMessageReporter().report(1, "Controller: can not write to file " + outputPath_ + " (" + output_.failure() + ")");
   if (continuedOutput_) {
     continuedOutput_->beforeRecord(time);
     continuedOutput_.reset();
     return;
   }
-  std::error_code failed;
-  std::filesystem::resize_file(output_.path(), 0, failed);
-  if (failed) failUnwritten(output_.path());
   output_ << outputHeader_;
   output_.written();
 }
@@ -295,8 +293,8 @@ void Controller::update(const double& time, const double& timeStep) { step(time,
 
 void Controller::finish(double endTime) {
   if (lastTimeStep_ >= 0.0) step(endTime, lastTimeStep_, true);
-  if (!output_.is_open()) return;
   beginOutput(endTime);
+  if (!output_.is_open()) return;
   output_ << closingLine;
   output_.close();
 }

@@ -148,7 +148,8 @@ private:
   double lastUpdateTime_ = 0.0;
   double lastTimeStep_ = -1.0;  // no step yet
   bool ready_ = false;
-  OutputTextFile output_;
+  OutputTextFile output_;  // opened with the first row
+  std::string outputPath_;
   std::string outputHeader_;
   bool outputBegun_ = false;
   std::optional<ContinuedFile> continuedOutput_;

@@ -3,10 +3,13 @@
 
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/MessageReporter.h"
+#include "KORVcore/OutputsOnHold.h"
 #include "KORVcore/Settings.h"
 #include "KORVcore/StandardRedirector.h"
+#include "WritableFolder.h"
 
 #include <cmath>
+#include <filesystem>
 #include <sstream>
 #include <vector>
 
@@ -63,19 +66,21 @@ void Domain::startSimulation(const ControlStrategyFactory& strategyFactory) {
   initializeDomain();
   reporter.report(3, "initialize domain done");
   refuseUnavailableKinds();
+  // A run that stops in its set-up leaves the folder as it was: its output files take their
+  // names once it is set up, a results file of an earlier run going first (the plane regions
+  // link theirs into the run's then), unless one of them cannot be made whole.
+  korv::requireWritableFolder(getSettings().workingDirectory);
+  if (getSettings().resultsFile)
+    korv::requireWritableFolder(std::filesystem::path(*getSettings().resultsFile).parent_path().string());
+  outputsOnHold_ = std::make_unique<OutputsOnHold>();
   initNetworkCommunication();
   reporter.report(3, "initialize networkcommunication done");
   createControllers(strategyFactory);
-  // A run that stops here leaves no results file: the regions' links would point to
-  // results that were never computed.
-  try {
-    createSubDomains();
-    keepControllerStates();
-    createCouplings();
-  } catch (...) {
-    discardResultsFile();
-    throw;
-  }
+  createSubDomains();
+  keepControllerStates();
+  createCouplings();
+  discardResultsFile();
+  outputsOnHold_->release();
 }
 
 int Domain::threadCount() const {

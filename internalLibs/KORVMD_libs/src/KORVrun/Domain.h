@@ -30,6 +30,7 @@
 #include "KORVroot/Controller.h"
 
 #include "KORVcore/KorvThread.h"
+#include "KORVcore/OutputsOnHold.h"
 #include "Interruption.h"
 
 #include <atomic>
@@ -68,7 +69,8 @@ public:
   // The physical constants of the run (its PHYSICAL_PROPERTIES, which it keeps to its end),
   // thread count and pacing, refusal of kinds this program cannot run, network communication,
   // the controllers (non-PID strategies from the factory), the sub-domains with the
-  // controllers' monitors, couplings and their checks.
+  // controllers' monitors, couplings and their checks; the folder's earlier outputs stay as
+  // they were until all of it succeeded (a folder that takes no files refused first).
   void startSimulation(const ControlStrategyFactory& strategyFactory = unsupportedStrategyFactory);
   // Advances every sub-domain from the common initial time to the common end time
   // (DomainTimeLoop.cpp), then finalises couplings and sub-domains.
@@ -144,7 +146,8 @@ private:
   void keepControllerStates();
   void createSubDomains();
   void createCouplings();
-  // Removes the run's results file (-o) when the model has plane regions, which write it.
+  // Removes the run's results file (-o), and what killed runs left beside it, when the model has
+  // plane regions, which write it.
   void discardResultsFile() const;
   void checkCouplingInterfaces() const;
   void checkImplicitSubDomains() const;
@@ -167,6 +170,9 @@ private:
   // controllers, couplings and communicator they use, the input tree last of all.
   KORVparse::KorvellaInputRoot inputRoot_;
   DomainKinds kinds_;
+  // While the run sets up, the output files wait to take their names (OutputsOnHold.h); dropped
+  // after the sub-domains, whose files they are.
+  std::unique_ptr<OutputsOnHold> outputsOnHold_;
   std::unique_ptr<NetworkCommunicator> communicator_;
   std::vector<std::unique_ptr<ExternalCoupling>> externalCouplings_;
   std::vector<std::unique_ptr<Coupling>> couplings_;

@@ -91,13 +91,11 @@ void Domain::discardResultsFile() const {
   if (domain == nullptr || domain->cr2d_ptrV.empty() || !getSettings().resultsFile) return;
   std::error_code ignored;
   std::filesystem::remove(*getSettings().resultsFile, ignored);
+  KORVtools::removeLeftTemporaries(*getSettings().resultsFile);  // of a run killed as it made it
 }
 
 void Domain::createSubDomains() {
   const KORVparse::IRdomain& domain = *getDomainBlock();
-  // A results file of an earlier run goes; the plane regions make the run's at their first
-  // output.
-  discardResultsFile();
   for (const RegionBlocks& kind : regionBlocksOf(domain)) {
     const auto maker = kinds_.regions.find(kind.keyword);
     for (KORVparse::InputBlock* block : kind.blocks) {

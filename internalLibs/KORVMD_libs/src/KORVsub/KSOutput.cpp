@@ -1,6 +1,6 @@
 #include "KORVsub/KSOutput.h"
 
-#include "KORVcore/CrLfFile.h"
+#include "KORVcore/OutputTextFile.h"
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/Settings.h"
 #include "KorvException.h"
@@ -48,9 +48,11 @@ std::string Output::pathOf(const std::string& fileName) const {
   return Korvella::resolvePath(fileName, directory_);
 }
 
-void Output::openFile(Korvella::CrLfFile& file, const std::string& fileName, bool append) const {
+void Output::openFile(Korvella::OutputTextFile& file, const std::string& fileName, Korvella::ContinuedFile* continued,
+                      Korvella::OutputTextFile::Kind kind) const {
   const std::string path = pathOf(fileName);
-  if (!file.open(path, append)) korv::fail("Could not open file '" + path + "' for writing");
+  if (!(continued != nullptr ? file.open(path, *continued) : file.open(path, kind)))
+    korv::fail("Could not open file '" + path + "' for writing (" + file.failure() + ")");
 }
 
 void Output::checkWritten(std::ostream& file, const std::string& fileName) const {
@@ -58,7 +60,7 @@ void Output::checkWritten(std::ostream& file, const std::string& fileName) const
   if (!file) korv::fail("Writing the file '" + pathOf(fileName) + "' failed (is the disk full?).");
 }
 
-void Output::closeWritten(Korvella::CrLfFile& file, const std::string& fileName) const {
+void Output::closeWritten(Korvella::OutputTextFile& file, const std::string& fileName) const {
   file.close();
   checkWritten(file, fileName);
 }

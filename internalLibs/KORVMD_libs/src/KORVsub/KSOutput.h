@@ -7,6 +7,7 @@
 // startAt once the run's start is known, writeIfDue after every step and finalize at the end.
 #pragma once
 
+#include "KORVcore/OutputTextFile.h"
 #include "KORVsub/KSFlowVariables.h"
 #include "KORVsub/KSLattice.h"
 
@@ -15,7 +16,7 @@
 #include <string>
 
 namespace Korvella {
-class CrLfFile;
+class ContinuedFile;
 }
 
 namespace KORVparse {
@@ -68,13 +69,14 @@ protected:
   double slack(double time) const;
   // The path of a file of this output: the file name in the output's directory.
   std::string pathOf(const std::string& fileName) const;
-  // Opens a file of this output for writing, replacing it or appending to it (a continued
-  // file); a file that cannot be opened is an input error naming it.
-  void openFile(Korvella::CrLfFile& file, const std::string& fileName, bool append = false) const;
+  // Opens a file of this output for writing (kind: Korvella::OutputTextFile), or to go on with
+  // the records a continued file keeps; a file that cannot be opened is an input error naming it.
+  void openFile(Korvella::OutputTextFile& file, const std::string& fileName, Korvella::ContinuedFile* continued = nullptr,
+                Korvella::OutputTextFile::Kind kind = Korvella::OutputTextFile::Kind::records) const;
   // After writing into a file of this output (flushed; closed with close): what did not reach
   // the file (a full disk) is an error naming it.
   void checkWritten(std::ostream& file, const std::string& fileName) const;
-  void closeWritten(Korvella::CrLfFile& file, const std::string& fileName) const;
+  void closeWritten(Korvella::OutputTextFile& file, const std::string& fileName) const;
 
   const Lattice3DQ15& lattice_;
   const FlowVariables& flow_;

@@ -1,6 +1,6 @@
 #include "KORVsub/KSOutputCut.h"
 
-#include "KORVcore/CrLfFile.h"
+#include "KORVcore/OutputTextFile.h"
 #include "KORVcore/KorvTools.h"
 
 #include <algorithm>
@@ -135,7 +135,7 @@ void OutputASCII::writeScalar(double time, int quantity, bool final) {
   const std::string name = OutputData::getQuantityName(quantity);
   const std::string file = fileName(quantity, final ? "" : KORVtools::toString(time));
   Korvella::CrLfFile out;
-  openFile(out, file);
+  openFile(out, file, nullptr, Korvella::OutputTextFile::Kind::whole);
   const double h = lattice_.getCellSize();
   const int axisA = plane_.axisA();
   const int axisB = plane_.axisB();
@@ -180,7 +180,7 @@ void OutputASCII::writeVector(double time, bool final) {
   const std::string name = OutputData::getQuantityName(OutputData::Velocity);
   const std::string file = fileName(OutputData::Velocity, final ? "" : KORVtools::toString(time));
   Korvella::CrLfFile out;
-  openFile(out, file);
+  openFile(out, file, nullptr, Korvella::OutputTextFile::Kind::whole);
   out << "#X Y " << name << "1 " << name << "3 time=" << time << "\n" << std::flush;
   const double h = lattice_.getCellSize();
   const unsigned nA = cellsAlong(plane_.axisA());
@@ -200,7 +200,7 @@ void OutputASCII::writeVector(double time, bool final) {
 void OutputASCII::writeSeepageLine(double time, bool final) {
   const std::string file = fileName(OutputData::Wse, final ? "" : KORVtools::toString(time));
   Korvella::CrLfFile out;
-  openFile(out, file);
+  openFile(out, file, nullptr, Korvella::OutputTextFile::Kind::whole);
   out << "#X Y, time = " << time << "\n" << std::flush;
   // The horizontal plane has no seepage line; the set-up refuses it.
   if (plane_.orientation == 2) return closeWritten(out, file);

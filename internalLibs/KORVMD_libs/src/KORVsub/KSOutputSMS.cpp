@@ -14,10 +14,13 @@ void OutputSMS::initialize() {
     const std::string header =
         std::string(OutputData::isVector(quantity) ? "VECTOR\n" : "SCALAR\n") + "ND " + std::to_string(nodes) + "\n";
     std::optional<Korvella::ContinuedFile> kept;
+    // A block: its time line and a line per node.
     if (continuedFrom_)
-      kept = Korvella::ContinuedFile::keep(pathOf(file), *continuedFrom_, header, Korvella::labelledTime("TS "), true);
+      kept = Korvella::ContinuedFile::keep(pathOf(file), *continuedFrom_, header,
+                                           {Korvella::labelledTime("TS "), true, 0.0,
+                                            [nodes](std::size_t, std::size_t lines) { return lines == nodes + 1; }});
     auto out = std::make_unique<Korvella::CrLfFile>();
-    openFile(*out, file, kept.has_value());
+    openFile(*out, file, kept ? &*kept : nullptr);
     if (kept)
       continued_.push_back(std::move(*kept));
     else
@@ -37,7 +40,7 @@ std::vector<std::string> OutputSMS::fileNames() const {
 void OutputSMS::writeMesh() const {
   const std::string file = prefix() + "mesh.2dm";
   Korvella::CrLfFile out;
-  openFile(out, file);
+  openFile(out, file, nullptr, Korvella::OutputTextFile::Kind::whole);
   out << "MESH2D   #created automatically via KORVELLA for subsurface output\n";
   const unsigned nA = cellsAlong(plane_.axisA());
   const unsigned nB = cellsAlong(plane_.axisB());

@@ -17,7 +17,7 @@
 #include "KORVsub/KSOutputCut.h"
 
 #include "KORVcore/ContinuedFile.h"
-#include "KORVcore/CrLfFile.h"
+#include "KORVcore/OutputTextFile.h"
 
 #include <memory>
 #include <vector>

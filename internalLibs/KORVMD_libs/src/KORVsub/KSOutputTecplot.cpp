@@ -1,10 +1,10 @@
 #include "KORVsub/KSOutputTecplot.h"
 
 #include "KORVcore/MessageReporter.h"
-#include "OutputClaims.h"
 
 #include <algorithm>
 #include <sstream>
+#include <utility>
 
 namespace KORVsub {
 
@@ -41,13 +41,6 @@ std::vector<std::string> OutputTecplot::fileNames() const {
   return name.empty() ? std::vector<std::string>{} : std::vector<std::string>{name};
 }
 
-bool OutputTecplot::open(std::ofstream& file, bool append) {
-  korv::claimOutputFile(pathOf(fileName()));
-  file.open(pathOf(fileName()), append ? std::ios::app : std::ios::trunc);
-  checkWritten(file, fileName());
-  return file.is_open();
-}
-
 void OutputTecplot::initialize() {
   for (const int quantity : quantities_)
     if (OutputData::isVector(quantity))
@@ -70,16 +63,17 @@ void OutputTecplot::initialize() {
   // A hotstart goes on with the file of its name, its zones up to the restart's time kept.
   if (continuedFrom_)
     continued_ = Korvella::ContinuedFile::keep(pathOf(fileName()), *continuedFrom_, header.str(),
-                                               Korvella::labelledTime("ZONE T=\""), true);
-  std::ofstream out;
-  if (!open(out, continued_.has_value())) return;
-  if (!continued_) out << header.str();
-  checkWritten(out, fileName());
+                                               {Korvella::labelledTime("ZONE T=\""), true});
+  openFile(file_, fileName(), continued_ ? &*continued_ : nullptr);
+  if (!continued_) file_ << header.str();
+  checkWritten(file_, fileName());
 }
 
-// The state written is that at the end of the step.
+// The state written is that at the end of the step. A hotstart's first zone is the one its
+// schedule gives after its start, as in the run it continues (whose file holds the start's).
 void OutputTecplot::writeIfDue(double time, double dt) {
   const double t = time + dt;
+  if (continuedFrom_ && !std::exchange(scheduleContinued_, true)) moveDuePast(*continuedFrom_);
   if (!isDue(t)) return;
   writeZone(t);
   moveDuePast(t);
@@ -87,6 +81,7 @@ void OutputTecplot::writeIfDue(double time, double dt) {
 
 void OutputTecplot::finalize(double time, double) {
   if (!(written_ && lastWritten_ == time)) writeZone(time);
+  if (file_.is_open()) closeWritten(file_, fileName());
 }
 
 void OutputTecplot::writeZone(double time) {
@@ -96,13 +91,11 @@ void OutputTecplot::writeZone(double time) {
   if (fileName().empty() || (isSeepageLine() && plane_.orientation == 2)) return;
   if (continued_) continued_->beforeRecord(time);
   continued_.reset();
-  std::ofstream out;
-  if (!open(out, true)) return;
   if (isSeepageLine())
-    writeSeepageZone(out, time);
+    writeSeepageZone(file_, time);
   else
-    writePlaneZone(out, time);
-  checkWritten(out, fileName());
+    writePlaneZone(file_, time);
+  checkWritten(file_, fileName());
 }
 
 std::vector<std::pair<unsigned, unsigned>> OutputTecplot::planeNodes() const {

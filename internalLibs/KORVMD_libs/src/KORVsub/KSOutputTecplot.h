@@ -10,14 +10,14 @@
 // A zone's title is the time of the state it holds; a record is due when that time reaches the
 // due time (Output's schedule), and the state at the end of the run is written too. A file
 // that cannot be opened or written (a full disk) is an error naming it. A hotstart goes on with
-// the file of its name (ContinuedFile.h: the header and the zones up to the restart's time kept).
+// the file of its name (ContinuedFile.h: the header and the zones up to the restart's time kept),
+// its first zone the one its schedule gives after its start, as in the run it continues.
 #pragma once
 
 #include "KORVsub/KSOutputCut.h"
 
 #include "KORVcore/ContinuedFile.h"
 
-#include <fstream>
 #include <optional>
 #include <ostream>
 #include <set>
@@ -52,11 +52,10 @@ private:
   void writeColumn(std::ostream& out, ValueAt valueAt) const;
   // The plane's inner nodes (a, b) in the order of the columns.
   std::vector<std::pair<unsigned, unsigned>> planeNodes() const;
-  // Opens the file (replacing it, or to append); one that cannot be opened is an error naming it.
-  bool open(std::ofstream& file, bool append);
-
+  Korvella::OutputTextFile file_;  // from initialize to finalize
   std::optional<Korvella::ContinuedFile> continued_;  // until the first zone
   bool written_ = false;      // a zone has been written
+  bool scheduleContinued_ = false;  // a hotstart's schedule goes on past its start
   double lastWritten_ = 0.0;  // the time of the last zone
 };
 

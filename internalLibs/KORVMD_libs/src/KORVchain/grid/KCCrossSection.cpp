@@ -257,7 +257,8 @@ void CrossSection::dump() const {
     return;
   }
   Korvella::OutputTextFile out;
-  if (!out.open(Korvella::resolvePath("dump_crosssection_", "") + sectionName_ + ".dat")) return;
+  if (!out.open(Korvella::resolvePath("dump_crosssection_", "") + sectionName_ + ".dat", Korvella::OutputTextFile::Kind::whole))
+    return;
   print(out);
   out.close();
 }

@@ -112,7 +112,7 @@ std::string Funout::fileName() const {
 void Funout::write() {
   const std::string path = fileName();
   Korvella::OutputTextFile out;
-  if (!out.open(path)) {
+  if (!out.open(path, Korvella::OutputTextFile::Kind::whole)) {
     Korvella::getMessageReporter().report(
         2, "Output file '" + path + "' could not be created; the cross-section tables are not "
                                     "written.");

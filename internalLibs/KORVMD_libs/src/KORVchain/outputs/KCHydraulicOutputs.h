@@ -62,8 +62,8 @@ public:
   OutputFlo(Grid& grid, TimeStep& timeStep, const std::string& path, double interval,
             double minWaterDepth, const Korvella::ISedParameters* sedParameters = nullptr);
   ~OutputFlo() override { joinQuietly(); }
-  // The start state, on the simulation thread; none in a file a continued run goes on with,
-  // which holds the start state of the run it continues.
+  // Opens the file; the start state, on the simulation thread; none in a file a continued run
+  // goes on with, which holds the start state of the run it continues.
   void initialize(int index) override;
   DueRule dueRule() const override { return DueRule::advance; }
   // Waits for the previous block, takes the snapshot and hands it to the worker.
@@ -88,6 +88,7 @@ private:
   double velocity_ = 0.0;
   double waveSpeed_ = 0.0;
   const std::string* limitingSectionName_ = nullptr;
+  std::string path_;
   const Korvella::ISedParameters* sedParameters_;
   bool continued_ = false;  // the file of the run continued goes on
 };

@@ -26,7 +26,7 @@ void MatlabFlux::initialize(int) {
   }
   header << "\n";
   // Every block ends with an empty line.
-  openRecords(file_, path_, header.str(), Korvella::leadingTime, "", true);
+  openRecords(file_, path_, header.str(), {Korvella::leadingTime, true});
 }
 
 void MatlabFlux::write(double) {

@@ -51,7 +51,7 @@ void MatlabThomas::initialize(int) {
     header << ", \"sublayer thick\", \"nb sublayers\"";
   }
   header << "\n";
-  if (!openRecords(file_, path_, header.str(), Korvella::leadingTime)) record(0.0);
+  if (!openRecords(file_, path_, header.str(), {Korvella::leadingTime})) record(0.0);
   nextOutputTime_ = Korvella::nextOutputTime(nextOutputTime_, interval_);
 }
 

@@ -195,9 +195,9 @@ public:
   void addPoint(MonitoringPoint& point) { points_.push_back(&point); }
   std::size_t getNrMonitoringPoints() const { return points_.size(); }
   // The files of the points with their two header lines; a file that cannot be created is a
-  // warning naming it. Points that send to an external program record no rows into their files,
-  // which a monitor writing to files may share (the same point and quantity): in a continued run
-  // such a file is neither emptied nor continued, it gets its header when it has none.
+  // warning naming it. A writer whose points send to an external program records no rows and
+  // opens no files: a monitor writing to files may write those names (the same point and
+  // quantity).
   void openOutputFiles();
   // The file name of the single-file mode for a kind.
   static std::string singleFileName(char kind) { return std::string("MP") + kind + "_all.dat"; }

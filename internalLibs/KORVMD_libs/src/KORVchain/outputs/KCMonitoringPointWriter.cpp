@@ -1,7 +1,6 @@
 #include "KORVchain/outputs/KCMonitoringPoint.h"
 
 #include "KORVchain/hydraulics/KCTimeStep.h"
-#include "KORVcore/MessageReporter.h"
 #include "KORVcore/Settings.h"
 
 #include <algorithm>
@@ -14,25 +13,16 @@ MonitoringPointWriter::MonitoringPointWriter(Grid& grid, TimeStep& timeStep, dou
       directory_(Korvella::getSettings().workingDirectory), singleFile_(singleFile) {}
 
 void MonitoringPointWriter::openOutputFiles() {
-  const bool sending = std::all_of(points_.begin(), points_.end(), [](const MonitoringPoint* point) {
-    const auto* history = dynamic_cast<const TimeHistory*>(point);
-    return history != nullptr && history->sendsToNetwork();
-  });
+  // Points that send to an external program write no rows: their writer no file (another
+  // monitor of the point and quantity writes that name).
+  if (std::all_of(points_.begin(), points_.end(), [](const MonitoringPoint* point) {
+        const auto* history = dynamic_cast<const TimeHistory*>(point);
+        return history != nullptr && history->sendsToNetwork();
+      }))
+    return;
   const auto openFile = [&](const std::string& name, const std::string& header) {
     streams_.emplace_back();
-    const std::string path = Korvella::resolvePath(name, directory_);
-    if (!sending || !timeStep_.getContinuedFrom()) {
-      openRecords(streams_.back(), path, header, Korvella::leadingTime);
-      return;
-    }
-    Korvella::OutputTextFile& file = streams_.back();
-    if (!file.open(path, true)) {
-      Korvella::getMessageReporter().report(2, "Output file '" + path + "' could not be created; its lines are lost.");
-      return;
-    }
-    file.seekp(0, std::ios::end);
-    if (file.tellp() == 0) file << header;
-    file.written();
+    openRecords(streams_.back(), Korvella::resolvePath(name, directory_), header, {Korvella::leadingTime});
   };
   if (singleFile_) {
     std::string header = "# cross_section->\t";
@@ -48,6 +38,7 @@ void MonitoringPointWriter::openOutputFiles() {
 }
 
 void MonitoringPointWriter::write(double) {
+  if (streams_.empty()) return;
   if (singleFile_) {
     for (std::size_t i = 0; i < points_.size(); ++i)
       points_[i]->writeLastRow(streams_.front(), i == 0, i + 1 == points_.size());

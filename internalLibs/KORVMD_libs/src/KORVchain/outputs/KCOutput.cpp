@@ -69,27 +69,22 @@ void Output::record(double t) {
   write(t);
 }
 
-std::string Output::notCreated(const std::string& path) {
-  return "Output file '" + path + "' could not be created.\nProgram cannot continue.";
-}
-
 bool Output::openRecords(Korvella::OutputTextFile& file, const std::string& path, const std::string& header,
-                         const Korvella::RecordTime& recordTime, const std::string& failure, bool recordsSpanLines) {
-  return openRecords(file, path, header, recordTime, recordsSpanLines, [&] {
-    if (!failure.empty())
-      Korvella::getMessageReporter().report(1, failure);
-    else
-      Korvella::getMessageReporter().report(2, "Output file '" + path + "' could not be created; its lines are lost.");
+                         Korvella::RecordRules rules, bool required) {
+  return openRecords(file, path, header, std::move(rules), [&] {
+    const std::string text = "Output file '" + path + "' could not be created (" + file.failure() + ")";
+    Korvella::getMessageReporter().report(required ? 1 : 2,
+                                          text + (required ? ".\nProgram cannot continue." : "; its lines are lost."));
   });
 }
 
 bool Output::openRecords(Korvella::OutputTextFile& file, const std::string& path, const std::string& header,
-                         const Korvella::RecordTime& recordTime, bool recordsSpanLines,
-                         const std::function<void()>& cannotOpen) {
+                         Korvella::RecordRules rules, const std::function<void()>& cannotOpen) {
+  if (rules.interval == 0.0 && dueRule() != DueRule::own) rules.interval = interval_;
   std::optional<Korvella::ContinuedFile> continued;
   if (const std::optional<double>& from = timeStep_.getContinuedFrom())
-    continued = Korvella::ContinuedFile::keep(path, *from, header, recordTime, recordsSpanLines);
-  if (!file.open(path, continued.has_value())) {
+    continued = Korvella::ContinuedFile::keep(path, *from, header, rules);
+  if (!(continued ? file.open(path, *continued) : file.open(path))) {
     cannotOpen();
     return false;
   }

@@ -24,7 +24,8 @@
 // In a run continued from a restart (TimeStep::getContinuedFrom) the files of records go on
 // where the run it continues wrote them (openRecords): they keep their header and their records
 // up to the restart's time, and the run appends its own, so that the folder ends with the files
-// of the uninterrupted run.
+// of the uninterrupted run (each file written beside the earlier one until it holds what that
+// held, OutputTextFile.h).
 #pragma once
 
 #include "KORVcore/ContinuedFile.h"
@@ -98,22 +99,19 @@ protected:
   // continued output that starts its schedule anew writes the restart's record itself).
   void record(double t);
   // Opens the file of the output's records and writes its header (the lines before the first
-  // record); in a continued run the file of the name keeps its header, when it is this one (an
-  // empty header, one that tells a state: the file's is taken as it is), and its records up to
-  // the restart's time (recordTime: the time of the record a line begins; recordsSpanLines: the
-  // lines after it belong to it), and the output appends; true then. A file that cannot be
-  // opened is the error `failure` (level 1), or without one a warning naming it.
+  // record); in a continued run the file of the name goes on (Korvella::ContinuedFile) with its
+  // header, when it is this one (an empty header, one that tells a state: the file's is taken as
+  // it is), and its records up to the restart's time (rules: how the records lie in the file;
+  // the output's interval, on which its records lie, is checked for a record missing), and the
+  // output appends; true then. A file that cannot be opened is an error naming it and the reason
+  // when `required`, else a warning naming it.
   bool openRecords(Korvella::OutputTextFile& file, const std::string& path, const std::string& header,
-                   const Korvella::RecordTime& recordTime, const std::string& failure = "",
-                   bool recordsSpanLines = false);
+                   Korvella::RecordRules rules, bool required = false);
   // The same, a file that cannot be opened told by the writer's own `cannotOpen`.
   bool openRecords(Korvella::OutputTextFile& file, const std::string& path, const std::string& header,
-                   const Korvella::RecordTime& recordTime, bool recordsSpanLines,
-                   const std::function<void()>& cannotOpen);
+                   Korvella::RecordRules rules, const std::function<void()>& cannotOpen);
   // The records the file that openRecords opened last keeps, when it went on with one.
   std::size_t keptRecords() const { return continued_.empty() ? 0 : continued_.back().records(); }
-  // The error of a file the run cannot do without that cannot be created.
-  static std::string notCreated(const std::string& path);
 
   double nextOutputTime_;
   double interval_;

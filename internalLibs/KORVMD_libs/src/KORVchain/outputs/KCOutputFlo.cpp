@@ -57,13 +57,16 @@ void copyEdgeRecords(Grid& grid, std::vector<EdgeOutputRecord>& records) {
 
 OutputFlo::OutputFlo(Grid& grid, TimeStep& timeStep, const std::string& path, double interval,
                      double minWaterDepth, const Korvella::ISedParameters* sedParameters)
-    : Output(grid, timeStep, interval, minWaterDepth), sedParameters_(sedParameters) {
-  // The start state, its header, is written by initialize.
-  const std::string file = path + "_out.dat";
-  continued_ = openRecords(file_, file, "", Korvella::labelledTime("time_[s]:"), notCreated(file), true);
-}
+    : Output(grid, timeStep, interval, minWaterDepth), path_(path + "_out.dat"), sedParameters_(sedParameters) {}
 
 void OutputFlo::initialize(int) {
+  // A block: its time and speeds, the edges' head line, a line per edge, a blank line, the
+  // sections' head line, a line per cross section and a blank line.
+  const std::size_t lines = grid_.getNumEdges() + grid_.getNumElements() + 6;
+  continued_ = openRecords(file_, path_, "",
+                           {Korvella::labelledTime("time_[s]:"), true, 0.0,
+                            [lines](std::size_t, std::size_t held) { return held == lines; }},
+                           true);
   const double g = Korvella::getSettings().gravity;
   std::ostream& out = file_;
   out << std::left;

@@ -11,7 +11,7 @@ OutputSedClasses::OutputSedClasses(Grid& grid, TimeStep& timeStep, const std::st
                                    double interval, double minWaterDepth,
                                    const Korvella::ISedParameters& sedParameters)
     : Output(grid, timeStep, interval, minWaterDepth), sedParameters_(sedParameters) {
-  openRecords(file_, path + "Sed.txt", "", Korvella::labelledTime("Time [s]:"), "", true);
+  openRecords(file_, path + "Sed.txt", "", {Korvella::labelledTime("Time [s]:"), true});
 }
 
 namespace {

@@ -23,7 +23,7 @@ SedVolume::SedVolume(Grid& grid, TimeStep& timeStep, const std::string& path, do
   openRecords(file_, path + "_SedimentVolume.dat",
               "// Time_[s]   \tDepositionVolume_[m3]   \tSedimentVolume_[m3]   \tStructureVolume_[m3]"
               "   \tDeltaStructure_[m3]\n",
-              Korvella::leadingTime);
+              {Korvella::leadingTime});
 }
 
 void SedVolume::write(double) {

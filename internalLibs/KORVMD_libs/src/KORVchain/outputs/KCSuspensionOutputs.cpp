@@ -35,9 +35,7 @@ OutputSusp::OutputSusp(Grid& grid, TimeStep& timeStep, const std::string& path, 
     : Output(grid, timeStep, interval, minWaterDepth), sedParameters_(sedParameters) {
   // The start state, its header, is written by initialize.
   const std::string file = path + "Susp.txt";
-  continued_ = openRecords(file_, file, "", Korvella::labelledTime("Time [s]:"),
-                           "Output file for suspended load could not be created.\nProgram cannot continue. (" + file + ")",
-                           true);
+  continued_ = openRecords(file_, file, "", {Korvella::labelledTime("Time [s]:"), true}, true);
 }
 
 void OutputSusp::initialize(int) {
@@ -102,7 +100,7 @@ void OutputSusp::write(double) {
 SuspensionVolume::SuspensionVolume(Grid& grid, TimeStep& timeStep, const std::string& path,
                                    double interval, double minWaterDepth)
     : Output(grid, timeStep, interval, minWaterDepth) {
-  openRecords(file_, path + "_SuspensionVolume.dat", "// Time_[s]   \tSuspensionVolume_[m3]\n", Korvella::leadingTime);
+  openRecords(file_, path + "_SuspensionVolume.dat", "// Time_[s]   \tSuspensionVolume_[m3]\n", {Korvella::leadingTime});
 }
 
 void SuspensionVolume::write(double) {

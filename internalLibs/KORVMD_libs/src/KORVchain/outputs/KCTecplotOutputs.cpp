@@ -101,7 +101,7 @@ void Tecplot::initialize(int) {
                    : 0;
   std::ostringstream header;
   profileHeader(header, betaCount_);
-  if (openRecords(file_, trouble_.path(), header.str(), zoneTime, true,
+  if (openRecords(file_, trouble_.path(), header.str(), {zoneTime, true},
                   [this] { trouble_.check(false, "could not be created"); }))
     return;
   std::ostream& out = file_;
@@ -149,7 +149,7 @@ void TecplotCS::initialize(int) {
   const auto points = sectionPoints(section);
   const double wse = section.getTables().waterLevel_;
   std::ostream& out = file_;
-  if (openRecords(file_, trouble_.path(), "TITLE = \"  \" \nVARIABLES = \"y\", \"wse\", \"z\"\n", zoneTime, true,
+  if (openRecords(file_, trouble_.path(), "TITLE = \"  \" \nVARIABLES = \"y\", \"wse\", \"z\"\n", {zoneTime, true},
                   [this] { trouble_.check(false, "could not be created"); })) {
     // The stream's precision as the zones before left it (zone 0 sets 8, later zones 15).
     out << std::setprecision(keptRecords() > 1 ? 15 : 8);
@@ -193,7 +193,7 @@ void TecplotFlux::initialize(int) {
          << "VARIABLES = \"distance \", \"Q\", \"Q2/A\", \"sedimentFlux\"";
   for (std::size_t i = 0; i < classCount_; ++i) header << ", \"Qb class" << i << "\"";
   header << ", \"Susp Flux tot advect\", \"Susp Flux tot diff\"\n";
-  openRecords(file_, trouble_.path(), header.str(), zoneTime, true,
+  openRecords(file_, trouble_.path(), header.str(), {zoneTime, true},
               [this] { trouble_.check(false, "could not be created"); });
 }
 

@@ -31,7 +31,7 @@ TransportDiagramm::TransportDiagramm(Grid& grid, TimeStep& timeStep, const std::
     header += std::string(line) + "\n";
   // A block: its time alone on a line, a line per element (which begins with its cross
   // section's name, perhaps a number) and an empty line.
-  openRecords(file_, path + "TransportDiagramm.txt", header, Korvella::loneTime, "", true);
+  openRecords(file_, path + "TransportDiagramm.txt", header, {Korvella::loneTime, true});
 }
 
 void TransportDiagramm::accumulate() {

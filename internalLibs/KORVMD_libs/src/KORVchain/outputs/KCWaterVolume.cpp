@@ -7,7 +7,7 @@ namespace KorvChain {
 WaterVolume::WaterVolume(Grid& grid, TimeStep& timeStep, const std::string& path,
                          double interval, double minWaterDepth)
     : Output(grid, timeStep, interval, minWaterDepth) {
-  openRecords(file_, path + "_WaterVolume.dat", "// Time_[s]   \tWaterVolume_[m3]\n", Korvella::leadingTime);
+  openRecords(file_, path + "_WaterVolume.dat", "// Time_[s]   \tWaterVolume_[m3]\n", {Korvella::leadingTime});
 }
 
 double WaterVolume::volume() const {

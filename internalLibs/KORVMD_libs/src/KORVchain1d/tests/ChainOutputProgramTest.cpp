@@ -12,7 +12,9 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <optional>
 #include <sstream>
 
 namespace KorvChain {
@@ -329,6 +331,70 @@ TEST_F(ChainProgram, ARunContinuedInTheFolderOfItsRestartEndsWithTheFilesOfTheUn
         EXPECT_EQ(zones[z].values, uninterrupted[z].values) << what << ": zone " << z;
       }
     }
+  }
+}
+
+// A run continued in the folder whose files lack records before its restart's time ends at its
+// start with exit 1 naming each of them and what it lacks, every file as it was: a water volume
+// file cut after 200 s continued from the restart of 400 s (as an earlier version left it when a
+// continue from 200 s was killed), a result file whose block of 200 s a kill cut short (two of
+// its rows missing) continued from 200 s.
+TEST_F(ChainProgram, AContinueThatWouldLeaveAFileWithoutRowsIsRefusedNamingIt) {
+  const auto runIn = [&](const RiverSpec& river, double runTime, std::optional<double> from) {
+    RiverSpec spec = river;
+    spec.runTime = runTime;
+    if (from) spec.initial = {{"type", "continue"}, {"file", folder + "/river_restart_" + std::to_string(int(*from)) + ".dat"}};
+    json region = spec.region(folder);
+    region["OUTPUT"]["restart_time_step"] = 200.0;
+    region["OUTPUT"]["SPECIAL_OUTPUT"] = {{{"type", "delta_v_water"}, {"output_time_step", 50.0}}};
+    if (from) region["TIMESTEP"]["start_time"] = -1.0;
+    return run({{"KORVCHAIN_1D", {region}}});
+  };
+  RiverSpec river = steadyChannel(folder);
+  river.outputTimeStep = 100.0;
+  const struct {
+    const char* what;
+    double firstPart;  // the run time of the run in the folder
+    double from;       // the restart the run continues from
+    const char* file;
+    std::function<std::string(const std::string&)> cut;  // what the file then holds
+    std::string named;
+  } cases[] = {
+      {"rows cut after 200 s", 400.0, 400.0, "river_WaterVolume.dat",
+       [](const std::string& text) {
+         std::string kept;
+         for (const std::string& line : lines(text))
+           if (line.rfind("//", 0) == 0 || numbers(line).at(0) <= 200.0) kept += line + "\n";
+         return kept;
+       },
+       "'./river_WaterVolume.dat' (its records end at 200 s, before 400 s)"},
+      {"a block cut short", 200.0, 200.0, "river_out.dat",
+       [](const std::string& text) {
+         std::string cut = text.substr(0, text.size() - 1);  // (the blank line that ends the block)
+         for (int row = 0; row < 2; ++row) cut.erase(cut.rfind('\n', cut.size() - 2) + 1);
+         return cut;
+       },
+       "'./river_out.dat' (its record of 200 s was written only in part)"},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/sim.json") << R"({"SIMULATION": {}})";
+    river = steadyChannel(folder);
+    river.outputTimeStep = 100.0;
+    ProcessResult result = runIn(river, c.firstPart, std::nullopt);
+    ASSERT_EQ(result.exitCode, 0) << c.what << "\n" << result.err;
+    const std::string cut = c.cut(text(c.file));
+    std::ofstream(folder + "/" + c.file, std::ios::binary | std::ios::trunc) << cut;
+    const std::map<std::string, std::string> before = outputsIn(folder);
+    result = runIn(river, 400.0, c.from);
+    EXPECT_EQ(result.exitCode, 1) << c.what << "\n" << result.out << result.err;
+    const std::string error = Korvella::test::unwrapped(result.err);
+    EXPECT_NE(error.find("The continued run cannot go on with the output file " + c.named), std::string::npos)
+        << c.what << "\n" << result.err;
+    const std::map<std::string, std::string> after = outputsIn(folder);
+    for (const auto& [name, text] : before) EXPECT_TRUE(after.count(name) && after.at(name) == text) << c.what << ": " << name;
+    EXPECT_EQ(after.size(), before.size()) << c.what;
   }
 }
 

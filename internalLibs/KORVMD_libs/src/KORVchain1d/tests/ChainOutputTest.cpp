@@ -1,7 +1,8 @@
 // The files of a river chain in-process: the monitoring statistics on states the test sets, the
-// discharge integrals of a run, and what a run tells when its folder cannot take its files.
+// discharge integrals of a run, and what a run tells when its folder or a file cannot be written.
 #include "BedloadRunSupport.h"
 #include "ChainRunSupport.h"
+#include "FailureReport.h"
 #include "ProcessRun.h"
 #include "ReporterTestSupport.h"
 
@@ -10,9 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <utility>
+
+#include <unistd.h>
 
 namespace KorvChain {
 namespace {
@@ -285,9 +289,31 @@ TEST_F(ChainOutput, NetworkMonitorsSendThroughTheDomainsCommunicator) {
   }
 }
 
-TEST_F(ChainOutput, AFolderThatTakesNoFilesIsAnErrorForResultAndRestartAndAWarningForOthers) {
-  getSettings().continueOnError = true;
+// A folder that takes no files ends the run at its start, naming it and the reason, before the
+// run has opened any of its files.
+TEST_F(ChainOutput, AFolderThatTakesNoFilesEndsTheRunAtItsStart) {
   std::ofstream(folder + "/file") << "not a folder";
+  RiverSpec river;
+  river.cells = 3;
+  river.initial = river.restingState(folder, [](double) { return 0.5; });
+  const test::json region = river.region(folder);
+  getSettings().workingDirectory = folder + "/file/";
+  const std::string report = korv::testing::failureOf([&] {
+                               domain = Korvella::test::domainFromModel(
+                                   Korvella::test::runfileModel({{"KORVCHAIN_1D", {region}}}), test::chainKinds(), 1);
+                               domain->startSimulation();
+                             }).report;
+  EXPECT_NE(report.find("The folder '" + folder + "/file' that the run writes its outputs into does not take files "
+                        "(making the file '" + folder + "/file/.korvella-probe." + std::to_string(::getpid()) +
+                        ".tmp' there failed: Not a directory): the run ends before it has changed any of them."),
+            std::string::npos)
+      << report;
+}
+
+// A file the run cannot make (here: a folder stands where it is written first) is an error for
+// the result and restart files and a warning for the others, naming it and the reason.
+TEST_F(ChainOutput, AFileThatCannotBeMadeIsAnErrorForResultAndRestartAndAWarningForOthers) {
+  getSettings().continueOnError = true;
   RiverSpec river;
   river.cells = 3;
   river.runTime = 1.0;
@@ -296,19 +322,20 @@ TEST_F(ChainOutput, AFolderThatTakesNoFilesIsAnErrorForResultAndRestartAndAWarni
   region["OUTPUT"]["SPECIAL_OUTPUT"] = {
       {{"type", "monitor"}, {"cross_sections", {"C1"}}, {"Q", {"time"}}, {"output_time_step", 1.0}},
       {{"type", "delta_v_water"}, {"output_time_step", 1.0}}};
-  getSettings().workingDirectory = folder + "/file/";
-  const std::string place = folder + "/file/";
+  const std::string place = folder + "/";
+  for (const char* name : {"river_out.dat", "river_restart_0.dat", "MPC1QHistory.dat", "river_WaterVolume.dat"})
+    std::filesystem::create_directories(place + name + "." + std::to_string(::getpid()) + ".tmp/blocked");
   std::string err = Korvella::test::unwrapped(start(region).err);
   err += Korvella::test::unwrapped(Korvella::test::consoleOf([&] { domain->runTimeLoop(); }).err);
   const struct {
     std::string level;
     std::string text;
   } expected[] = {
-      {"ERROR", "Output file '" + place + "river_out.dat' could not be created."},
+      {"ERROR", "Output file '" + place + "river_out.dat' could not be created (Is a directory)."},
       // (the restart of the start, written on a worker, reported at the next restart)
       {"ERROR", "Restart file '" + place + "river_restart_0.dat' could not be opened."},
-      {"WARNING", "Output file '" + place + "MPC1QHistory.dat' could not be created"},
-      {"WARNING", "Output file '" + place + "river_WaterVolume.dat' could not be created"},
+      {"WARNING", "Output file '" + place + "MPC1QHistory.dat' could not be created (Is a directory)"},
+      {"WARNING", "Output file '" + place + "river_WaterVolume.dat' could not be created (Is a directory)"},
   };
   for (const auto& e : expected) {
     const auto at = err.find(e.text);

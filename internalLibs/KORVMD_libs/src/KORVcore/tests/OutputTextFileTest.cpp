@@ -1,15 +1,21 @@
 // An output text file that flushes and checks every record: a file that does not take it
 // (/dev/full opens and takes nothing, as a full disk) is the error naming it, at the end of the
 // record and at the close; one that could not be opened checks nothing (its opener says what is
-// lost); a moved one keeps its name.
+// lost) and says why; a moved one keeps its name. It replaces the earlier file of its name only
+// once it may: a file of records at once or with the release of a hold, a file written in one go
+// when it closes, never one whose writing failed or whose run did not start.
 #include "FailureReport.h"
 #include "KORVcore/OutputTextFile.h"
+#include "KORVcore/OutputsOnHold.h"
 #include "ProcessRun.h"
 #include "TestFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -67,9 +73,93 @@ TEST(OutputTextFile, AFileThatTakesItsRecordsOrWasNeverOpenedGoesOn) {
 
   OutputTextFile lost;
   EXPECT_FALSE(lost.open(folder + "/no/such/folder.dat"));
+  EXPECT_EQ(lost.failure(), "No such file or directory");
   lost << "0 1.5\n";
   lost.written();
   lost.close();
+}
+
+// The names of the folder's files but its hidden ones (the lock of the output claims).
+std::vector<std::string> filesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    if (entry.path().filename().string().front() != '.') names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// What the earlier file of the name holds at each moment of a new file's life, and what stays.
+TEST(OutputTextFile, ANewFileTakesThePlaceOfTheEarlierOneOnlyWhenItMay) {
+  const std::string folder = korv::testing::testFolder();
+  const std::string path = folder + "/out.dat";
+  const std::string earlier = "earlier\n";
+  const struct Case {
+    const char* what;
+    OutputTextFile::Kind kind;
+    bool held;       // while the outputs are on hold
+    bool released;   // the hold released before the file closes
+    const char* open;    // what the name holds while the file is open
+    const char* closed;  // once the file is closed (and the hold gone)
+  } cases[] = {
+      {"records", OutputTextFile::Kind::records, false, false, "1\n", "1\n2\n"},
+      {"records, held and released", OutputTextFile::Kind::records, true, true, "earlier\n", "1\n2\n"},
+      {"records, held and dropped", OutputTextFile::Kind::records, true, false, "earlier\n", "earlier\n"},
+      {"a file in one go", OutputTextFile::Kind::whole, false, false, "earlier\n", "1\n2\n"},
+      {"a file in one go, held and dropped", OutputTextFile::Kind::whole, true, false, "earlier\n", "earlier\n"},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(path, std::ios::trunc) << earlier;
+    {
+      std::optional<Korvella::OutputsOnHold> hold;
+      if (c.held) hold.emplace();
+      OutputTextFile file;
+      ASSERT_TRUE(file.open(path, c.kind)) << c.what;
+      file << "1\n";
+      file.written();
+      if (c.released) {
+        EXPECT_EQ(korv::testing::readTextFile(path), c.open) << c.what;
+        hold->release();
+        EXPECT_EQ(korv::testing::readTextFile(path), "1\n") << c.what << ": released";
+      } else {
+        EXPECT_EQ(korv::testing::readTextFile(path), c.open) << c.what;
+      }
+      file << "2\n";
+      file.close();
+    }
+    EXPECT_EQ(korv::testing::readTextFile(path), c.closed) << c.what;
+    EXPECT_EQ(filesIn(folder), std::vector<std::string>{"out.dat"}) << c.what << ": nothing left beside it";
+  }
+}
+
+// A file whose writing failed (a file-size limit, as a full disk) leaves the earlier one as it was.
+TEST(OutputTextFile, AFileThatCouldNotBeWrittenLeavesTheEarlierOne) {
+  const std::string folder = korv::testing::testFolder();
+  const std::string path = folder + "/table.dat";
+  std::ofstream(path, std::ios::trunc) << "earlier\n";
+  {
+    const korv::testing::FileSizeLimit limit(4096);
+    OutputTextFile file;
+    ASSERT_TRUE(file.open(path, OutputTextFile::Kind::whole));
+    file << std::string(5000, 'x') << '\n';
+    EXPECT_FALSE(file.closeQuietly());
+  }
+  EXPECT_EQ(korv::testing::readTextFile(path), "earlier\n");
+  EXPECT_EQ(filesIn(folder), std::vector<std::string>{"table.dat"});
+}
+
+// A CR LF file counts, cuts and reads back the bytes of the file, line ends as two.
+TEST(OutputTextFile, ACrLfFileEditsItsBytes) {
+  const std::string path = korv::testing::testFolder() + "/data.sol";
+  Korvella::CrLfFile file;
+  ASSERT_TRUE(file.open(path));
+  file << "count    \nTS 0\t1\n1.5\nENDDS\n";
+  EXPECT_EQ(file.size(), 31u);
+  EXPECT_EQ(file.lastBytes(7), "ENDDS\r\n");
+  ASSERT_TRUE(file.dropLastBytes(7));
+  file << "TS 0\t2\n2.5\nENDDS\n";
+  ASSERT_TRUE(file.overwriteAt(0, "2"));
+  file.close();
+  EXPECT_EQ(korv::testing::readTextFile(path), "2ount    \r\nTS 0\t1\r\n1.5\r\nTS 0\t2\r\n2.5\r\nENDDS\r\n");
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 #include "KORVplane/grid/KPGrid.h"
 
 #include "KORVcore/MessageReporter.h"
+#include "KORVcore/OutputTextFile.h"
 #include "KORVcore/ParallelLoop.h"
 #include "KorvException.h"
 
 #include <algorithm>
-#include <fstream>
 
 namespace KorvPlane {
 
@@ -130,8 +130,8 @@ void Grid::updateElementBedGeometry(bool morphological) {
 
 void Grid::writeEdgeFile(const std::string& name) const {
   const std::string fileName = name + ".edg";
-  std::ofstream file(fileName);
-  if (!file) {
+  Korvella::OutputTextFile file;
+  if (!file.open(fileName, Korvella::OutputTextFile::Kind::whole)) {
     Korvella::getMessageReporter().report(
         2, "Cannot open the file '" + fileName + "' for writing geometry information!");
     return;

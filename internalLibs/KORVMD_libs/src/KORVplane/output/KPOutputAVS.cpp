@@ -5,8 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <iomanip>
 #include <sstream>
 
@@ -48,13 +46,11 @@ std::string OutputAVS::countLine(int count) {
   return line.str();
 }
 
-void OutputAVS::rewriteCount(int count) const {
-  std::fstream file(name_, std::ios::in | std::ios::out | std::ios::binary);
+void OutputAVS::rewriteCount(int count) {
   std::string line = countLine(count);
   line.insert(line.size() - 1, "\r");
-  file.write(line.data(), static_cast<std::streamsize>(line.size()));
-  file.close();
-  if (!file) korv::fail("Writing the file '" + name_ + "' failed.");
+  file_.overwriteAt(0, line);
+  check();
 }
 
 void OutputAVS::initialize(const OutputTime& time) {
@@ -84,6 +80,9 @@ void OutputAVS::initialize(const OutputTime& time) {
   const std::string head = countLine(planned) + own;
   meshBytes_ = head.size() + static_cast<std::uintmax_t>(std::count(head.begin(), head.end(), '\n'));  // CR LF
   bool firstBlockKept = false;
+  // A block after the first: its time line, the nodes' and the elements' lines and the 7 lines
+  // that lead them.
+  const std::size_t lines = nodes + elements + 8;
   if (time.continuedFrom)
     continued_ = Korvella::ContinuedFile::keep(
         name_, *time.continuedFrom,
@@ -92,14 +91,16 @@ void OutputAVS::initialize(const OutputTime& time) {
           firstBlockKept = held.size() > own.size();
           return held.compare(0, own.size(), own) == 0;
         },
-        blockTime, true);
+        {blockTime, true, interval_, [lines](std::size_t, std::size_t held) { return held == lines; }});
+  if (!(continued_ ? file_.open(name_, *continued_) : file_.open(name_)))
+    korv::fail("Could not open file '" + name_ + "' for writing (" + file_.failure() + ")");
   if (continued_) {
     const int kept = static_cast<int>(continued_->records()) + (firstBlockKept ? 1 : 0);
     stepCounter_ = kept + 1;
     rewriteCount(kept + planned);
+  } else {
+    file_ << countLine(planned) << own;
   }
-  if (!file_.open(name_, continued_.has_value())) korv::fail("Could not open file '" + name_ + "' for writing");
-  if (!continued_) file_ << countLine(planned) << own;
   file_.flush();
   check();
 }
@@ -121,9 +122,8 @@ void OutputAVS::writeIfDue(const OutputTime& time) {
     stepCounter_ -= static_cast<int>(before - continued_->records());
     continued_.reset();
     if (!scheduleTakenUp_ && stepCounter_ == 2) {
-      std::error_code failed;
-      std::filesystem::resize_file(name_, meshBytes_, failed);
-      if (failed) korv::fail("Writing the file '" + name_ + "' failed: " + failed.message());
+      file_.cutTo(meshBytes_);
+      check();
       stepCounter_ = 1;
     }
   }
@@ -146,9 +146,9 @@ void OutputAVS::writeIfDue(const OutputTime& time) {
 
 void OutputAVS::finalize(const OutputTime&) {
   if (!file_.isOpen()) return;
+  rewriteCount(stepCounter_ - 1);
   file_.close();
   check();
-  rewriteCount(stepCounter_ - 1);
 }
 
 }  // namespace KorvPlane

@@ -21,7 +21,7 @@
 #pragma once
 
 #include "KORVcore/ContinuedFile.h"
-#include "KORVcore/CrLfFile.h"
+#include "KORVcore/OutputTextFile.h"
 #include "KORVplane/output/KPOutput2.h"
 
 #include <cstdint>
@@ -46,7 +46,7 @@ private:
   // The count line: the count, room for a longer one, and the line end.
   static std::string countLine(int count);
   // Writes the count line over the file's first line.
-  void rewriteCount(int count) const;
+  void rewriteCount(int count);
   void check() const;
 
   Korvella::CrLfFile file_;

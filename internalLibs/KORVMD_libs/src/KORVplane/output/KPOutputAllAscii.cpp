@@ -14,8 +14,10 @@ const char* const recordLabel = "# Output at t = ";
 
 }  // namespace
 
-void OutputAllAscii::openTable(const std::string& requested, const std::string& name, bool continued) {
-  if (!file_.open(name, continued)) korv::fail("Could not open file '" + requested + "' for writing");
+void OutputAllAscii::openTable(const std::string& requested, const std::string& name, Korvella::ContinuedFile* continued,
+                               Korvella::OutputTextFile::Kind kind) {
+  if (!(continued != nullptr ? file_.open(name, *continued) : file_.open(name, kind)))
+    korv::fail("Could not open file '" + requested + "' for writing (" + file_.failure() + ")");
   name_ = name;
 }
 
@@ -60,10 +62,13 @@ void OutputAllAscii::openOutput() {
   for (const Column& column : plainColumns())
     header << " \t" << std::setw(getColumnWidth()) << getValueLabel(column.first, column.second);
   header << '\n';
+  // A record: its time line and a row per location.
+  const std::size_t lines = numItems_ + 1;
   if (continuedFrom_)
-    continued_ = Korvella::ContinuedFile::keep(name, *continuedFrom_, header.str(), Korvella::labelledTime(recordLabel),
-                                               true);
-  openTable(requested, name, continued_.has_value());
+    continued_ = Korvella::ContinuedFile::keep(
+        name, *continuedFrom_, header.str(),
+        {Korvella::labelledTime(recordLabel), true, interval_, [lines](std::size_t, std::size_t held) { return held == lines; }});
+  openTable(requested, name, continued_ ? &*continued_ : nullptr);
   if (!continued_) file_ << header.str();
   file_ << std::right << std::setprecision(getPrecision());
 }
@@ -87,7 +92,7 @@ void OutputAllAscii::writeValues() {
 
 void OutputAllAscii::writeTracks() {
   const std::string tracks = prefix_ + (nodeCentered_ ? "_nds_track.dat" : "_els_track.dat");
-  openTable(tracks, makeUniqueFileName(tracks));
+  openTable(tracks, makeUniqueFileName(tracks), nullptr, Korvella::OutputTextFile::Kind::whole);
   writeHeadLine(file_);
   writeLocationLabels(file_);
   const int width = getColumnWidth();

@@ -18,7 +18,7 @@
 #pragma once
 
 #include "KORVcore/ContinuedFile.h"
-#include "KORVcore/CrLfFile.h"
+#include "KORVcore/OutputTextFile.h"
 #include "KORVplane/output/KPOutputAllBaseFile.h"
 
 #include <optional>
@@ -40,9 +40,10 @@ protected:
   void writeTracks() override;
 
 private:
-  // Opens the table `name` (what the registry gave for `requested`), appending to it when it is
-  // continued; failing is an error naming it.
-  void openTable(const std::string& requested, const std::string& name, bool continued = false);
+  // Opens the table `name` (what the registry gave for `requested`), going on with the records
+  // kept when it is continued; failing is an error naming it.
+  void openTable(const std::string& requested, const std::string& name, Korvella::ContinuedFile* continued,
+                 Korvella::OutputTextFile::Kind kind = Korvella::OutputTextFile::Kind::records);
   // Closes the open table; a failed write is an error naming it.
   void closeTable();
   void writeHeadLine(std::ostream& out) const;

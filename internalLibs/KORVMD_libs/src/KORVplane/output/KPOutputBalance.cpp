@@ -33,8 +33,9 @@ void OutputBalance::initialize(const OutputTime& time) {
   const std::string name = makeUniqueFileName(prefix_ + "_balance.dat");
   const std::string columns = header();
   if (time.continuedFrom)
-    continued_ = Korvella::ContinuedFile::keep(name, *time.continuedFrom, columns, Korvella::leadingTime);
-  if (!file_.open(name, continued_.has_value())) korv::fail("could not open file '" + name + "' for writing.");
+    continued_ = Korvella::ContinuedFile::keep(name, *time.continuedFrom, columns, {Korvella::leadingTime, false, interval_});
+  if (!(continued_ ? file_.open(name, *continued_) : file_.open(name)))
+    korv::fail("could not open file '" + name + "' for writing (" + file_.failure() + ").");
   if (!continued_) file_ << columns;
   file_ << std::right << std::setprecision(9);
 }

@@ -14,7 +14,7 @@
 #pragma once
 
 #include "KORVcore/ContinuedFile.h"
-#include "KORVcore/CrLfFile.h"
+#include "KORVcore/OutputTextFile.h"
 #include "KORVplane/output/KPOutput2.h"
 
 #include <optional>

@@ -69,10 +69,18 @@ std::unique_ptr<Korvella::CrLfFile> OutputSMS2::openDataSet(const std::string& n
          << "NAME \"" << dataSetName << "\"\nTIMEUNITS seconds\n";
   const std::string unique = makeUniqueFileName(name);
   std::optional<Korvella::ContinuedFile> kept;
+  // The last block: its time line and a line per number, then the closing line (which a block
+  // that follows takes the place of: a run killed then left none).
+  const std::size_t lines = locationOfNumber_.size();
   if (continued && continuedFrom_)
-    kept = Korvella::ContinuedFile::keep(unique, *continuedFrom_, header.str(), Korvella::labelledTime("TS 0\t"), true);
+    kept = Korvella::ContinuedFile::keep(
+        unique, *continuedFrom_, header.str(),
+        {Korvella::labelledTime("TS 0\t"), true, interval_,
+         [lines](std::size_t, std::size_t held) { return held == lines || held == lines + 1; }});
   auto file = std::make_unique<Korvella::CrLfFile>();
-  if (!file->open(unique, kept.has_value())) korv::fail("Could not open file '" + name + "' for writing");
+  if (!(kept ? file->open(unique, *kept)
+             : file->open(unique, continued ? Korvella::OutputTextFile::Kind::records : Korvella::OutputTextFile::Kind::whole)))
+    korv::fail("Could not open file '" + name + "' for writing (" + file->failure() + ")");
   // The number formats are set by each part as it is written; the RT_JULIAN's stays for the
   // accumulated files.
   *file << std::fixed << std::setprecision(6);
@@ -98,7 +106,8 @@ void OutputSMS2::writeGeometry() const {
   // they are those of this mesh.
   if (continuedFrom_ && sameButLastFields(name, text.str())) return;
   Korvella::CrLfFile file;
-  if (!file.open(name)) korv::fail("Could not open file '" + name + "' for writing");
+  if (!file.open(name, Korvella::OutputTextFile::Kind::whole))
+    korv::fail("Could not open file '" + name + "' for writing (" + file.failure() + ")");
   file << text.str();
   file.close();
   if (!file) korv::fail("Writing the file '" + name + "' failed.");

@@ -16,7 +16,7 @@
 #pragma once
 
 #include "KORVcore/ContinuedFile.h"
-#include "KORVcore/CrLfFile.h"
+#include "KORVcore/OutputTextFile.h"
 #include "KORVplane/output/KPOutputAllBaseFile.h"
 
 #include <memory>

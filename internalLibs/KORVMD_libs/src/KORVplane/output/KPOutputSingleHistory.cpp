@@ -20,9 +20,11 @@ OutputSingleHistory::OutputSingleHistory(Grid* grid, GridV* bedloadGrid,
       flushInterval_(flushInterval) {}
 
 std::unique_ptr<Korvella::CrLfFile> OutputSingleHistory::openFile(const std::string& name, const std::string& failure,
-                                                                   bool append) const {
+                                                                   Korvella::ContinuedFile* continued,
+                                                                   Korvella::OutputTextFile::Kind kind) const {
   auto file = std::make_unique<Korvella::CrLfFile>();
-  if (!file->open(name, append)) korv::fail(failure);
+  if (!(continued != nullptr ? file->open(name, *continued) : file->open(name, kind)))
+    korv::fail(failure + " (" + file->failure() + ")");
   return file;
 }
 
@@ -37,9 +39,10 @@ void OutputSingleHistory::initialize(const OutputTime& time) {
     const std::string columns = header(first, end);
     std::optional<Korvella::ContinuedFile> continued;
     if (time.continuedFrom)
-      continued = Korvella::ContinuedFile::keep(fileNames_.back(), *time.continuedFrom, columns, Korvella::leadingTime);
+      continued = Korvella::ContinuedFile::keep(fileNames_.back(), *time.continuedFrom, columns,
+                                                {Korvella::leadingTime, false, interval_});
     files_.push_back(openFile(fileNames_.back(), "could not open file '" + name + "' for time history output",
-                              continued.has_value()));
+                              continued ? &*continued : nullptr));
     if (continued)
       continued_.push_back(std::move(*continued));
     else
@@ -139,7 +142,8 @@ void OutputSingleHistory::finalize(const OutputTime&) {
 
 void OutputSingleHistory::writeTrackTable() const {
   const std::string name = prefix_ + "_min_max_int_values.dat";
-  const auto file = openFile(makeUniqueFileName(name), "Could not open file '" + name + "' for writing!");
+  const auto file = openFile(makeUniqueFileName(name), "Could not open file '" + name + "' for writing!", nullptr,
+                              Korvella::OutputTextFile::Kind::whole);
   // The integrals are volumes over the whole run, which close a balance only with every digit.
   file->precision(15);
   const int width = getColumnWidth();

@@ -17,7 +17,7 @@
 #pragma once
 
 #include "KORVcore/ContinuedFile.h"
-#include "KORVcore/CrLfFile.h"
+#include "KORVcore/OutputTextFile.h"
 #include "KORVcoupling/DataPacket.h"
 #include "KORVplane/output/KPOutputCommon.h"
 
@@ -56,10 +56,11 @@ public:
   virtual std::string getTypeLabel() const = 0;
 
 private:
-  // The file of that name (one the registry gave out), opened for writing or for appending; else
-  // the failure.
+  // The file of that name (one the registry gave out), opened for writing or going on with the
+  // kept records; else the failure.
   std::unique_ptr<Korvella::CrLfFile> openFile(const std::string& name, const std::string& failure,
-                                               bool append = false) const;
+                                               Korvella::ContinuedFile* continued = nullptr,
+                                               Korvella::OutputTextFile::Kind kind = Korvella::OutputTextFile::Kind::records) const;
   std::string header(std::size_t firstItem, std::size_t endItem) const;
   void writeRow(Korvella::CrLfFile& file, double t, std::size_t firstItem, std::size_t endItem) const;
   void writeTrackTable() const;

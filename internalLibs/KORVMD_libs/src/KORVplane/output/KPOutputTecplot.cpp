@@ -58,9 +58,20 @@ void OutputTecplot::openText(File& file, const std::vector<std::string>& labels,
          << "VARIABLES = \"X\", \"Y\", \"Z\"";
   for (const std::string& label : labels) header << ", \"" << label << "\"";
   header << '\n';
+  // A zone: its zone line, the X and Y columns (the first zone only), Z and the values' columns,
+  // each on lines of 50 numbers, and the connectivity (the first zone only), a line per element.
+  const auto columnLines = [](std::size_t count) { return count / perLine + 1; };
+  const std::size_t valueCount = nodeCentered_ ? grid_->getNumNodes() : grid_->getNumElements();
+  const std::size_t later = 1 + columnLines(grid_->getNumNodes()) + labels.size() * columnLines(valueCount);
+  const std::size_t first = later + 2 * columnLines(grid_->getNumNodes()) + grid_->getNumElements();
   if (continued && continuedFrom_)
-    file.continued = Korvella::ContinuedFile::keep(file.trouble.path(), *continuedFrom_, header.str(), zoneTime, true);
-  if (!file.trouble.open(file.text, file.continued.has_value())) return;
+    file.continued = Korvella::ContinuedFile::keep(
+        file.trouble.path(), *continuedFrom_, header.str(),
+        {zoneTime, true, interval_,
+         [first, later](std::size_t index, std::size_t lines) { return lines == (index == 0 ? first : later); }});
+  if (!file.trouble.open(file.text, file.continued ? &*file.continued : nullptr,
+                         continued ? Korvella::OutputTextFile::Kind::records : Korvella::OutputTextFile::Kind::whole))
+    return;
   file.text << std::setprecision(getPrecision());
   if (file.continued)
     file.firstZone = file.continued->records() == 0;
@@ -226,10 +237,7 @@ void OutputTecplot::writeValues() {
 
 void OutputTecplot::closeOutput() {
   for (const auto& file : files_) {
-    if (file->text.is_open()) {
-      file->text.close();
-      file->trouble.check(!file->text.fail(), "could not be written");
-    }
+    if (file->text.is_open()) file->trouble.check(file->text.closeQuietly(), "could not be written");
     if (file->number < 0) continue;
     tecio::Sequence sequence;
     file->trouble.check(tecio::tecfil(&file->number) == 0 && tecio::tecend111() == 0, "could not be written");
@@ -263,7 +271,6 @@ void OutputTecplot::writeTracks() {
     writeZoneLine(file.text, 3 + columns.size(), false);
     writeTextZone(file.text, pointers, true);
     file.text.close();
-    if (file.text.fail()) Korvella::failUnwritten(file.trouble.path());
     return;
   }
   tecio::Sequence sequence;

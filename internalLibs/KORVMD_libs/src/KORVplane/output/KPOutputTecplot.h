@@ -29,7 +29,6 @@
 #include "KORVplane/output/KPOutputAllBaseFile.h"
 
 #include <cstdint>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -53,7 +52,7 @@ private:
   struct File {
     Korvella::TecplotFileTrouble trouble;
     std::vector<Column> columns;
-    std::ofstream text;
+    Korvella::OutputTextFile text;
     std::int32_t number = -1;  // TecIO's, when open
     bool firstZone = true;     // the next zone is the file's first
     // A continued file's zones kept, until its first zone: the text file's and the count of

@@ -461,6 +461,12 @@ void RestartCGNS::flush(int file) {
 
 void RestartCGNS::writeIfDue(const OutputTime& time) {
   if (!takeDueUntil(time.time, time.endTime)) return;
+  // The first solution takes the file's name when the run begins (Korvella::OutputsOnHold): a
+  // run that does not start leaves an earlier file of the name as it was.
+  if (writeSolution(time)) firstSolution_ = std::make_unique<Korvella::AtRunStart>([this] { nameFirstSolution(); });
+}
+
+bool RestartCGNS::writeSolution(const OutputTime& time) {
   const std::lock_guard<std::mutex> guard(cgns::lock());
   // Each solution goes into the twin first, which is flushed and then takes the file's name,
   // the file the twin's; the new twin takes the solution too. So the file is never written
@@ -469,15 +475,12 @@ void RestartCGNS::writeIfDue(const OutputTime& time) {
   const std::string twin = KORVtools::temporaryName(prefix_);
   try {
     if (file_ < 0) {
-      // The file of an earlier run goes, and what killed runs left beside it; a continued run
-      // goes on with its solutions before the time it continues from.
+      // What killed runs left beside the file goes; a continued run goes on with the earlier
+      // file's solutions before the time it continues from. The earlier file stays whole until
+      // the first solution takes its place.
       korv::claimOutputFile(prefix_);
       KORVtools::removeLeftTemporaries(prefix_);
-      if (!openEarlierFile(twin)) {
-        std::error_code ignored;
-        std::filesystem::remove(prefix_, ignored);
-        shadow_ = createFile(twin);
-      }
+      if (!openEarlierFile(twin)) shadow_ = createFile(twin);
     }
   } catch (...) {
     closeUnlocked();
@@ -490,17 +493,11 @@ void RestartCGNS::writeIfDue(const OutputTime& time) {
     writeSolution(shadow_, time, slot);
     writeIterativeData(shadow_);
     flush(shadow_);
-    if (file_ < 0) {
-      std::error_code failed;
-      std::filesystem::rename(twin, prefix_, failed);
-      if (failed) failWithout("its first solution cannot take its name from '" + twin + "': " + failed.message());
-      file_ = std::exchange(shadow_, createFile(twin));
-    } else {
-      if (!KORVtools::exchangeFiles(prefix_, twin))
-        failWithout("the folder cannot give it the name of its twin '" + twin + "': " + std::strerror(errno) +
-                    " (the file is renamed there through a hard link)");
-      std::swap(file_, shadow_);
-    }
+    if (file_ < 0) return true;
+    if (!KORVtools::exchangeFiles(prefix_, twin))
+      failWithout("the folder cannot give it the name of its twin '" + twin + "': " + std::strerror(errno) +
+                  " (the file is renamed there through a hard link)");
+    std::swap(file_, shadow_);
     Korvella::recordWrittenFile(prefix_);
     writeSolution(shadow_, time, slot);
     writeIterativeData(shadow_);
@@ -512,6 +509,29 @@ void RestartCGNS::writeIfDue(const OutputTime& time) {
     // does not reach the disk without damaging its own state (and with it the file's, which
     // still holds every solution before and is closed).
     shadow_ = -1;
+    closeUnlocked();
+    throw;
+  }
+  return false;
+}
+
+void RestartCGNS::nameFirstSolution() {
+  namespace fs = std::filesystem;
+  const std::lock_guard<std::mutex> guard(cgns::lock());
+  const std::string twin = KORVtools::temporaryName(prefix_);
+  try {
+    cg_close(std::exchange(shadow_, -1));
+    std::error_code failed;
+    fs::rename(twin, prefix_, failed);
+    if (failed) failWithout("its first solution cannot take its name from '" + twin + "': " + failed.message());
+    Korvella::recordWrittenFile(prefix_);
+    // The new twin: a copy of the file, which holds the solution already.
+    fs::copy_file(prefix_, twin, fs::copy_options::overwrite_existing, failed);
+    if (failed) failWithout("its twin '" + twin + "' cannot be made: " + failed.message());
+    if (cg_open(prefix_.c_str(), CG_MODE_MODIFY, &file_) != CG_OK ||
+        cg_open(twin.c_str(), CG_MODE_MODIFY, &shadow_) != CG_OK)
+      fail("opening it to go on with its solutions");
+  } catch (...) {
     closeUnlocked();
     throw;
   }
@@ -555,14 +575,7 @@ bool RestartCGNS::openEarlierFile(const std::string& twin) {
     }
     return writtenAnew(unfit);
   }
-  fs::rename(twin, prefix_, failed);
-  if (failed) failWithout("its solutions before " + numberText(*continuedFrom_) + " s cannot take its name from '" + twin +
-                          "': " + failed.message());
-  Korvella::recordWrittenFile(prefix_);
-  fs::copy_file(prefix_, twin, fs::copy_options::overwrite_existing, failed);
-  if (failed) failWithout("its twin '" + twin + "' cannot be made: " + failed.message());
-  if (cg_open(prefix_.c_str(), CG_MODE_MODIFY, &file_) != CG_OK || cg_open(twin.c_str(), CG_MODE_MODIFY, &shadow_) != CG_OK)
-    fail("opening it to go on with its solutions");
+  if (cg_open(twin.c_str(), CG_MODE_MODIFY, &shadow_) != CG_OK) fail("opening its copy to go on with its solutions");
   return true;
 }
 

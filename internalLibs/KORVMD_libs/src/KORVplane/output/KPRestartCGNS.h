@@ -30,13 +30,14 @@
 // is taken already (120.0004 s after 120 s) replaces that solution and its time.
 //
 // As an output (the last of the sub-domain's list) it writes at the start time, every restart
-// interval and once at the end time; the file is made (an earlier one removed, and the twins
-// that killed runs left beside it) with the first solution, so a set-up that stops leaves none.
+// interval and once at the end time; the file is made (the twins that killed runs left beside
+// it removed) with the first solution, which takes the place of an earlier file of the name, so a
+// set-up that stops, or a run killed before, leaves that one as it was.
 // A continued run (OutputTime::continuedFrom) takes into its file the solutions an earlier file
 // of the name holds before the time it continues from, with their times (so a run continued in
 // the folder of its restart leaves the file of the uninterrupted run, and reads the file it
-// continues from as it stands): with the first solution the earlier file, copied, loses its
-// later solutions and takes its name again, and the run goes on with it. An earlier file of
+// continues from as it stands): a copy of the earlier file loses its later solutions, takes the
+// first solution and then the earlier file's name, and the run goes on with it. An earlier file of
 // another mesh, or one that cannot be read, is written anew, which a warning says.
 // Every solution is written whole or not at all, at the cost of writing it twice: the file has a
 // twin of the same solutions ("<file>.<pid>.tmp", both open for the run), which takes each new
@@ -59,6 +60,8 @@
 // or elements than the library's sizes hold is an error too.
 #pragma once
 
+#include "KORVcore/OutputsOnHold.h"
+
 #include "KORVplane/output/KPOutput2.h"
 #include "KORVplane/output/KPRestartState.h"
 #include "KORVplane/sediment/KPVegetationState.h"
@@ -67,6 +70,7 @@
 #include <cstddef>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -139,6 +143,10 @@ private:
   // cellNames_ and vertexNames_; an error text when it does not fit the region's mesh.
   std::string keepSolutionsBefore(int file, double time);
   Slot placeSolution(double t);
+  // The solution of the output time into the file and its twin; true for the first, which is in
+  // the twin only: it takes the file's name with nameFirstSolution.
+  bool writeSolution(const OutputTime& time);
+  void nameFirstSolution();
   void writeSolution(int file, const OutputTime& time, const Slot& slot);
   void writeIterativeData(int file);
   void flush(int file);
@@ -154,6 +162,7 @@ private:
   std::vector<std::string> cellNames_;    // per written time
   std::vector<std::string> vertexNames_;  // per written time, empty without the bed
   std::vector<double> values_;
+  std::unique_ptr<Korvella::AtRunStart> firstSolution_;  // waits for the run's start
 };
 
 }  // namespace KorvPlane

@@ -122,7 +122,6 @@ void RestartHDF5::createFile(const OutputTime& time) {
   }
   const std::string& digest = grid_->getMeshIdentity().digest;
   if (!digest.empty()) h5io::writeTextAttribute(file, "/", korv::geometryDigestKey, digest, h5io::Flush::later);
-  if (Korvella::getSettings().resultsFile) linkIntoResultsFile();
 }
 
 std::optional<h5io::File> RestartHDF5::earlierFile(double continuedFrom) const {
@@ -239,7 +238,27 @@ void RestartHDF5::writeOutput(const OutputTime& time) {
   if (writeVegetation_) writeVegetation(t);
   writeCouplingSeries(t);
   writeKeptStates(t);
-  h5io::flush(*file_);
+  flushOutput();
+}
+
+void RestartHDF5::flushOutput() {
+  if (flushed_) {
+    h5io::flush(*file_);
+    return;
+  }
+  // (Waiting, it flushes what the outputs until then wrote.) The file, named, goes into the run's
+  // results file.
+  if (!firstFlush_)
+    firstFlush_ = std::make_unique<Korvella::AtRunStart>([this] {
+      try {
+        h5io::flush(*file_);
+        flushed_ = true;
+      } catch (const h5io::Exception& e) {
+        korv::fail("Writing the results file '" + prefix_ + "' of the region '" + subDomainName_ + "' failed: " +
+                   e.what());
+      }
+      if (Korvella::getSettings().resultsFile) linkIntoResultsFile();
+    });
 }
 
 namespace {

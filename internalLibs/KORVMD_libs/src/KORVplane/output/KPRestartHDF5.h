@@ -6,10 +6,12 @@
 // As an output (the last one of the sub-domain's list) it writes at the start time, every
 // restart interval, and once at the end time, never again after it. Nothing is created before
 // the first output: a run that stops in its set-up leaves no file. With the first output the
-// file is created and, when the settings name the run's results file, linked into it as
-// "/Domain/<region>" (the link's target relative to the results file's folder, so the pair can
-// be moved together); it takes its name with the flush of that output, an earlier file of the
-// name (the one a continued run started from) staying as it was until then. Every output is
+// file is created; it takes its name with the flush of that output, an earlier file of the name
+// (the one a continued run started from) staying as it was until then, and, when the settings
+// name the run's results file, is linked into it as "/Domain/<region>" (the link's target
+// relative to the results file's folder, so the pair can be moved together). A first output
+// written while the run sets up (the start's) is flushed, and linked, when the run begins
+// (Korvella::OutputsOnHold): a run that does not start leaves the earlier files as they were. Every output is
 // flushed to disk, whole or not at all (h5io's committing writing): a kill or a full disk loses
 // at most the output being written.
 //
@@ -58,6 +60,8 @@
 // checksums reads as before. A value read that is not finite (NaN, infinite)
 // is refused naming the file, the dataset, the row and the value.
 #pragma once
+
+#include "KORVcore/OutputsOnHold.h"
 
 #include "KORVcore/ParallelLoop.h"
 #include "KORVplane/grid/KPGridBase.h"
@@ -172,6 +176,8 @@ private:
   void writeGeometry();
   void linkIntoResultsFile() const;
   void writeOutput(const OutputTime& time);
+  // The file's flush at the end of an output (the first one at the run's start).
+  void flushOutput();
   void writeCouplingSeries(double t);
   void writeKeptStates(double t);
   void writeElementQuantity(int code, double t);
@@ -220,6 +226,10 @@ private:
   mutable const std::vector<std::size_t>* storedNode_ = nullptr;
 
   std::optional<h5io::File> file_;
+  // While the run sets up, the first flush, which gives the file its name, and the link into
+  // the run's results file wait for its start (Korvella::OutputsOnHold).
+  std::unique_ptr<Korvella::AtRunStart> firstFlush_;
+  bool flushed_ = false;  // the first flush is done: every output is flushed as it is written
   std::uint64_t outputIndex_ = std::numeric_limits<std::uint64_t>::max();
   std::vector<double> elementValues_;
   std::vector<double> nodeValues_;

@@ -280,7 +280,7 @@ TEST(PlaneKilledOutputsProgram, ASecondRunIntoTheFilesOfALiveRunEndsAtItsStartAn
     std::string refused;  // the file its refusal names
     korv::testing::ProcessResult result;
   };
-  std::vector<Second> seconds = {{"results.h5", "results.h5", {}}, {"variant.results.h5", "./channel_el_1_th.dat", {}}};
+  std::vector<Second> seconds = {{"results.h5", "results.h5", {}}, {"variant.results.h5", "./channel.edg", {}}};
   int first = 0;
   const korv::testing::ProcessResult result = simulate(shared, simulation, "first", [&](int child) {
     first = child;

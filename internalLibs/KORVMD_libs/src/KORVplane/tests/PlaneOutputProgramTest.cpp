@@ -28,6 +28,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -386,6 +387,43 @@ TEST(PlaneOutputProgram, ASourcesIntegratedDischargeIsTheWaterTheBalanceGains) {
   // The balance file writes 9 significant digits of the volume.
   EXPECT_NEAR(booked[0], gained, 1e-8 * rows.back().at(1))
       << "booked " << booked[0] << " m3, the balance gained " << gained;
+}
+
+// A balance file written before its water_made_by_repair[m3] column, continued in the folder
+// from 100 s: kept as "<file>.old" with a warning naming both files, as it was, and the balance
+// file written anew from the continued run's first row on in this version's columns.
+TEST(PlaneOutputProgram, ABalanceFileOfAnEarlierLayoutIsKeptAsideByAContinuedRun) {
+  const std::string balance =
+      specialOutput("type = balance\nbalance_values = ( water_volume )\noutput_time_step = 20\n");
+  const ProgramRun run("older");
+  run.write("channel.2dm", channelMesh());
+  run.write("inflow.txt", "0 1\n1e6 1\n");
+  ASSERT_EQ(run.run(planetest::commandFile({channelRegion(100.0, balance, 20.0)}, 1)).exitCode, 0);
+  // The file as the earlier layout held it: the repair's column not yet there.
+  std::string older;
+  std::istringstream lines(fileText(run.folder() + "/channel_balance.dat"));
+  for (std::string line; std::getline(lines, line);) {
+    const std::size_t last = line.rfind(" \t");
+    older += (line.rfind("#", 0) == 0 || std::isdigit(static_cast<unsigned char>(line.front()))) && last != std::string::npos
+                 ? line.substr(0, last) + "\r\n"
+                 : line + "\n";
+  }
+  run.write("channel_balance.dat", older);
+  PlaneRegion region = channelRegion(200.0, balance, 20.0);
+  region.initial = "type = continue\nfile = channel_restart.h5\nrestart_solution_time = 100\n";
+  region.timestep += "start_time = -1\n";
+  const korv::testing::ProcessResult result = run.run(planetest::commandFile({region}, 1));
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  EXPECT_NE(Korvella::test::unwrapped(result.err)
+                .find("The file './channel_balance.dat' holds other columns or another layout than the run writes; it "
+                      "is kept as './channel_balance.dat.old', and './channel_balance.dat' is written anew from 100 s on."),
+            std::string::npos)
+      << result.err;
+  EXPECT_EQ(fileText(run.folder() + "/channel_balance.dat.old"), older);
+  const std::string anew = fileText(run.folder() + "/channel_balance.dat");
+  EXPECT_EQ(anew.substr(0, anew.find('\n')), "# time[s]   \twater_vol[m3] \twater_made_by_repair[m3]\r");
+  EXPECT_EQ(rowAt(anew, "120").size(), 3u);
+  EXPECT_EQ(anew.find("\n100 \t"), std::string::npos) << "no rows of the earlier run";
 }
 
 // Removes a dataset's link from an HDF5 file.

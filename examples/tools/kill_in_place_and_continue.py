@@ -1,0 +1,369 @@
+#!/usr/bin/python3
+"""Kills a run continued in the folder of its restart (a continue in place) at every change it
+makes to its output files, then runs the same continue once more: every output file of the
+folder must end equal to the uninterrupted run's, and no temporary may be left.
+
+The model is a KRC command file (through KRv4_converter and KRv4_KORVMD_setup, the regions
+continued by continue_krc.py) or, with --json, a command file of the 2D model (KRv4_setup; its
+re-run starts at the restart time). Every run is its worker program on one thread
+(KRv4_KORVMD_omp or KRv4_KORVHPC_omp), in a PID namespace of its own (unshare), so that the
+temporaries it writes beside its files ("<file>.<pid>.tmp") have the same names in every run.
+
+In the work folder: "whole" holds the uninterrupted run to --end; "first" the first part, the
+run stopped at --restart (or, with --from-whole, a copy of "whole"), with the continued model
+beside it; "traced" the continue in place, traced once (strace) for the calls that change the
+folder (write, pwrite64, ftruncate, rename, link, unlink and their "at" forms) and the files they
+act on, each file with its temporaries and journal; "killed" per kill a copy of "first" in which
+the continue was killed (strace's SIGKILL on entering the k-th call of one kind on that file:
+strace counts each kind of call apart, per thread) and then continued once more, from the
+restarts of --restart that it left (continue_krc.py again: a moving bed's may be the previous
+ones now) or, with --newest, from the last restart of all regions (--chain, --plane,
+--subsurface) it holds. Every call of every file is a kill up to --every per kind, and --later
+seeded ones after (--seed); with --until <file>[:n] only the calls before the n-th (first) that
+gives that file its name (a file that keeps one state, whose later state belongs to no restart
+time of the others). A kill whose call the killed run never reached (its threads counted
+otherwise) is none.
+
+Compared with the uninterrupted run: the set of files (but the inputs, the command and model
+files and the hidden ones), the text files byte for byte but for the lines of the run's
+duration and --skip-lines, the HDF5 files dataset by dataset with their attributes (but what
+records the configurations the runs were started with), other files byte for byte; --skip-files
+are not compared.
+
+Usage: kill_in_place_and_continue.py <bin folder> <model folder> <work folder>
+       (--command <krc file> | --json <command file>) --end <s> --restart <s> [--from-whole]
+       [--inputs file ...] [--edit "old" "new" ...] [--every 1000] [--later 0] [--seed 5]
+       [--until <file>[:n]] [--newest --chain river ...] [--skip-lines regex ...]
+       [--skip-files glob ...]
+"""
+
+import argparse
+import collections
+import filecmp
+import fnmatch
+import glob
+import json
+import os
+import random
+import re
+import shutil
+import subprocess
+import sys
+
+import chain_outputs as co
+import kill_and_continue as kc
+
+TIMEOUT = 600  # seconds for one program
+CALLS = "write,pwrite64,ftruncate,rename,renameat,renameat2,link,linkat,unlink,unlinkat"
+# Lines that tell how long a run took.
+DURATION = re.compile(rb"Run Time of the simulation")
+# What records the configuration a run was started with.
+CONFIGURATION = (".config",)
+
+
+def namespace():
+    """The command that runs a program in a PID namespace of its own: as this user may."""
+    for prefix in (["unshare", "--pid", "--fork"], ["unshare", "--user", "--map-root-user", "--pid", "--fork"]):
+        if subprocess.run(prefix + ["true"], capture_output=True).returncode == 0:
+            return prefix
+    co.fail("no PID namespace can be made here (unshare --pid --fork), which the kills need")
+
+
+def worker(args, configuration):
+    """The worker's command line on the folder's runfile."""
+    program = "KRv4_KORVHPC_omp" if args.json else "KRv4_KORVMD_omp"
+    return [os.path.join(args.bin, program), "-f", configuration, "-r", "setup.h5", "-n", "1"]
+
+
+def run(args, folder, command, expect=0):
+    """Runs the command in the folder (in its namespace); its exit code, which must be `expect`
+    unless None."""
+    try:
+        done = subprocess.run(args.namespace + command, cwd=folder, capture_output=True, text=True,
+                              timeout=TIMEOUT, env=kc.traced_environment())
+    except subprocess.TimeoutExpired:
+        co.fail("%s in '%s' did not end within %d s" % (command[0], folder, TIMEOUT))
+    if expect is not None and done.returncode != expect:
+        co.fail("%s in '%s' ended with %d:\n%s%s" % (" ".join(command), folder, done.returncode, done.stdout[-3000:],
+                                                      done.stderr[-3000:]))
+    return done.returncode
+
+
+def with_times(args, text, end, start=None):
+    """The model's command text ending at `end` (and, for the 2D model, starting at `start`)."""
+    if not args.json:
+        return kc.command_ending_at(text, end)
+    simulation = json.loads(text)
+    simulation.setdefault("SIMULATION", {}).setdefault("TIME", {})["end"] = end
+    if start is not None:
+        simulation["SIMULATION"]["TIME"]["start"] = start
+    return json.dumps(simulation, indent=2)
+
+
+def prepare(args, folder, end):
+    """A folder with the model's inputs and its runfile, the run to end at `end`."""
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(folder)
+    for pattern in ["*.krg", "*.2dm", "simulation.json", args.json or args.command] + args.inputs:
+        for path in glob.glob(os.path.join(args.model, pattern)):
+            shutil.copy(path, folder)
+    if args.json:
+        kc.run(args.bin, folder, "KRv4_setup", args.json)
+        with open(os.path.join(folder, "simulation.json"), "w") as stream:
+            stream.write(with_times(args, args.simulation, end))
+        return
+    with open(os.path.join(folder, "model.krc"), "w") as stream:
+        stream.write(with_times(args, args.command_text, end))
+    kc.run(args.bin, folder, "KRv4_converter", "model.krc", "-o", "model.json")
+    kc.run(args.bin, folder, "KRv4_setup", "model.json")
+
+
+def prepare_continue(args, folder, restart):
+    """The model continued in the folder from its restarts of that time: "continued.json" (its
+    simulation configuration), and for a KRC model its runfile as "setup.h5" (the first part's
+    goes)."""
+    if args.json:
+        with open(os.path.join(folder, "continued.json"), "w") as stream:
+            stream.write(with_times(args, args.simulation, args.end, restart))
+        return
+    tools = os.path.dirname(os.path.abspath(__file__))
+    with open(os.path.join(folder, "model.krc"), "w") as stream:
+        stream.write(with_times(args, args.command_text, args.end))
+    subprocess.run([sys.executable, os.path.join(tools, "continue_krc.py"), "model.krc", ".", repr(float(restart)),
+                    "continued.krc"], cwd=folder, check=True)
+    kc.run(args.bin, folder, "KRv4_converter", "continued.krc", "-o", "continued_model.json")
+    kc.run(args.bin, folder, "KRv4_setup", "continued_model.json")
+    shutil.copy(os.path.join(folder, "simulation.json"), os.path.join(folder, "continued.json"))
+
+
+def own_name(path, folder, pid):
+    """The output file a path of the folder belongs to (a temporary of the process, a journal or
+    the third name of an exchange its own file's), or None for one outside the folder."""
+    folder = os.path.realpath(folder)
+    path = os.path.normpath(os.path.join(folder, path))
+    if os.path.dirname(path) != folder:
+        return None
+    name = re.sub(r"(\.previous)?\.%s\.tmp$" % pid, "", os.path.basename(path))
+    return re.sub(r"\.journal$", "", name)
+
+
+# A call, the output file it belongs to, the path it acts on (its file name) and that path as the
+# program named it, which strace's path filter compares as text.
+Call = collections.namedtuple("Call", "call name path named")
+
+
+def traced_calls(args, folder):
+    """The calls of the continue that change the folder's files, in order: the call, the output
+    file it belongs to and the path it acts on (a rename's first)."""
+    trace = os.path.join(os.path.dirname(folder), "trace.txt")
+    run(args, folder, ["strace", "-f", "-qq", "-y", "-o", trace, "-e", "trace=" + CALLS, "--"] +
+        worker(args, "continued.json"))
+    calls = []
+    with open(trace, errors="replace") as stream:
+        lines = stream.readlines()
+    # The worker's process number in its namespace, the same in every run of it: its temporaries'.
+    pid = lines[0].split()[0] if lines else "0"
+    for line in lines:
+        match = re.match(r"\d+\s+(\w+)\((.*)", line)
+        if not match or match.group(1) not in CALLS.split(","):
+            continue
+        # A write's file is its descriptor's (strace -y); a rename's, a link's or an unlink's
+        # its first name (after the folder's descriptor of the calls ending in "at").
+        if match.group(1) in ("write", "pwrite64", "ftruncate"):
+            path = re.match(r"\d+<(/[^<>]*)>", match.group(2))  # (not a pipe's)
+        else:
+            path = re.search(r'"([^"]*)"', match.group(2))
+        name = own_name(path.group(1), folder, pid) if path else None
+        if name and not name.startswith("."):
+            calls.append(Call(match.group(1), name, os.path.basename(path.group(1)), path.group(1)))
+    return calls
+
+
+def kills(args, calls):
+    """[(file, call, k, the names of its paths)]: the kills at the k-th call of each kind on each
+    file (strace counts each kind of call apart)."""
+    limit = len(calls)
+    if args.until:
+        name, _, nth = args.until.partition(":")
+        taken = [i for i, c in enumerate(calls) if c.name == name and c.call.startswith("rename") and c.path != c.name]
+        limit = taken[int(nth or 1) - 1] if len(taken) >= int(nth or 1) else limit
+    counts = collections.Counter((c.name, c.call) for c in calls[:limit])
+    chosen = []
+    rng = random.Random(args.seed)
+    for name, call in sorted(counts):
+        paths = sorted({name, name + ".journal"} | {c.path for c in calls if c.name == name} |
+                       {c.named for c in calls if c.name == name and not c.named.startswith("/")})
+        numbers = list(range(1, counts[name, call] + 1))
+        every, rest = numbers[:args.every], numbers[args.every:]
+        chosen += [(name, call, k, paths) for k in every + sorted(rng.sample(rest, min(args.later, len(rest))))]
+    return chosen
+
+
+def compared_files(args, folder):
+    """The names of the outputs of a folder."""
+    inputs = {os.path.basename(path) for pattern in ["*.krg", "*.2dm", args.json or args.command] + args.inputs
+              for path in glob.glob(os.path.join(args.model, pattern))}
+    inputs |= {"model.krc", "model.json", "continued.krc", "continued_model.json", "continued.json", "setup.h5",
+               "simulation.json"}
+    return sorted(name for name in os.listdir(folder)
+                  if not name.startswith(".") and name not in inputs and os.path.isfile(os.path.join(folder, name)))
+
+
+def hdf5_content(path):
+    """{object path: (dataset bytes or link target, attributes)} of an HDF5 file."""
+    import h5py
+    import numpy as np
+
+    def attributes(item):
+        return {key: np.asarray(item.attrs[key]).tobytes() for key in item.attrs}
+
+    content = {}
+
+    def walk(group, prefix):
+        for name in group:
+            path = prefix + name
+            if path.split("/")[0] in CONFIGURATION:
+                continue
+            link = group.get(name, getlink=True)
+            if isinstance(link, h5py.ExternalLink):
+                content[path] = ((link.filename, link.path), {})
+            elif isinstance(group[name], h5py.Group):
+                content[path] = (None, attributes(group[name]))
+                walk(group[name], path + "/")
+            else:
+                content[path] = (np.asarray(group[name][()]).tobytes(), attributes(group[name]))
+
+    with h5py.File(path, "r") as f:
+        content["/"] = (None, attributes(f))
+        walk(f, "")
+    return content
+
+
+def text_lines(path, skipped):
+    """The lines of a text file but those of the run's duration and the skipped ones."""
+    with open(path, "rb") as stream:
+        return [line for line in stream.read().split(b"\n")
+                if not DURATION.search(line) and not any(pattern.search(line) for pattern in skipped)]
+
+
+def differences(args, whole, folder):
+    """What differs between the folder's outputs and the uninterrupted run's (empty: none)."""
+    found = []
+    left = [name for name in os.listdir(folder) if name.endswith(".tmp") or name.endswith(".journal")]
+    if left:
+        found.append("left behind: %s" % left)
+    expected, held = compared_files(args, whole), compared_files(args, folder)
+    if expected != held:
+        found.append("files %s missing, %s more" % (sorted(set(expected) - set(held)), sorted(set(held) - set(expected))))
+    for name in sorted(set(expected) & set(held)):
+        if any(fnmatch.fnmatch(name, pattern) for pattern in args.skip_files):
+            continue
+        a, b = os.path.join(whole, name), os.path.join(folder, name)
+        if name.endswith(".h5"):
+            same = hdf5_content(a) == hdf5_content(b)
+        elif name.endswith((".sim", ".cgns", ".plt", ".shp", ".shx", ".dbf")):
+            same = filecmp.cmp(a, b, shallow=False)
+        else:
+            same = text_lines(a, args.skipped) == text_lines(b, args.skipped)
+        if not same:
+            found.append("'%s' differs" % name)
+    return found
+
+
+def main():
+    parser = argparse.ArgumentParser(description="A continue in place killed at any change continues to the whole run.")
+    parser.add_argument("bin")
+    parser.add_argument("model")
+    parser.add_argument("work")
+    parser.add_argument("--command")
+    parser.add_argument("--json")
+    parser.add_argument("--end", type=float, required=True)
+    parser.add_argument("--restart", type=float, required=True)
+    parser.add_argument("--from-whole", action="store_true")
+    parser.add_argument("--inputs", nargs="*", default=[])
+    parser.add_argument("--edit", nargs=2, action="append", default=[])
+    parser.add_argument("--every", type=int, default=1000)
+    parser.add_argument("--later", type=int, default=0)
+    parser.add_argument("--seed", type=int, default=5)
+    parser.add_argument("--until")
+    parser.add_argument("--newest", action="store_true")
+    parser.add_argument("--chain", action="append", default=[])
+    parser.add_argument("--plane", action="append", default=[])
+    parser.add_argument("--subsurface", action="append", default=[])
+    parser.add_argument("--skip-lines", nargs="*", default=[])
+    parser.add_argument("--skip-files", nargs="*", default=[])
+    args = parser.parse_args()
+    args.skipped = [re.compile(pattern.encode()) for pattern in args.skip_lines]
+    if bool(args.command) == bool(args.json):
+        co.fail("name the model: --command <krc file> or --json <command file>")
+    if not shutil.which("strace"):
+        co.fail("strace is needed (scripts/install-deps.sh)")
+    args.namespace = namespace()
+    args.inputs = args.inputs or []
+    if args.json:
+        with open(os.path.join(args.model, "simulation.json")) as stream:
+            args.simulation = kc.edited(stream.read(), args.edit, "simulation.json")
+    else:
+        with open(os.path.join(args.model, args.command)) as stream:
+            args.command_text = kc.edited(stream.read(), args.edit, args.command)
+
+    whole = os.path.join(args.work, "whole")
+    prepare(args, whole, args.end)
+    run(args, whole, worker(args, "simulation.json"))
+    first = os.path.join(args.work, "first")
+    if args.from_whole:
+        shutil.rmtree(first, ignore_errors=True)
+        shutil.copytree(whole, first)
+    else:
+        prepare(args, first, args.restart)
+        run(args, first, worker(args, "simulation.json"))
+    prepare_continue(args, first, args.restart)
+
+    # The continue once, uninterrupted and traced: it ends as the whole run, and tells its calls.
+    traced = os.path.join(args.work, "traced")
+    shutil.rmtree(traced, ignore_errors=True)
+    shutil.copytree(first, traced)
+    calls = traced_calls(args, traced)
+    found = differences(args, whole, traced)
+    if found:
+        co.fail("the continue in place from %g s, not killed, does not end as the uninterrupted run: %s"
+                % (args.restart, "; ".join(found)))
+    chosen = kills(args, calls)
+    print("the continue in place from %g s changes %d files in %d calls; %d kills" %
+          (args.restart, len({c.name for c in calls}), len(calls), len(chosen)))
+
+    killed = os.path.join(args.work, "killed")
+    reached = 0
+    for name, call, k, paths in chosen:
+        shutil.rmtree(killed, ignore_errors=True)
+        shutil.copytree(first, killed)
+        # (As the program names them and as its descriptors' paths read: strace compares the text.)
+        traced_paths = [option for path in paths
+                        for place in (path, os.path.join(os.path.realpath(killed), os.path.basename(path)))
+                        for option in ("-P", place)]
+        code = run(args, killed, ["strace", "-f", "-qq", "-o", os.devnull] + traced_paths +
+                   ["-e", "trace=" + call, "-e", "inject=%s:signal=KILL:when=%d" % (call, k), "--"] +
+                   worker(args, "continued.json"), expect=None)
+        if code == 0:
+            continue  # its threads reached the call otherwise
+        reached += 1
+        # As a user continues once more: from the restarts of that time the folder holds (a moving
+        # bed's may be its previous ones now), or with --newest from its newest ones.
+        restart = args.restart
+        if args.newest:
+            restart = kc.last_common_restart(args, killed)
+            if restart is None:
+                co.fail("killed at %s number %d on '%s', the folder holds no restart of all regions" % (call, k, name))
+        prepare_continue(args, killed, restart)
+        run(args, killed, worker(args, "continued.json"))
+        found = differences(args, whole, killed)
+        if found:
+            co.fail("killed at %s number %d on '%s' and continued once more: %s" % (call, k, name, "; ".join(found)))
+    print("%d of %d kills reached their call; after each the continue once more ended with every output of the "
+          "uninterrupted run, and nothing left beside them" % (reached, len(chosen)))
+    if reached < len(chosen) // 2:
+        co.fail("only %d of %d kills reached their call" % (reached, len(chosen)))
+
+
+if __name__ == "__main__":
+    main()
