@@ -1242,7 +1242,9 @@ TEST_F(MultiDomainChecks, EveryNewUserMistakeIsRefusedOrWarnedBeforeTheRun) {
     if (row.texts.empty() || std::string(row.name).rfind("sound", 0) == 0)
       for (const char* warning : newWarnings) {
         const bool expected = !row.texts.empty() && row.texts.front().find(warning) != std::string::npos;
-        if (!expected) EXPECT_EQ(result.err.find(warning), std::string::npos) << row.name << ": " << warning;
+        if (!expected) {
+          EXPECT_EQ(result.err.find(warning), std::string::npos) << row.name << ": " << warning;
+        }
       }
     if (row.ran) {
       const ProcessResult ran = run(folder, "KRv4_simulation", {"simulation.json", "setup.h5", "-n", "1"});

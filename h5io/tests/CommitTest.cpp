@@ -77,9 +77,10 @@ TEST(H5ioCommits, AWriterKilledAtAnyWriteLeavesAWholeStage) {
     const bool sealed = fs::exists(path + ".journal") && fs::file_size(path + ".journal") > 0;
     journalsReplayed += sealed;
     if (sealed) fs::copy_file(path + ".journal", sealedJournal, fs::copy_options::overwrite_existing);
-    if (!sealed && flushed >= 0)
+    if (!sealed && flushed >= 0) {
       EXPECT_EQ(korv::testing::runProcess("/usr/bin/h5dump", {"-H", path}, folderOf(path)).exitCode, 0)
           << "killed at write " << write << ", before the layer opened the file";
+    }
     const h5io::test::State held = h5io::test::readState(path);
     EXPECT_TRUE(held == stageState(flushed) || held == stageState(flushed + 1))
         << "killed at write " << write << " of " << writes << " after stage " << flushed << ": " << held.size()

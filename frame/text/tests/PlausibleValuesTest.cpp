@@ -115,7 +115,9 @@ TEST(PlausibleValues, InitialDepthsAboveTheReliefAreWarnedAndBeyondAnyWaterRefus
   for (const Case& c : cases) {
     const auto finding = korv::text::judgeInitialDepth(c.depth, 99.5, 100.25);
     ASSERT_EQ(finding.has_value(), c.found) << c.depth;
-    if (finding) EXPECT_EQ(finding->refused, c.refused) << c.depth;
+    if (finding) {
+      EXPECT_EQ(finding->refused, c.refused) << c.depth;
+    }
   }
   EXPECT_EQ(korv::text::judgeInitialDepth(150, 99.5, 100.25)->text.rfind(
                 "the initial depth 150 m lies more than 100 m above the relief of the mesh (its bed from 99.5 m to "

@@ -25,7 +25,9 @@ TEST(RatingCurve, TheFirstPairOutOfOrderIsNamedWithItsValues) {
   for (const auto& c : cases) {
     const std::optional<std::string> found = korv::text::ratingCurveOutOfOrder(c.levels, c.discharges);
     ASSERT_EQ(found.has_value(), c.fault.has_value()) << (found ? *found : std::string("sound"));
-    if (c.fault) EXPECT_NE(found->find(*c.fault), std::string::npos) << *found;
+    if (c.fault) {
+      EXPECT_NE(found->find(*c.fault), std::string::npos) << *found;
+    }
   }
   EXPECT_NE(korv::text::ratingCurveOutOfOrder({1.0, 2.0}, {3.0, 1.0})->find("are its columns swapped?"),
             std::string::npos);

@@ -66,7 +66,9 @@ TEST_F(Switches, EvaluateInTheirOrderIntoSettingsAndOptions) {
     std::string label;
     for (const char* argument : c.arguments) label += std::string(argument) + " ";
     EXPECT_EQ(result, c.result) << label << console.out;
-    if (c.result == 1) EXPECT_EQ(settings.verbosity, c.logLevel) << label;
+    if (c.result == 1) {
+      EXPECT_EQ(settings.verbosity, c.logLevel) << label;
+    }
     EXPECT_EQ(options.commandFile, c.commandFile) << label;
     if (*c.output == '\0')
       EXPECT_EQ(console.out, "") << label;

@@ -202,7 +202,7 @@ TEST_F(GridEditor, TheProfileHasTicksAndLegendBarsUnderItsRanges) {
   Geo1DSectionPlot* two = showSection(*window, 1);
   ASSERT_NE(two, nullptr);
   const QImage plain = two->grab().toImage();
-  for (const QColor colour : {QColor(Qt::darkGreen), QColor(Qt::darkBlue), QColor(Qt::cyan)})
+  for (const QColor& colour : {QColor(Qt::darkGreen), QColor(Qt::darkBlue), QColor(Qt::cyan)})
     EXPECT_FALSE(test::holdsColour(plain, plain.rect(), colour)) << colour.name().toStdString();
 }
 

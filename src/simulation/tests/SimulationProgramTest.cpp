@@ -543,10 +543,11 @@ TEST(SimulationProgram, ARunInAFolderItCannotWriteEndsAtItsStartAndChangesNothin
            {"run.h5", "run.h5"}, {"whole.h5", "results.h5"}, {"whole.json", "whole.json"}})
     fs::copy_file(parent + "/" + from, folder + "/" + to);
   writeConfiguration(folder, 50, 100, 10, "rest.json");
-  if (::geteuid() == 0)
+  if (::geteuid() == 0) {
     for (const std::string& path : {folder, folder + "/run.h5", folder + "/results.h5", folder + "/whole.json",
                                     folder + "/rest.json"})
       ASSERT_EQ(::chown(path.c_str(), korv::testing::unprivilegedUser, korv::testing::unprivilegedUser), 0) << path;
+  }
   const std::string results = korv::testing::readTextFile(folder + "/results.h5");
   const fs::file_time_type written = fs::last_write_time(folder + "/results.h5");
   ::chmod(folder.c_str(), 0555);

@@ -66,7 +66,7 @@ struct RecordRules {
   double interval = 0.0;
   // Whether the file's last record, the index-th (from 0) with that many lines, was written
   // whole; none: every record whose last line ends is.
-  std::function<bool(std::size_t index, std::size_t lines)> whole;
+  std::function<bool(std::size_t index, std::size_t lines)> whole = nullptr;
 };
 
 class ContinuedFile {

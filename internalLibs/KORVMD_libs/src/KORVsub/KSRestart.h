@@ -64,11 +64,11 @@ struct RestartStamp {
   double time = 0.0;     // of the state
   double runTime = 0.0;  // of the run it belongs to; a version 1 or plain file's is its time
   std::optional<double> csFactor;  // of the run; none in a version 1 or plain file (always written)
-  std::optional<std::string> geometryDigest;  // of the lattice; none before version 3 (written
-                                              // from the lattice's)
+  // Of the lattice; none before version 3 (written from the lattice's).
+  std::optional<std::string> geometryDigest = std::nullopt;
   bool runTimeKept = true;  // false for a version 1 or plain file, which does not keep it
   // The clock of the state; none before version 4 (written as the state's time and no step).
-  std::optional<RegionClock> clock;
+  std::optional<RegionClock> clock = std::nullopt;
 };
 
 // The file names of the restart files of a region: its latest state, and the one before.

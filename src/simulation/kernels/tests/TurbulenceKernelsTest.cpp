@@ -140,8 +140,9 @@ TEST_F(TurbulenceKernelTest, ReynoldsTermsActOnWetInnerCellsOnly) {
     EXPECT_DOUBLE_EQ(hyd[1], c.discharge[0]);
     EXPECT_DOUBLE_EQ(hyd[2], c.discharge[1]);
     EXPECT_DOUBLE_EQ(rey[6], c.viscosity);
-    if (c.wet == 0 || c.neighbours != 3)
+    if (c.wet == 0 || c.neighbours != 3) {
       for (const double r : rey) EXPECT_EQ(r, 0.0);
+    }
     EXPECT_EQ(trb[0], c.neighbours != 3 ? 2e-7 : 0.0);
   }
 }

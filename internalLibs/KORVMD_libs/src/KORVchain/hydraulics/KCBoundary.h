@@ -54,7 +54,7 @@ struct BoundarySetup {
   // The series of a controller that manipulates this boundary, or none.
   Korvella::BoundarySerie* controlledSerie = nullptr;
   // The boundary as the series' messages name it ("boundary 'inflow' (hydrograph, upstream)").
-  std::string boundary;
+  std::string boundary = {};
 
   // A new checked series of the table of the file, put on the list.
   Korvella::BoundarySerie* addSerie(const Korvella::SerieTable& table, const std::string& file);

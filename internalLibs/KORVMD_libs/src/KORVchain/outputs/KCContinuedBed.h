@@ -25,8 +25,8 @@ struct RestartStamp {
   std::string kind;
   std::string file;
   std::optional<double> time;
-  std::optional<std::string> geometryDigest;
-  std::optional<std::string> readGeometryDigest;
+  std::optional<std::string> geometryDigest = std::nullopt;
+  std::optional<std::string> readGeometryDigest = std::nullopt;
 };
 
 // The cross sections a chain reads: its GEOMETRY file and the digest of the sections of its

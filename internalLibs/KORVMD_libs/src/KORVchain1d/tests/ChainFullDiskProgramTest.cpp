@@ -142,8 +142,9 @@ TEST_F(ChainProgram, EveryFileThatTakesNoMoreEndsTheRunNamingItAndLeavesWholeRes
                 std::string::npos)
           << model.name << ": " << name << "\n" << result.err;
       for (const std::string& left : filesIn(folder))
-        if (isRestart(left) && left.find(".tmp") == std::string::npos)
+        if (isRestart(left) && left.find(".tmp") == std::string::npos) {
           EXPECT_TRUE(isWhole(left, text(left))) << model.name << ": " << name << " left " << left << " cut short";
+        }
     }
   }
 }

@@ -209,7 +209,9 @@ TEST_F(BoundarySeries, VolumesHeldBackShrinkToThePartnersLastStep) {
     const double rate = serie.getValue(1.0 + 0.1 * step, 0.1);
     EXPECT_LE(rate, 1.1 + 1e-12) << "step " << step;
     passed += 0.1 * rate;
-    if (step >= 90) EXPECT_NEAR(delivered - passed, 0.1, 1e-12) << "held back after step " << step;
+    if (step >= 90) {
+      EXPECT_NEAR(delivered - passed, 0.1, 1e-12) << "held back after step " << step;
+    }
     serie.addValuesNoCheck(1.1 + 0.1 * step, 1.0);
     delivered += 0.1;
   }

@@ -145,7 +145,9 @@ TEST(ContinuedFile, AHeaderThatCountsItsRecordsIsJudgedByItsWriter) {
     std::optional<ContinuedFile> continued = ContinuedFile::keep(path, 20.0, afterCount, {labelledTime("t="), true});
     ::testing::internal::GetCapturedStderr();
     ASSERT_EQ(continued.has_value(), c.kept.has_value()) << c.text;
-    if (continued) EXPECT_EQ(continuedText(path, *continued), *c.kept) << c.text;
+    if (continued) {
+      EXPECT_EQ(continuedText(path, *continued), *c.kept) << c.text;
+    }
   }
 }
 

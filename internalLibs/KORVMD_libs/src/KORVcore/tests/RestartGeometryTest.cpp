@@ -99,8 +99,9 @@ TEST(RestartGeometry, ARestartFitsWhereItsCellsAndNodesAreTheMeshsInNumberAndPla
     EXPECT_EQ(fit.kind, c.kind) << c.name << ": " << fit.text;
     if (c.text.empty()) EXPECT_EQ(fit.text, "") << c.name;
     else EXPECT_NE(fit.text.find(c.text), std::string::npos) << c.name << ": " << fit.text;
-    if (fit.kind == MeshFit::Kind::renumbered)
+    if (fit.kind == MeshFit::Kind::renumbered) {
       EXPECT_EQ(fit.storedNode, (std::vector<std::size_t>{5, 4, 3, 2, 1, 0})) << c.name;
+    }
   }
 }
 

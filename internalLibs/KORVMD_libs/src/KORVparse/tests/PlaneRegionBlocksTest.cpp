@@ -193,8 +193,9 @@ TEST_F(PlaneRegionBlocks, GeometryRefusesAndWarnsOfTheMeshAsThePlaneWould) {
     for (std::size_t i = 0; i < c.warnings.size(); ++i)
       EXPECT_NE(found.warnings[i].find(c.warnings[i]), std::string::npos) << c.what << ": " << found.warnings[i];
     EXPECT_EQ(std::filesystem::exists(path("variant_Grid.err")), !c.listed.empty()) << c.what;
-    if (!c.listed.empty())
+    if (!c.listed.empty()) {
       EXPECT_NE(korv::testing::readTextFile(path("variant_Grid.err")).find(c.listed), std::string::npos) << c.what;
+    }
   }
 }
 

@@ -60,7 +60,7 @@ std::string renumberedBackwards(const std::string& mesh) {
       const long n = node ? std::stol(word) : 0;
       out += " " + (node ? std::to_string(n < 0 ? -(1000 + n) : 1000 - n) : word);
     }
-    (card == "ND" ? nodes : others).push_back(card.empty() || count == 0 && card != "MESH2D" ? line : out);
+    (card == "ND" ? nodes : others).push_back(card.empty() || (count == 0 && card != "MESH2D") ? line : out);
   }
   std::string text = others.front() + "\n";  // MESH2D
   for (auto node = nodes.rbegin(); node != nodes.rend(); ++node) text += *node + "\n";

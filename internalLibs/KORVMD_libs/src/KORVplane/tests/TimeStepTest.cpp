@@ -228,7 +228,9 @@ TEST(PlaneTimeStep, AStepSetFromOutsideIsTheSedimentStepToo) {
     EXPECT_EQ(step.timeStep_, 0.36);
     EXPECT_EQ(step.computedStep_, 0.36);
     EXPECT_EQ(step.morphologicalStep_, c.morphologicalStep);
-    if (c.suspension) EXPECT_EQ(step.suspensionTimeStep_, 0.36);
+    if (c.suspension) {
+      EXPECT_EQ(step.suspensionTimeStep_, 0.36);
+    }
     step.advance(1e15);
     if (!c.cycle) continue;
     // The cycle goes on from 0.36 s to its end at 10 s (its depth-only steps of the hydraulic
@@ -415,8 +417,9 @@ TEST(PlaneTimeStep, ABedLoadStepBeyondTheBedsBoundEndsTheCycleWithinIt) {
         *grid, [&](TimeStep& step) { step.keepBedLoadStepWithin(c.limit, &grid->getElement(4), 0.02); },
         c.morphologicalStep, c.depthOnlySteps);
     EXPECT_EQ(occurrences(run.warnings, "is shortened"), c.limit < 10.0 ? 1 : 0) << run.warnings;
-    if (c.limit < 10.0)
+    if (c.limit < 10.0) {
       EXPECT_NE(run.warnings.find("(celerity 0.02 m/s in element # 5)"), std::string::npos) << run.warnings;
+    }
   }
   TimeStep step(0.001, 2.0, 2.0, 3600.0, 1.0);
   step.morphologicalCycle_ = step.bedloadActive_ = step.suspensionActive_ = true;

@@ -259,8 +259,9 @@ TEST(CapacityLimits, OneObjectServesElementsOfDifferentMixturesInTurn) {
           << name << " class " << i;
       EXPECT_EQ(critical, ownCritical) << name;
     }
-    if (name == "parker" || name == "wilcockcrowe")
+    if (name == "parker" || name == "wilcockcrowe") {
       EXPECT_NE(firstValues.geometricMean, secondValues.geometricMean) << name;
+    }
   }
 }
 

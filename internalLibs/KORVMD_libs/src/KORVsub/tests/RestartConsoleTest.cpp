@@ -168,7 +168,9 @@ TEST_F(Restarts, AHotstartGoesOnWithTheCsFactorOfItsRunAndVersionOneFilesStillRe
     EXPECT_EQ(built.model().continuesWithoutRunTime(), !kept) << file;
     const std::optional<RegionClock> clock = built.model().getContinuedClock();
     EXPECT_EQ(clock.has_value(), file == "mixed.sim") << file;
-    if (clock) EXPECT_EQ(std::make_pair(clock->origin, clock->steps), std::make_pair(0.5, std::uint64_t{25}));
+    if (clock) {
+      EXPECT_EQ(std::make_pair(clock->origin, clock->steps), std::make_pair(0.5, std::uint64_t{25}));
+    }
     return built.model().getCsFactor();
   };
   EXPECT_EQ(continued("mixed.sim", "type = mixed\n"), csFactor);

@@ -199,7 +199,9 @@ TEST(HydraulicModelFile, AnUnusedViscosityIsJudgedAsAUsedOne) {
       continue;
     }
     EXPECT_NE(stream.find(c.message), std::string::npos) << stream;
-    if (!c.refused) EXPECT_EQ(stream.find(c.message), stream.rfind(c.message)) << "said once: " << stream;
+    if (!c.refused) {
+      EXPECT_EQ(stream.find(c.message), stream.rfind(c.message)) << "said once: " << stream;
+    }
   }
 }
 
