@@ -283,8 +283,9 @@ RUN_SLICE = 0.002
 
 def run_and_kill(args, folder, share, pause):
     """Runs the simulation with its progress and kills its worker once the progress reaches
-    share percent of the run; the progress reached. With a pause, the worker's time loop is
-    stopped for so many seconds after each slice it runs."""
+    share percent of the run; the progress reached, or None where the run ended before the kill
+    met it (a reader that the machine's load holds back meets a short run late). With a pause,
+    the worker's time loop is stopped for so many seconds after each slice it runs."""
     front = start_simulation(args, folder)
     reached, text, started = -1, b"", time.monotonic()
     stopped, switch = False, None
@@ -294,7 +295,7 @@ def run_and_kill(args, folder, share, pause):
             chunk = os.read(front.stdout.fileno(), 1 << 16)
             if not chunk:
                 front.wait()
-                co.fail("the run in '%s' ended before it reached %d %% (at %d %%)" % (folder, share, reached))
+                return None
             text = (text + chunk)[-4096:]
             found = re.findall(rb"Progress: (\d+)/100", text)
             if found:
@@ -313,8 +314,22 @@ def run_and_kill(args, folder, share, pause):
         os.kill(pid, signal.SIGKILL)
     front.stdout.read()
     if front.wait(timeout=TIMEOUT) == 0:
-        co.fail("the run in '%s' ended successfully although its worker was killed" % folder)
+        return None
     return reached
+
+
+# How often a run that ended before its kill met it is run again, in a fresh folder.
+KILL_ATTEMPTS = 5
+
+
+def run_and_kill_at(args, folder, command, share, pause):
+    """run_and_kill in the folder prepared anew for each attempt, until a kill meets the run."""
+    for _ in range(KILL_ATTEMPTS):
+        prepare(args, folder, command)
+        reached = run_and_kill(args, folder, share, pause)
+        if reached is not None:
+            return reached
+    co.fail("the run in '%s' ended before its kill at %d %% met it, %d times" % (folder, share, KILL_ATTEMPTS))
 
 
 def chain_restart(path):
@@ -688,10 +703,11 @@ def main():
                                                 len(moments)))
     for k, moment in enumerate(sorted(moments)):
         killed = os.path.join(args.work, "killed_%d" % k)
-        prepare(args, killed, uninterrupted)
         if not traced_kills:
-            reached = "at %d %% of the run (asked %d %%)" % (run_and_kill(args, killed, moment, pause), moment)
+            reached = "at %d %% of the run (asked %d %%)" % (run_and_kill_at(args, killed, uninterrupted, moment,
+                                                                              pause), moment)
         else:
+            prepare(args, killed, uninterrupted)
             run_and_kill_at_call(args, killed, *moment)
             reached = moment_text(calls, moment)
         stop_peer(args.running_peer)
