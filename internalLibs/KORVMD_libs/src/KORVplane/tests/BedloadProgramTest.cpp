@@ -391,8 +391,7 @@ TEST(PlaneBedloadProgram, AnUnusableBedRestartEndsTheRunNamingFileAndDataset) {
        "relabelled_restart.h5' is damaged: its dataset '" + h5io::plane::resultPath(h5io::plane::NodeResultsPath, "z_bed", 0) +
            "' holds in its attribute 't' another value than it was written with."},
       {"zeroed_restart.h5", inTheRun,
-       "zeroed_restart.h5' holds no readable solutions: Accessing the HDF5 group '/RESULTS/NodesAll/z_bed' of the "
-       "file './zeroed_restart.h5' failed."},
+       "zeroed_restart.h5' holds no readable solutions: Accessing the HDF5 group '/RESULTS/NodesAll/z_bed' failed."},
   };
   for (const auto& c : cases) {
     Flume continued = closedFlume("continued");
