@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -178,9 +179,9 @@ TEST(PlaneBedloadProgram, TheNodeHistoriesIntegralOfTheBedLoadBalanceIsWhatTheBe
     const std::vector<double> areas = planetest::nodeAreas(model);
     std::string nodes;
     for (std::size_t n = 1; n <= areas.size(); ++n) nodes += std::to_string(n) + " ";
-    model.output = planetest::krcBlock("SPECIAL_OUTPUT", "type = node_history\nnode_values = ( integrate[grain_bedload] )\n"
-                                                         "node_ids = ( " + nodes + ")\nhistory_one_file = yes\n"
-                                                         "output_time_step = 0.5\n");
+    model.output = planetest::krcBlock("SPECIAL_OUTPUT",
+                                       "type = node_history\nnode_values = ( integrate[grain_bedload] )\nnode_ids = ( " +
+                                           nodes + ")\nhistory_one_file = yes\noutput_time_step = 0.5\n");
     planetest::PlaneRegion plane = model.region();
     if (cycle > 0) plane.timestep += "morph_cycle = constant\ncycle_step = " + std::to_string(cycle) + "\n";
     const ProgramRun run(std::to_string(cycle));
@@ -191,13 +192,15 @@ TEST(PlaneBedloadProgram, TheNodeHistoriesIntegralOfTheBedLoadBalanceIsWhatTheBe
     const std::vector<double> end = lastNodes(run, model.name, "z_bed");
     std::map<std::string, std::vector<double>> booked =
         planetest::accumulatedValues(run.folder() + "/" + model.name + "_min_max_int_values.dat");
-    double largest = 0.0;
-    for (std::size_t n = 0; n < areas.size(); ++n) largest = std::max(largest, std::fabs(0.63 * areas[n] * (end[n] - start[n])));
+    std::vector<double> gained(areas.size());
+    for (std::size_t n = 0; n < areas.size(); ++n) gained[n] = 0.63 * areas[n] * (end[n] - start[n]);
+    const double largest = std::fabs(*std::max_element(gained.begin(), gained.end(),
+                                                       [](double a, double b) { return std::fabs(a) < std::fabs(b); }));
     EXPECT_GT(largest, 1e-3) << "the flow moves the bed";
     for (std::size_t n = 0; n < areas.size(); ++n) {
       const std::vector<double>& integrals = booked["nd_" + std::to_string(n + 1)];
       ASSERT_EQ(integrals.size(), 2u) << "the balance and the outflow of node " << n + 1;
-      EXPECT_NEAR(integrals[0], 0.63 * areas[n] * (end[n] - start[n]), 1e-9 * largest) << "node " << n + 1 << ", cycle " << cycle;
+      EXPECT_NEAR(integrals[0], gained[n], 1e-9 * largest) << "node " << n + 1 << ", cycle " << cycle;
     }
   }
 }
