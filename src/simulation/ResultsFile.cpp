@@ -16,7 +16,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <type_traits>
 
@@ -182,11 +181,7 @@ void KORVcommon::writeTrackedOutputs(h5io::File& results) {
 
 void KORVcommon::restoreArchive(const std::string& archiveFileName) {
   std::cout << " -> restoring the model configuration to file <" << archiveFileName << ">" << std::endl;
-  const std::string text = h5io::readModelDefinition(*runfile);
-  std::ofstream archive(archiveFileName, std::ios::binary | std::ios::trunc);
-  archive << text;
-  archive.close();
-  if (!archive) korv::fail("Restoring the model definition failed: the file <" + archiveFileName + "> cannot be written.");
+  h5io::restoreModelDefinition(*runfile, archiveFileName);
 }
 
 }  // namespace simulation
