@@ -27,7 +27,8 @@ end with the uninterrupted run's state, every output of its planes' results file
 of its subsurface regions (their restarts and cut outputs) equal to the uninterrupted run's, and
 no temporary of the subsurface regions' restarts left. The continue of a run stopped at a time of
 --stopped-at (its command file lengthened to the end) is killed at as many moments as the runs
-are, each in a copy of the stopped folder ("stopped_<t>_<m>").
+are, each in a copy of the stopped folder ("stopped_<t>_<m>"). --stopped-only leaves out the
+killed runs (a table too long for one test is run as two: its kills, and its stopped runs).
 A model that runs in a moment is paced for the kill (--pace: the killed run's time loop takes at least so
 many seconds, its worker stopped and continued by SIGSTOP and SIGCONT in short slices, as much
 slower than the uninterrupted run's loop as that asks), so that the kill lands before its end.
@@ -53,7 +54,7 @@ the command file's "port = <n>" lines take it; the program of a killed run may e
 Usage: kill_and_continue.py <bin folder> <model folder> <work folder> --command <krc file>
        [--chain river ...] [--plane floodplain ...] [--subsurface soil ...] [--inputs file ...]
        [--peer "<command>" --port-file port.txt] [--pace 4] [--kills 3 | --renames 20 | --writes 20]
-       [--in-place] [--seed 85] [--end 7200] [--stopped-at 900 1800] [--bound 1e-9]
+       [--in-place] [--seed 85] [--end 7200] [--stopped-at 900 1800 [--stopped-only]] [--bound 1e-9]
        [--edit "old" "new" ...]
        (--renames 0: before every rename)
 """
@@ -667,6 +668,7 @@ def main():
     parser.add_argument("--seed", type=int, default=85)
     parser.add_argument("--end", type=float, default=7200.0)
     parser.add_argument("--stopped-at", type=float, nargs="*", default=[])
+    parser.add_argument("--stopped-only", action="store_true")
     parser.add_argument("--bound", type=float, default=1e-9)
     parser.add_argument("--edit", nargs=2, action="append", default=[])
     args = parser.parse_args()
@@ -677,6 +679,8 @@ def main():
     traced_kills = args.renames is not None or args.writes is not None
     if args.in_place and not traced_kills:
         co.fail("--in-place kills the continues at their renames or writes: give --renames or --writes")
+    if args.stopped_only and not args.stopped_at:
+        co.fail("--stopped-only runs the runs stopped at --stopped-at: give their times")
     with open(os.path.join(args.model, args.command)) as stream:
         command = edited(stream.read(), args.edit, args.command)
     uninterrupted = command_ending_at(command, args.end)
@@ -690,7 +694,9 @@ def main():
     # Stopped so long after each slice that the loop takes --pace seconds.
     pause = RUN_SLICE * (args.pace / loop - 1.0) if args.pace > 0.0 and loop < args.pace else 0.0
 
-    if not traced_kills:
+    if args.stopped_only:
+        moments = []
+    elif not traced_kills:
         moments = random.Random(args.seed).sample(range(2, 98), args.kills)
     else:
         counted = os.path.join(args.work, "counted")
