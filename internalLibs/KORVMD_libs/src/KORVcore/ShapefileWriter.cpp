@@ -57,6 +57,7 @@ SAHooks temporaryHooks() {
   };
   hooks.Remove = [](const char* name) { return std::remove(korv::temporaryPath(name).c_str()); };
   hooks.FWrite = [](void* data, SAOffset size, SAOffset count, SAFile file) -> SAOffset {
+    if (count == 0) return 0;  // the library writes the field list of a table without fields from null
     const std::size_t written = std::fwrite(data, size, count, reinterpret_cast<std::FILE*>(file));
     if (written != count && writeFailure == 0) writeFailure = errno;
     return written;
