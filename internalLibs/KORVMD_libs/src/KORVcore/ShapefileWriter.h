@@ -11,7 +11,10 @@
 // it whole: the earlier table of the name goes first, then the shapes take their names and the
 // table last, so that a table stands only beside the shapes it was written with. Until then the
 // earlier files stay as they were; a writer that goes without close (a failure on its way) leaves
-// them so and removes its own. A writer is used by one thread.
+// them so and removes its own. A writer is used by one thread. While a run holds its outputs
+// (OutputsOnHold.h) the set, and every table written anew, waits beside the names for its start;
+// a run that does not start leaves the earlier files. A name that is a symbolic link stays one:
+// the new file is written through it (korv::takeName).
 //
 // A table that gains a column at every output time (the plane's shapefile outputs) grows through
 // extendTable: the table with the new column, written beside the old one, replaces it whole, so
