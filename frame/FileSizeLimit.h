@@ -9,4 +9,8 @@ namespace korv {
 
 void letWritesFailAtTheFileSizeLimit();
 
+// What every writer's failure asks of a file the disk did not take whole, since a full disk and
+// the file-size limit fail alike: "... failed (" + unwrittenQuestion + ")".
+inline constexpr const char* unwrittenQuestion = "is the disk full, or the file larger than the system allows?";
+
 }  // namespace korv

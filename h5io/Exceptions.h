@@ -5,11 +5,15 @@
 // of a run's files to look at without its caller's help (only the failures of no file, a buffer
 // in memory or a type name, name none). The HDF5 library's own error text is never kept.
 // Callers catch h5io::Exception, put their own context in front of what() and turn it into the
-// framework's KorvException.
+// framework's KorvException; a context that names the file itself goes on with
+// textAfterNaming, which does not name it again.
 #pragma once
+
+#include "FileSizeLimit.h"
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace h5io {
 
@@ -26,35 +30,59 @@ class Exception : public std::runtime_error {
 public:
   // A failure met where the driver refused to open a file (one an external link leads to, say)
   // says why after its own text.
-  explicit Exception(const std::string& message) : std::runtime_error(withRefusal(message)) {}
+  explicit Exception(const std::string& message) : Exception(message, {}, message, detail::takeRefusal()) {}
+  // A failure of an action on `file`: `message` names the file, `withinFile` says the same
+  // without naming it.
+  Exception(const std::string& message, std::string file, const std::string& withinFile)
+      : Exception(message, std::move(file), withinFile, detail::takeRefusal()) {}
+
+  // The file the message names; empty where it names none.
+  const std::string& file() const { return file_; }
+  // The message without its naming of file().
+  const std::string& withinFile() const { return withinFile_; }
 
 private:
-  static std::string withRefusal(const std::string& message) {
-    const std::string refusal = detail::takeRefusal();
-    return refusal.empty() ? message : message + " " + refusal;
+  Exception(const std::string& message, std::string file, const std::string& withinFile, const std::string& refusal)
+      : std::runtime_error(withRefusal(message, refusal)),
+        file_(std::move(file)),
+        withinFile_(withRefusal(withinFile, refusal)) {}
+  static std::string withRefusal(const std::string& text, const std::string& refusal) {
+    return refusal.empty() ? text : text + " " + refusal;
   }
+
+  std::string file_;
+  std::string withinFile_;
 };
 
+// What a caller whose own text names `file` ("The restart file '<file>' lacks ...: ") says of
+// the failure: without naming the file again where the failure is one of that file, whole
+// where it is one of another (a linked file).
+inline std::string textAfterNaming(const Exception& failure, const std::string& file) {
+  return !failure.file().empty() && failure.file() == file ? failure.withinFile() : failure.what();
+}
+
 // One class per failed action on a file as a whole: the file's name stands between the fixed
-// texts.
-#define H5IO_FILE_FAILURE(Name, begin, end)                                                  \
-  class Name : public Exception {                                                        \
-  public:                                                                                \
-    explicit Name(const std::string& file) : Exception(std::string(begin) + file + end) {} \
+// texts, which `within` says without it.
+#define H5IO_FILE_FAILURE(Name, begin, end, within)                                     \
+  class Name : public Exception {                                                       \
+  public:                                                                               \
+    explicit Name(const std::string& file) : Exception(begin + file + end, file, within) {} \
   };
 
-H5IO_FILE_FAILURE(OpenFileFailed, "Opening the HDF5 file at '", "' failed.")
-H5IO_FILE_FAILURE(FlushFailed, "Writing the HDF5 file '", "' to the disk failed (is the disk full, or the file larger than the system allows?).")
+H5IO_FILE_FAILURE(OpenFileFailed, "Opening the HDF5 file at '", "' failed.", "Opening the HDF5 file failed.")
+H5IO_FILE_FAILURE(FlushFailed, "Writing the HDF5 file '", "' to the disk failed (" + korv::unwrittenQuestion + ").",
+                  "Writing the HDF5 file to the disk failed (" + std::string(korv::unwrittenQuestion) + ").")
 
 #undef H5IO_FILE_FAILURE
 
 // One class per failed action on an object of a file: "<begin> '<object>' of the file '<file>'
 // <end>".
-#define H5IO_FAILURE(Name, begin, end)                                                         \
-  class Name : public Exception {                                                              \
-  public:                                                                                      \
-    Name(const std::string& file, const std::string& object)                                   \
-        : Exception(std::string(begin) + " " + detail::objectOfFile(object, file) + " " + end) {} \
+#define H5IO_FAILURE(Name, begin, end)                                                           \
+  class Name : public Exception {                                                                \
+  public:                                                                                        \
+    Name(const std::string& file, const std::string& object)                                     \
+        : Exception(std::string(begin) + " " + detail::objectOfFile(object, file) + " " + end, file, \
+                    std::string(begin) + " '" + object + "' " + end) {}                          \
   };
 
 H5IO_FAILURE(ExistenceCheckFailed, "Checking whether a HDF5 group or dataset exists at", "failed.")
@@ -90,7 +118,8 @@ public:
   explicit UnsupportedType(const std::string& type) : Exception("The HDF5 type '" + type + "' is not supported.") {}
   UnsupportedType(const std::string& file, const std::string& dataset, const std::string& type)
       : Exception("The HDF5 type '" + type + "' of the dataset " + detail::objectOfFile(dataset, file) +
-                  " is not supported.") {}
+                      " is not supported.",
+                  file, "The HDF5 type '" + type + "' of the dataset '" + dataset + "' is not supported.") {}
 };
 
 // A dataset whose stored bytes or stored type are not what a writer of the layer wrote: the file
@@ -98,7 +127,8 @@ public:
 class DamagedData : public Exception {
 public:
   DamagedData(const std::string& file, const std::string& path, const std::string& damage)
-      : Exception("The HDF5 dataset " + detail::objectOfFile(path, file) + " " + damage + ": the file is damaged."),
+      : Exception("The HDF5 dataset " + detail::objectOfFile(path, file) + " " + damage + ": the file is damaged.",
+                  file, "The HDF5 dataset '" + path + "' " + damage + ": the file is damaged."),
         damage_(damage) {}
   const std::string& damage() const { return damage_; }
 
@@ -127,7 +157,8 @@ public:
 class DamagedStructure : public Exception {
 public:
   DamagedStructure(const std::string& file, const std::string& object, const std::string& damage = "does not read whole")
-      : Exception("The HDF5 object " + detail::objectOfFile(object, file) + " " + damage + ": the file is damaged."),
+      : Exception("The HDF5 object " + detail::objectOfFile(object, file) + " " + damage + ": the file is damaged.",
+                  file, "The HDF5 object '" + object + "' " + damage + ": the file is damaged."),
         object_(object), damage_(damage) {}
   const std::string& object() const { return object_; }
   const std::string& damage() const { return damage_; }

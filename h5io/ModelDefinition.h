@@ -12,4 +12,9 @@ namespace h5io {
 // model definition from file failed: " and the failure's text.
 std::string readModelDefinition(const File& file);
 
+// Writes the file's model definition to the text file at path (the programs' archive option),
+// whole or not at all: a file the disk does not take whole is a KorvException naming it, and a
+// file that had the name keeps it.
+void restoreModelDefinition(const File& file, const std::string& path);
+
 }  // namespace h5io

@@ -24,4 +24,5 @@ KORV_BUILD_DIR="$asan" bash "$root/scripts/build.sh" -DKORV_SANITIZE=ON -DKORV_B
 export ASAN_OPTIONS="detect_leaks=1:exitcode=86"
 export LSAN_OPTIONS="suppressions=$root/scripts/leak-suppressions.txt:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:exitcode=87"
-(cd "$asan" && ctest --output-on-failure --parallel "$jobs" --timeout 900)
+# The tables of kills through strace ("kills", examples/CMakeLists.txt) run in the Release pass only.
+(cd "$asan" && ctest --output-on-failure --parallel "$jobs" --timeout 900 --label-exclude kills)

@@ -43,7 +43,8 @@ public:
                   "The results file does not contain results.");
       return dataio::multiDomainBuilder(file, resultsInDocument());
     } catch (const h5io::Exception& failure) {
-      korv::fail("Reading the results from the results file '" + results + "' failed.\n" + failure.what());
+      korv::fail("Reading the results from the results file '" + results + "' failed.\n" +
+                 h5io::textAfterNaming(failure, results));
     }
   }
 

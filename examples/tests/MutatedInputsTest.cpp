@@ -20,6 +20,7 @@
 #include <functional>
 #include <limits>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,19 @@ TEST(MutatedInputs, SetupRefusesDamagedCommandMeshAndSeriesFiles) {
        "number 'nan' out of range", "setup.h5"},
       {"corrupted_element_card", [&](const std::string& f) { replaceInFile(f + "/" + mesh, "E3T 1 ", "E3X 1 "); },
        setup, "unknown card 'E3X' (mesh file <reach.2dm>, line", "setup.h5"},
+      // A mesh without cells is said as such, not as the first content that misses them.
+      {"empty_mesh", [&](const std::string& f) { std::ofstream(f + "/" + mesh, std::ios::trunc); }, setup,
+       "The mesh is empty: it holds no nodes and no elements (no ND, E3T or E4Q card after a MESH2D line, before "
+       "which every line is ignored), so no plane can be built on it (mesh file <reach.2dm>)",
+       "setup.h5"},
+      {"mesh_without_elements",
+       [&](const std::string& f) {
+         std::istringstream lines(readTextFile(f + "/" + mesh));
+         std::ofstream nodesOnly(f + "/" + mesh, std::ios::trunc);
+         for (std::string line; std::getline(lines, line);)
+           if (line.compare(0, 3, "E3T") != 0) nodesOnly << line << "\n";
+       },
+       setup, "The mesh holds 546 nodes but no elements (no E3T or E4Q card after a MESH2D line", "setup.h5"},
       // Values that would stall the run: a node far beyond the cells, gravity and an initial
       // depth far outside anything a model can step through.
       {"node_at_9e9", [&](const std::string& f) { replaceInFile(f + "/" + mesh, "ND 546 400 100", "ND 546 9e9 100"); }, setup,

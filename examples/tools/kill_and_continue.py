@@ -27,7 +27,8 @@ end with the uninterrupted run's state, every output of its planes' results file
 of its subsurface regions (their restarts and cut outputs) equal to the uninterrupted run's, and
 no temporary of the subsurface regions' restarts left. The continue of a run stopped at a time of
 --stopped-at (its command file lengthened to the end) is killed at as many moments as the runs
-are, each in a copy of the stopped folder ("stopped_<t>_<m>").
+are, each in a copy of the stopped folder ("stopped_<t>_<m>"). --stopped-only leaves out the
+killed runs (a table too long for one test is run as two: its kills, and its stopped runs).
 A model that runs in a moment is paced for the kill (--pace: the killed run's time loop takes at least so
 many seconds, its worker stopped and continued by SIGSTOP and SIGCONT in short slices, as much
 slower than the uninterrupted run's loop as that asks), so that the kill lands before its end.
@@ -53,7 +54,7 @@ the command file's "port = <n>" lines take it; the program of a killed run may e
 Usage: kill_and_continue.py <bin folder> <model folder> <work folder> --command <krc file>
        [--chain river ...] [--plane floodplain ...] [--subsurface soil ...] [--inputs file ...]
        [--peer "<command>" --port-file port.txt] [--pace 4] [--kills 3 | --renames 20 | --writes 20]
-       [--in-place] [--seed 85] [--end 7200] [--stopped-at 900 1800] [--bound 1e-9]
+       [--in-place] [--seed 85] [--end 7200] [--stopped-at 900 1800 [--stopped-only]] [--bound 1e-9]
        [--edit "old" "new" ...]
        (--renames 0: before every rename)
 """
@@ -283,8 +284,9 @@ RUN_SLICE = 0.002
 
 def run_and_kill(args, folder, share, pause):
     """Runs the simulation with its progress and kills its worker once the progress reaches
-    share percent of the run; the progress reached. With a pause, the worker's time loop is
-    stopped for so many seconds after each slice it runs."""
+    share percent of the run; the progress reached, or None where the run ended before the kill
+    met it (a reader that the machine's load holds back meets a short run late). With a pause,
+    the worker's time loop is stopped for so many seconds after each slice it runs."""
     front = start_simulation(args, folder)
     reached, text, started = -1, b"", time.monotonic()
     stopped, switch = False, None
@@ -294,7 +296,7 @@ def run_and_kill(args, folder, share, pause):
             chunk = os.read(front.stdout.fileno(), 1 << 16)
             if not chunk:
                 front.wait()
-                co.fail("the run in '%s' ended before it reached %d %% (at %d %%)" % (folder, share, reached))
+                return None
             text = (text + chunk)[-4096:]
             found = re.findall(rb"Progress: (\d+)/100", text)
             if found:
@@ -313,8 +315,22 @@ def run_and_kill(args, folder, share, pause):
         os.kill(pid, signal.SIGKILL)
     front.stdout.read()
     if front.wait(timeout=TIMEOUT) == 0:
-        co.fail("the run in '%s' ended successfully although its worker was killed" % folder)
+        return None
     return reached
+
+
+# How often a run that ended before its kill met it is run again, in a fresh folder.
+KILL_ATTEMPTS = 5
+
+
+def run_and_kill_at(args, folder, command, share, pause):
+    """run_and_kill in the folder prepared anew for each attempt, until a kill meets the run."""
+    for _ in range(KILL_ATTEMPTS):
+        prepare(args, folder, command)
+        reached = run_and_kill(args, folder, share, pause)
+        if reached is not None:
+            return reached
+    co.fail("the run in '%s' ended before its kill at %d %% met it, %d times" % (folder, share, KILL_ATTEMPTS))
 
 
 def chain_restart(path):
@@ -652,6 +668,7 @@ def main():
     parser.add_argument("--seed", type=int, default=85)
     parser.add_argument("--end", type=float, default=7200.0)
     parser.add_argument("--stopped-at", type=float, nargs="*", default=[])
+    parser.add_argument("--stopped-only", action="store_true")
     parser.add_argument("--bound", type=float, default=1e-9)
     parser.add_argument("--edit", nargs=2, action="append", default=[])
     args = parser.parse_args()
@@ -662,6 +679,8 @@ def main():
     traced_kills = args.renames is not None or args.writes is not None
     if args.in_place and not traced_kills:
         co.fail("--in-place kills the continues at their renames or writes: give --renames or --writes")
+    if args.stopped_only and not args.stopped_at:
+        co.fail("--stopped-only runs the runs stopped at --stopped-at: give their times")
     with open(os.path.join(args.model, args.command)) as stream:
         command = edited(stream.read(), args.edit, args.command)
     uninterrupted = command_ending_at(command, args.end)
@@ -675,7 +694,9 @@ def main():
     # Stopped so long after each slice that the loop takes --pace seconds.
     pause = RUN_SLICE * (args.pace / loop - 1.0) if args.pace > 0.0 and loop < args.pace else 0.0
 
-    if not traced_kills:
+    if args.stopped_only:
+        moments = []
+    elif not traced_kills:
         moments = random.Random(args.seed).sample(range(2, 98), args.kills)
     else:
         counted = os.path.join(args.work, "counted")
@@ -688,10 +709,11 @@ def main():
                                                 len(moments)))
     for k, moment in enumerate(sorted(moments)):
         killed = os.path.join(args.work, "killed_%d" % k)
-        prepare(args, killed, uninterrupted)
         if not traced_kills:
-            reached = "at %d %% of the run (asked %d %%)" % (run_and_kill(args, killed, moment, pause), moment)
+            reached = "at %d %% of the run (asked %d %%)" % (run_and_kill_at(args, killed, uninterrupted, moment,
+                                                                              pause), moment)
         else:
+            prepare(args, killed, uninterrupted)
             run_and_kill_at_call(args, killed, *moment)
             reached = moment_text(calls, moment)
         stop_peer(args.running_peer)

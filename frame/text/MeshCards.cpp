@@ -67,11 +67,11 @@ void failMissingNode(const LineReader& reader, std::int32_t number, std::int32_t
   reader.fail(text);
 }
 
-void refuseMeshWithoutCells(const TextPlace& file, std::size_t nodes) {
-  file.fail(nodes == 0 ? "The mesh is empty: it holds no nodes and no elements (no ND, E3T or E4Q card), so no plane "
-                         "can be built on it"
-                       : "The mesh holds " + std::to_string(nodes) +
-                             " nodes but no elements (no E3T or E4Q card), so no plane can be built on it");
+void refuseMeshWithoutCells(const TextPlace& file, std::size_t nodes, const std::string& where) {
+  file.fail(nodes == 0 ? "The mesh is empty: it holds no nodes and no elements (no ND, E3T or E4Q card" + where +
+                             "), so no plane can be built on it"
+                       : "The mesh holds " + std::to_string(nodes) + " nodes but no elements (no E3T or E4Q card" +
+                             where + "), so no plane can be built on it");
 }
 
 void refuseRepeatedNumbers(std::vector<std::pair<std::int32_t, std::size_t>>& numbersWithLines,

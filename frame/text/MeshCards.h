@@ -49,8 +49,10 @@ CellCard readCellCard(const LineReader& reader, std::size_t corners);
                                   std::int32_t highest);
 
 // Refuses a mesh without element cards, of `nodes` node cards: no plane can be built on it (an
-// empty file, one cut before its elements, or another file under the mesh's name).
-void refuseMeshWithoutCells(const TextPlace& file, std::size_t nodes);
+// empty file, one cut before its elements, or another file under the mesh's name). `where` says
+// where in the file a reader that takes the cards from a part of it looks for them
+// (" after a MESH2D line ...").
+void refuseMeshWithoutCells(const TextPlace& file, std::size_t nodes, const std::string& where = "");
 
 // Refuses a number given twice among the numbers read with their lines (sorted on the way),
 // naming the repeat that comes first in the file and the line of its first: "<what> 7 is

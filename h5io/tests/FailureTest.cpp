@@ -48,6 +48,11 @@ TEST_F(H5ioFailures, OpeningMissingOrForeignFiles) {
   h5io::test::expectSilentFailure<h5io::OpenFileFailed>(
       [&] { h5io::openFile(missing, h5io::ReadOnly); },
       "Opening the HDF5 file at '" + missing + "' failed.");
+  try {
+    h5io::openFile(missing, h5io::ReadOnly);
+  } catch (const h5io::Exception& e) {
+    EXPECT_EQ(h5io::textAfterNaming(e, missing), "Opening the HDF5 file failed.");
+  }
 
   const std::string text = h5io::test::freshPath("notes.txt");
   std::ofstream(text) << "not an HDF5 file\n";
@@ -169,6 +174,17 @@ TEST_F(H5ioFailures, EachActionNamesItsPathAndFile) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     h5io::test::expectSilentFailure<h5io::Exception>(c.action, c.message);
+    // A caller that names the file goes on without naming it again; one that names another file
+    // (the failure is of a linked one) with the whole text.
+    std::string within = c.message;
+    const std::size_t at = within.find(inFile);
+    if (at != std::string::npos) within.replace(at, inFile.size(), "'");
+    try {
+      c.action();
+    } catch (const h5io::Exception& e) {
+      EXPECT_EQ(h5io::textAfterNaming(e, name), within);
+      EXPECT_EQ(h5io::textAfterNaming(e, name + ".other"), c.message);
+    }
   }
 }
 

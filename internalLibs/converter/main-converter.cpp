@@ -57,9 +57,11 @@ void convert(const std::string& input, const std::string& output) {
                "' it is converted from. Please name another JSON file with -o.");
   try {
     const std::string text = converted(input);
-    if (KORVtools::writeThroughTemporary(output, [&](std::ostream& file) { file << text; }) !=
-        KORVtools::Replacement::written)
-      korv::fail("The JSON file '" + output + "' cannot be written.");
+    const KORVtools::Replacement replaced =
+        KORVtools::writeThroughTemporary(output, [&](std::ostream& file) { file << text; });
+    if (replaced == KORVtools::Replacement::notOpened) korv::fail("The JSON file '" + output + "' cannot be written.");
+    if (replaced == KORVtools::Replacement::notWritten)
+      korv::fail("The JSON file '" + output + "' cannot be written whole (" + korv::unwrittenQuestion + ").");
   } catch (...) {
     std::filesystem::remove(output, unknown);
     throw;

@@ -53,7 +53,7 @@ auto readingResults(const std::string& fileName, Read&& read) {
   try {
     return read();
   } catch (const h5io::Exception& failure) {
-    failReading(fileName, failure.what());
+    failReading(fileName, h5io::textAfterNaming(failure, fileName));
   }
 }
 

@@ -79,7 +79,7 @@ h5io::DataType BaseFormat::storedType(const std::string& path) const {
   try {
     return h5io::openDataset(resultsFile, path).readDataType();
   } catch (const h5io::Exception& failure) {
-    dataio::failReading(reader->getFileName(), failure.what());
+    dataio::failReading(reader->getFileName(), h5io::textAfterNaming(failure, reader->getFileName()));
   }
 }
 

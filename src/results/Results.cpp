@@ -10,7 +10,6 @@
 #include "h5io/Strings.h"
 #include "model/ModelContracts.h"
 
-#include <fstream>
 #include <iostream>
 
 namespace results {
@@ -66,13 +65,7 @@ Results::Results(const std::string& configurationFile, const std::string& result
 void Results::restoreArchive(const std::string& path) {
   std::cout << " -> restoring the model and simulation configuration to file <" << path << ">"
             << std::endl;
-  const std::string definition =
-      h5io::readModelDefinition(h5io::openFile(reader.getFileName(), h5io::ReadOnly));
-  std::ofstream archive(path);
-  archive << definition;
-  archive.close();
-  if (!archive) korv::fail("Restoring the model definition failed: the file <" + path +
-                           "> cannot be written.");
+  h5io::restoreModelDefinition(h5io::openFile(reader.getFileName(), h5io::ReadOnly), path);
 }
 
 void Results::exportAll(int logLevel, const std::string& output) {

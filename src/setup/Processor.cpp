@@ -17,7 +17,8 @@ void writing(const h5io::File& file, Write&& write) {
   try {
     write();
   } catch (const h5io::Exception& failure) {
-    korv::fail("Writing the model-definition file <" + file.getName() + "> failed: " + failure.what());
+    korv::fail("Writing the model-definition file <" + file.getName() + "> failed: " +
+               h5io::textAfterNaming(failure, file.getName()));
   }
 }
 

@@ -18,6 +18,7 @@
 // stream and throws KorvException. KORVdomain (KORVdomain.h) is the concrete, single instance.
 #pragma once
 
+#include "FileFailures.h"
 #include "ISimulation.h"
 
 #include "IModel.h"
@@ -32,6 +33,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace simulation {
@@ -171,9 +173,13 @@ private:
   h5io::File openResultsFile() const;
   // Reports a results file the disk did not take as a failed write, not at its next opening.
   void flushResultsFile(const h5io::File& results) const;
-  // The context of a failed write into the results file, naming it: action + " the results file
-  // '<name>' failed: " ("Writing the output to").
-  std::string resultsFailure(const std::string& action) const;
+  // Runs step on the results file: its h5io failure is said with the context naming the file,
+  // action + " the results file '<name>' failed: " ("Writing the output to").
+  template <typename Step>
+  decltype(auto) onResultsFile(const std::string& action, Step&& step) const {
+    return withFileContext(action + " the results file '" + outputFileName_ + "' failed: ", outputFileName_,
+                           std::forward<Step>(step));
+  }
   // Every output time: the arrays of resultDataIds at outputIndex, then the tracked outputs.
   void writeOutputs(double t, h5io::File& results);
   // The tracked outputs (the flood-tracking record) as they stand, at index 0 with t 0, which

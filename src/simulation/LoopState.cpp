@@ -66,7 +66,7 @@ void KORVcommon::writeLoopState(double t, h5io::File& results) const {
     if (plan->isOnce()) continue;
     rows.insert(rows.end(), {static_cast<double>(id), plan->getStart(), plan->getEnd(), plan->getNextEvent()});
   }
-  withFileContext(resultsFailure("Writing the output to").c_str(), [&] {
+  onResultsFile("Writing the output to", [&] {
     if (!rows.empty()) {
       h5io::write(results, dataio::resultDatasetPath(plansName, outputIndex), rows.data(),
                   {rows.size() / planColumns, planColumns}, h5io::Storage::Checksummed)

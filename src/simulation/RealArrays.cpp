@@ -265,7 +265,7 @@ void KORVcommon::writeOutput(double t, model::DataID id, std::int32_t index, h5i
   const std::string path = dataio::resultDatasetPath(data.getPath(), index);
   const h5io::Dimensions dims{static_cast<std::uint64_t>(data.getDimensions()[0]),
                               static_cast<std::uint64_t>(data.getSize())};
-  withFileContext(resultsFailure("Writing the output to").c_str(), [&] {
+  onResultsFile("Writing the output to", [&] {
     if (type == "int") {
       h5io::write(results, path, handle->hostAs<int>(), dims, h5io::Storage::Checksummed).setAttribute("t", t);
     } else {

@@ -127,7 +127,7 @@ void KORVcommon::prepareRerun(const std::string& outputOption, double startTime)
   // whole, or of a damaged type) is refused naming the file and the dataset, and so is a value
   // that is not a finite number or a loop state that makes no sense for this run.
   const std::string context = "Reading the re-run state from the results file '" + outputFileName_ + "' failed: ";
-  withFileContext(context.c_str(), [&] {
+  withFileContext(context, outputFileName_, [&] {
     const h5io::File& results = reader.file();
     checkModelCopies(results);
     for (model::DataID id : restoredDataIds) {

@@ -16,7 +16,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <type_traits>
 
@@ -38,10 +37,6 @@ void copyTable(const h5io::File& from, const std::string& path, const h5io::File
 }
 
 }  // namespace
-
-std::string KORVcommon::resultsFailure(const std::string& action) const {
-  return action + " the results file '" + outputFileName_ + "' failed: ";
-}
 
 void KORVcommon::flushResultsFile(const h5io::File& results) const {
   withFileContext("Writing the results file failed: ", [&] { h5io::flush(results); });
@@ -130,7 +125,7 @@ void KORVcommon::copySetData(api::IData& data, h5io::File& results) {
     if (logLevel_ >= 3) std::cout << " -> data <" << data.getPath() << "> not found in runfile..." << std::endl;
     return;
   }
-  withFileContext(resultsFailure(copyingTo).c_str(), [&] {
+  onResultsFile(copyingTo, [&] {
     const std::int32_t size = count;
     h5io::write(results, data.getSet()->getPath(), &size, {1, 1}, h5io::Storage::Checksummed);
   });
@@ -141,7 +136,7 @@ void KORVcommon::copyToResults(const std::string& path, const std::string& type,
   if (logLevel_ >= 2) {
     std::cout << " -> reading data <" << path << "> from runfile and writing to result file." << std::endl;
   }
-  withFileContext(resultsFailure(copyingTo).c_str(), [&] {
+  onResultsFile(copyingTo, [&] {
     if (type == "string") {
       h5io::writeStrings(results, path, h5io::readStrings(*runfile, path));
     } else {
@@ -163,7 +158,7 @@ void KORVcommon::copyResultParameters(h5io::File& results) {
       {"Parameters/LagParameters", false, "Copying the lag parameter vector to"},
   };
   for (const Copy& copy : copies) {
-    withFileContext(resultsFailure(copy.action).c_str(), [&] {
+    onResultsFile(copy.action, [&] {
       if (copy.always || h5io::exists(*runfile, copy.path)) copyTable(*runfile, copy.path, results);
     });
   }
@@ -186,11 +181,7 @@ void KORVcommon::writeTrackedOutputs(h5io::File& results) {
 
 void KORVcommon::restoreArchive(const std::string& archiveFileName) {
   std::cout << " -> restoring the model configuration to file <" << archiveFileName << ">" << std::endl;
-  const std::string text = h5io::readModelDefinition(*runfile);
-  std::ofstream archive(archiveFileName, std::ios::binary | std::ios::trunc);
-  archive << text;
-  archive.close();
-  if (!archive) korv::fail("Restoring the model definition failed: the file <" + archiveFileName + "> cannot be written.");
+  h5io::restoreModelDefinition(*runfile, archiveFileName);
 }
 
 }  // namespace simulation

@@ -113,10 +113,9 @@ void KORVcommon::run() {
   {
     h5io::File results = openResultsFile();
     const std::string modelText = h5io::readModelDefinition(*runfile);
-    withFileContext(resultsFailure("Writing the model definition to").c_str(),
-                    [&] { model::writeModelDefinition(results, modelText); });
-    withFileContext(resultsFailure("Writing the simulation definition to").c_str(),
-                    [&] { h5io::writeString(results, model::SimulationConfigurationPath, reader->dump()); });
+    onResultsFile("Writing the model definition to", [&] { model::writeModelDefinition(results, modelText); });
+    onResultsFile("Writing the simulation definition to",
+                  [&] { h5io::writeString(results, model::SimulationConfigurationPath, reader->dump()); });
     copyResultParameters(results);
     if (outputPlan.isDue(currentTime, timeStep)) {
       // A re-run starts from the stored output of its start time, which stays as the earlier run

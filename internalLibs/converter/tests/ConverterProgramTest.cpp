@@ -85,11 +85,29 @@ TEST_F(Converter, ARealTimeFactorThatTheJsonCannotCarryIsAWarning) {
       << run.err;
 }
 
-TEST_F(Converter, OutputThatCannotBeOpenedIsAnError) {
-  const ProcessResult run = convert({write("model.krc", riverModel), "-o", "missing/model.json"});
-  EXPECT_EQ(run.exitCode, 1);
-  EXPECT_NE(run.err.find("'missing/model.json' cannot be written"), std::string::npos) << run.err;
-  EXPECT_EQ(run.out.find('{'), std::string::npos);
+// A JSON file that cannot be created, and one the disk does not take whole (under a file-size
+// limit, as on a full disk): exit 1 saying why, and neither the file nor its temporary left.
+TEST_F(Converter, AnOutputThatCannotBeWrittenIsAnErrorSayingWhy) {
+  const std::string krc = write("model.krc", riverModel);
+  const struct {
+    const char* output;
+    std::uint64_t fileSizeLimit;
+    const char* said;
+  } cases[] = {
+      {"missing/model.json", 0, "The JSON file 'missing/model.json' cannot be written."},
+      {"limited.json", 1000,
+       "The JSON file 'limited.json' cannot be written whole (is the disk full, or the file larger than the system "
+       "allows?)."},
+  };
+  for (const auto& c : cases) {
+    const ProcessResult run = convert({krc, "-o", c.output}, c.fileSizeLimit);
+    EXPECT_EQ(run.exitCode, 1) << c.output;
+    EXPECT_NE(Korvella::test::unwrapped(run.err).find(c.said), std::string::npos) << run.err;
+    EXPECT_EQ(run.out.find('{'), std::string::npos);
+    EXPECT_FALSE(exists(testFolder() + "/" + c.output)) << c.output;
+  }
+  for (const auto& entry : std::filesystem::directory_iterator(testFolder()))
+    EXPECT_NE(entry.path().extension(), ".tmp") << entry.path().filename() << " left";
 }
 
 TEST_F(Converter, TheJsonFileNeverReplacesTheKrcFile) {

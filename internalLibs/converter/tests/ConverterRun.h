@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
@@ -23,9 +24,12 @@ protected:
     return path;
   }
 
-  static korv::testing::ProcessResult convert(const std::vector<std::string>& arguments) {
+  // fileSizeLimit: above 0 the largest file the converter may write (ProcessOptions).
+  static korv::testing::ProcessResult convert(const std::vector<std::string>& arguments,
+                                              std::uint64_t fileSizeLimit = 0) {
     korv::testing::ProcessOptions options;
     options.workingFolder = korv::testing::testFolder();
+    options.fileSizeLimit = fileSizeLimit;
     return korv::testing::runProcess(std::string(KORV_BIN_DIR) + "/KRv4_converter", arguments,
                                      korv::testing::testFolder(), options);
   }

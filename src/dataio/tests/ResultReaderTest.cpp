@@ -182,7 +182,8 @@ TEST_F(ResultReaderTables, ReadsTablesColumnsAndScalars) {
 TEST_F(ResultReaderTables, FailedReadsNameTheDatasetAndTheFault) {
   const ResultReader reader(name);
   const std::string prefix = " -> Reading results from the file '" + name + "' failed: ";
-  const std::string inFile = "' of the file '" + name + "'";
+  // Named once, by the prefix.
+  const std::string inFile = "'";
   struct Case {
     const char* what;
     std::function<void()> read;

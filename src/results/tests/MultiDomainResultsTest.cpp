@@ -242,7 +242,7 @@ TEST_F(MultiDomainResults, ASubDomainFileARunningSimulationHoldsIsSaidSo) {
   const Outcome held = exportTo("linked.h5");
   ::close(writer);
   EXPECT_EQ(held.exitCode, 1);
-  EXPECT_NE(held.err.find("Accessing the HDF5 group '/Domain' of the file 'linked.h5' failed. The HDF5 file '"),
+  EXPECT_NE(held.err.find("'linked.h5' failed.\n -> Accessing the HDF5 group '/Domain' failed. The HDF5 file '"),
             std::string::npos)
       << held.err;
   EXPECT_NE(held.err.find("lake.h5' is open in a program that writes it, a running simulation: read it when the run "

@@ -1,6 +1,7 @@
 #include "mesh/MeshBuild.h"
 
 #include "KorvException.h"
+#include "text/MeshCards.h"
 #include "text/PlausibleValues.h"
 #include "text/TextReading.h"
 
@@ -169,6 +170,10 @@ MeshKP* loadMesh(const std::string& fileName) {
   MeshKP::ElementTable elements;
   MeshKP::NodeStringTable nodeStrings;
   MeshKP::readMeshFile(fileName, nodes, elements, nodeStrings);
+  // Said before the node strings find no edges and the contents no cells.
+  if (elements.empty())
+    korv::text::refuseMeshWithoutCells({"mesh file", fileName}, nodes.size(),
+                                       " after a MESH2D line, before which every line is ignored");
   auto mesh = std::make_unique<MeshKP>();
   buildMesh(*mesh, nodes, elements, nodeStrings, fileName);
   computeGeometry(*mesh);

@@ -42,7 +42,8 @@ bool meshesMatch(const MeshKP& a, const MeshKP& b);
 void refuseMeshBeyondItsCells(const MeshKP& mesh, const MeshKP::NodeTable& nodes, const std::string& fileName);
 
 // readMeshFile, buildMesh, computeGeometry and refuseMeshBeyondItsCells in one step; the caller
-// owns the mesh.
+// owns the mesh. A file without elements (an empty one, one without a MESH2D line) is refused as
+// a mesh without cells (korv::text::refuseMeshWithoutCells), naming the file.
 MeshKP* loadMesh(const std::string& fileName);
 
 }  // namespace setup

@@ -110,7 +110,11 @@ TEST(MeshImport, MaterialValuesPerElement) {
   const auto one = load("one.2dm", "MESH2D\nNUM_MATERIALS_PER_ELEM 1\nE3T 1 1 2 3 4\nND 1 0 0 3\nND 2 1 0 4\nND 3 1 1 8\n");
   const auto three = load("three.2dm",
                           "MESH2D\nNUM_MATERIALS_PER_ELEM 3\nND 1 0 0 0\nND 2 1 0 0\nND 3 1 1 0\nE3T 7 1 2 3 4 12.5 9\n");
-  const auto none = load("none.2dm", "ND 1 0 0 0\nE3T 1 1 2 3 1 0\n");
+  setuptest::writeFile(dir / "none.2dm", "ND 1 0 0 0\nE3T 1 1 2 3 1 0\n");
+  MeshKP::NodeTable nodes;
+  MeshKP::ElementTable elements;
+  MeshKP::NodeStringTable strings;
+  MeshKP::readMeshFile((dir / "none.2dm").string(), nodes, elements, strings);
   testing::internal::GetCapturedStdout();
   EXPECT_EQ(one->data(MeshKP::FaceHandle(0)).materialIndex, 4);
   // Without an elevation column an element lies at the mean height of its nodes.
@@ -118,9 +122,8 @@ TEST(MeshImport, MaterialValuesPerElement) {
   EXPECT_DOUBLE_EQ(one->minElevation, 5.0);
   EXPECT_EQ(three->data(MeshKP::FaceHandle(0)).materialIndex, 4);
   EXPECT_EQ(three->data(MeshKP::FaceHandle(0)).elevation, 12.5);
-  // Lines before MESH2D are ignored: an empty mesh.
-  EXPECT_EQ(none->n_vertices(), 0u);
-  EXPECT_EQ(none->n_faces(), 0u);
+  // Lines before MESH2D are ignored: an empty mesh, which loadMesh refuses.
+  EXPECT_TRUE(nodes.empty() && elements.empty() && strings.empty());
 }
 
 TEST(MeshImport, MeshesMatchIgnoresElevationsOnly) {
@@ -165,6 +168,9 @@ TEST(MeshImport, MalformedFilesAreRefusedWithFileAndLine) {
       {"repeated_element", (n + "E3T 1 1 2 3 1 0\nE3T 2 1 2 3 1 0\n"), "element #2 cannot be joined"},
       {"string_off_edges", (n + "E3T 1 1 2 3 1 0\nNS 1 -4 diagonal\n"),
        "no edges found for node string <diagonal>"},
+      // No cells: said so before the node strings find no edges.
+      {"empty", "", "The mesh is empty: it holds no nodes and no elements (no ND, E3T or E4Q card after a MESH2D line"},
+      {"nodes_only", n + "NS 1 2 -3 bank\n", "The mesh holds 4 nodes but no elements"},
   };
   for (const auto& c : cases) {
     const std::string error = refusal(std::string(c.name) + ".2dm", c.text);

@@ -635,8 +635,9 @@ TEST(SimulationProgram, ADamagedOrNonFiniteReRunStateIsRefusedNamingFileAndDatas
     std::function<void(const std::string& file)> damage;
     std::string refusal;  // empty: the re-run goes on exactly
   };
+  // The file named once, before the h5io text.
   const std::string checksum =
-      "The HDF5 dataset '" + restored + "' of the file 'damaged.h5' fails its checksum: the file is damaged.";
+      "the results file 'damaged.h5' failed: The HDF5 dataset '" + restored + "' fails its checksum: the file is damaged.";
   std::vector<Case> cases;
   std::mt19937 random(100);
   for (int flip = 0; flip < 20; ++flip) {

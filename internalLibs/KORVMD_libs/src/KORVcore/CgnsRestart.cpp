@@ -49,7 +49,7 @@ std::string hdf5Refusal(const std::string& path) {
   } catch (const h5io::DamagedStructure& damage) {
     return "it is damaged (its HDF5 object '" + damage.object() + "' " + damage.damage() + ").";
   } catch (const h5io::Exception& refusal) {
-    return refusal.what();
+    return h5io::textAfterNaming(refusal, path);
   }
   if (state) walked.insert(*state);
   return {};

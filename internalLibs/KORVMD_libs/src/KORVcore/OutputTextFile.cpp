@@ -4,6 +4,7 @@
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/OutputsOnHold.h"
 #include "KORVcore/WrittenFiles.h"
+#include "FileSizeLimit.h"
 #include "KorvException.h"
 #include "OutputClaims.h"
 #include "Temporaries.h"
@@ -22,8 +23,8 @@
 namespace Korvella {
 
 void failUnwritten(const std::string& path) {
-  korv::fail("The file '" + path + "' could not be written completely: the disk may be full, or the file "
-             "larger than the system allows. Program cannot continue.");
+  korv::fail("The file '" + path + "' could not be written completely (" + korv::unwrittenQuestion +
+             "). Program cannot continue.");
 }
 
 void requireWritten(std::ostream& stream, const std::string& path) {

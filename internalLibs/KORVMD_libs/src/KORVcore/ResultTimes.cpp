@@ -23,8 +23,10 @@ std::optional<h5io::File> openResultFile(const std::string& fileName, std::strin
   try {
     return h5io::openFile(path, h5io::ReadOnly);
   } catch (const h5io::Exception& e) {
-    getMessageReporter().report(2, "Failed to open file " + path + "error: " + e.what());
-    if (failure != nullptr) *failure = e.what();
+    // The file is named before the failure, in the warning and by the error it becomes.
+    const std::string why = h5io::textAfterNaming(e, path);
+    getMessageReporter().report(2, "Failed to open file " + path + "error: " + why);
+    if (failure != nullptr) *failure = why;
     return std::nullopt;
   }
 }
@@ -43,7 +45,8 @@ std::vector<double> readResultTimes(const std::string& fileName, std::string* fa
     getMessageReporter().report(
         2, std::string("Determining the existing solution times failed: ") + e.what());
     // A file without the group holds no solution; any other failure is why it cannot be read.
-    if (failure != nullptr && dynamic_cast<const h5io::InvalidGroupPath*>(&e) == nullptr) *failure = e.what();
+    if (failure != nullptr && dynamic_cast<const h5io::InvalidGroupPath*>(&e) == nullptr)
+      *failure = h5io::textAfterNaming(e, file->getName());
     return {};
   }
 }

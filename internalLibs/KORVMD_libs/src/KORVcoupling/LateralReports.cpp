@@ -3,6 +3,7 @@
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/ShapefileWriter.h"
+#include "FileSizeLimit.h"
 #include "OutputClaims.h"
 
 #include <fstream>
@@ -97,8 +98,8 @@ void writeConnectionShapefile(const std::string& stem,
       if (!writer.writeReal(record, 4 + k, reals[k])) notWritten("Double", text(reals[k]));
   }
   if (!writer.close())
-    reportError("The shapefile '" + shp + "' with its .shx and .dbf could not be written completely: the disk may be "
-                "full, or the file larger than the system allows.");
+    reportError("The shapefile '" + shp + "' with its .shx and .dbf could not be written completely (" +
+                std::string(korv::unwrittenQuestion) + ").");
 }
 
 }  // namespace Korvella

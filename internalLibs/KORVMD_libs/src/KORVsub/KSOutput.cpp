@@ -3,6 +3,7 @@
 #include "KORVcore/OutputTextFile.h"
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/Settings.h"
+#include "FileSizeLimit.h"
 #include "KorvException.h"
 
 #include <algorithm>
@@ -57,7 +58,7 @@ void Output::openFile(Korvella::OutputTextFile& file, const std::string& fileNam
 
 void Output::checkWritten(std::ostream& file, const std::string& fileName) const {
   file.flush();
-  if (!file) korv::fail("Writing the file '" + pathOf(fileName) + "' failed (is the disk full?).");
+  if (!file) korv::fail("Writing the file '" + pathOf(fileName) + "' failed (" + korv::unwrittenQuestion + ").");
 }
 
 void Output::closeWritten(Korvella::OutputTextFile& file, const std::string& fileName) const {

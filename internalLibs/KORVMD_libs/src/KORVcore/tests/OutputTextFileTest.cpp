@@ -52,8 +52,8 @@ TEST(OutputTextFile, ARecordTheFileDoesNotTakeIsTheErrorNamingIt) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(korv::testing::failureReport(c.write),
-              " -> The file '/dev/full' could not be written completely: the disk may be full, or the file larger "
-              "than the system allows. Program cannot continue.\n")
+              " -> The file '/dev/full' could not be written completely (is the disk full, or the file larger "
+              "than the system allows?). Program cannot continue.\n")
         << c.what;
 }
 

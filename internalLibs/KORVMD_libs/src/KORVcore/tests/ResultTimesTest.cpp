@@ -39,8 +39,7 @@ TEST_F(ResultTimes, UnreadableFilesGiveNoTimesAndAWarning) {
   EXPECT_TRUE(times.empty());
   const std::string path = korv::testing::testFolder() + "/missing.h5";
   EXPECT_EQ(Korvella::test::unwrapped(console.err), "\nWARNING -> Failed to open file " + path +
-                                                        "error: Opening the HDF5 file at '" + path +
-                                                        "' failed.\n");
+                                                        "error: Opening the HDF5 file failed.\n");
 
   h5io::openFile(path, h5io::Truncate);
   console = consoleOf([&] { times = Korvella::readResultTimes(path); });
@@ -70,7 +69,7 @@ TEST_F(ResultTimes, AFileCutShortOrWithoutSolutionsHoldsNoSolutionForAnyTime) {
     for (double time : {2700.0, -1.0}) {
       std::string error;
       consoleOf([&] { error = Korvella::settleRestartTime(name, time); });
-      const std::string unreadable = " It cannot be read: Opening the HDF5 file at '" + folder + "/" + name + "' failed.";
+      const std::string unreadable = " It cannot be read: Opening the HDF5 file failed.";
       EXPECT_EQ(error, "The restart file '" + folder + "/" + name +
                            "' holds no stored solution to continue from. Please give the results file of a "
                            "run that wrote at least one solution." +

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -66,32 +67,39 @@ TEST(ShapefileWriter, ASetTakesItsNamesWholeAtCloseAndOnlyThen) {
   expectNoTemporary(folder);
 }
 
+// A table of some hundred records, so that a column grows it by pages (a limit binds however a
+// file system counts a file's size).
 TEST(ShapefileWriter, AColumnReplacesTheTableWholeOrNotAtAll) {
   const std::string folder = korv::testing::testFolder();
   const std::string stem = folder + "/nodes";
+  constexpr int points = 400;
+  const auto column = [](double value) { return std::vector<double>(points, value); };
   ShapefileWriter writer(stem, ShapefileWriter::Shape::pointZ);
-  writePoints(writer, 3);
+  writePoints(writer, points);
   ASSERT_TRUE(writer.close());
-  ASSERT_TRUE(ShapefileWriter::extendTable(stem, 1, "0", 16, 8, {0.5, 1.5, 2.5}));
-  ASSERT_TRUE(ShapefileWriter::extendTable(stem, 2, "60", 16, 8, {3.5, 4.5, 5.5}));
+  ASSERT_TRUE(ShapefileWriter::extendTable(stem, 1, "0", 16, 8, column(0.5)));
+  ASSERT_TRUE(ShapefileWriter::extendTable(stem, 2, "60", 16, 8, column(3.5)));
   // Kept: the first two fields; the column of 60 s goes for the one of 30 s.
-  ASSERT_TRUE(ShapefileWriter::extendTable(stem, 2, "30", 16, 8, {6.5, 7.5, 8.5}));
+  ASSERT_TRUE(ShapefileWriter::extendTable(stem, 2, "30", 16, 8, column(6.5)));
   const std::optional<ShapefileWriter::Table> table = ShapefileWriter::readTable(stem);
   ASSERT_TRUE(table);
   EXPECT_EQ(table->fields, (std::vector<std::string>{"ext_id", "0", "30"}));
-  EXPECT_EQ(table->firstField, (std::vector<int>{10, 20, 30}));
-  EXPECT_EQ(table->shapes, 3);
+  ASSERT_EQ(table->firstField.size(), static_cast<std::size_t>(points));
+  EXPECT_EQ(table->firstField[0], 10);
+  EXPECT_EQ(table->firstField[points - 1], 10 * points);
+  EXPECT_EQ(table->shapes, points);
 
   const std::string before = korv::testing::readTextFile(stem + ".dbf");
   {
     const korv::testing::FileSizeLimit limit(before.size());
     errno = 0;
-    EXPECT_FALSE(ShapefileWriter::extendTable(stem, 3, "90", 16, 8, {9.5, 10.5, 11.5}));
-    EXPECT_EQ(errno, EFBIG);
+    EXPECT_FALSE(ShapefileWriter::extendTable(stem, 3, "90", 16, 8, column(9.5)));
+    EXPECT_EQ(errno, EFBIG) << std::strerror(errno);
   }
   EXPECT_TRUE(korv::testing::readTextFile(stem + ".dbf") == before) << "the table before stays";
   EXPECT_FALSE(ShapefileWriter::extendTable(folder + "/missing", 1, "0", 16, 8, {1.0}));
-  EXPECT_FALSE(ShapefileWriter::extendTable(stem, 3, "90", 16, 8, {1.0})) << "a value short";
+  EXPECT_FALSE(ShapefileWriter::extendTable(stem, 3, "90", 16, 8, std::vector<double>(points - 1, 1.0)))
+      << "a value short";
   expectNoTemporary(folder);
 }
 

@@ -56,7 +56,12 @@ std::unique_ptr<InputTag> onOff(const std::string& name, const std::string& desc
 const char* const accumulators =
     " A quantity may be written alone ('wse') or in brackets after an accumulator: "
     "'max[wse]' and 'min[wse]' give its maximum and minimum over the run, 'integrate[depth]' its "
-    "integral over time (integrate[Q] the volume that passed, integrate[Qsed] the bed load's). "
+    "integral over time. The integral of a rate that a step moves water, sediment or the bed by is "
+    "each step's value times the step's length: integrate[Q] of a boundary or a string is the water "
+    "that crossed it, integrate[Qsed] the bed load's volume, and so are booked a string's conc, an "
+    "edge's fluxes, a cell's external_source_discharge, balance fluxes, sources and suspended-load "
+    "exchange rates and a node's grain_bedload and bedload_vec. The integral of a state (a depth, a "
+    "level, a velocity) takes the trapezoidal rule over the steps. "
     "The accumulated values are not in the rows of the history: at the end of the run they go, "
     "one row per item with 15 significant digits, into the file named after the region, "
     "'river_min_max_int_values.dat' for the region 'river'.";

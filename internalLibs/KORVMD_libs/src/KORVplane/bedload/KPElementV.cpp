@@ -59,24 +59,6 @@ double ElementV::computeArea() const {
   return area;
 }
 
-void ElementV::computeBedLoadVector(double& x, double& y) const {
-  double sumX = 0.0;
-  double sumY = 0.0;
-  double x_factor = 0.0;
-  double y_factor = 0.0;
-  for (const EdgeV* edge : edges_) {
-    const double flux = edge->fluxPartA_ + edge->fluxPartB_;
-    sumX += edge->normal_.x * flux;
-    sumY += edge->normal_.y * flux;
-    x_factor += std::fabs(edge->normal_.x) * edge->length_;
-    y_factor += std::fabs(edge->normal_.y) * edge->length_;
-  }
-  KORV_ASSERT(x_factor > 0.0, "KORVplane/bedload/KPElementV", "");
-  KORV_ASSERT(y_factor > 0.0, "KORVplane/bedload/KPElementV", "");
-  x = sumX / x_factor;
-  y = sumY / y_factor;
-}
-
 void EdgeV::setCenter(std::unique_ptr<Node>) {
   KORV_ASSERT(false, "KORVplane/bedload/KPElementV", "EdgeV::setCentre disabled");
 }

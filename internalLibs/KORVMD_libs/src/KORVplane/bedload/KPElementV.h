@@ -4,8 +4,8 @@
 // element); EdgeVString, the boundary half-edges along a list of mesh nodes.
 //
 // The normal of an inner EdgeV points from its left into its right element, that of a boundary
-// EdgeV out of the domain. The sediment calculus writes the flux parts and keeps its state in
-// the elements.
+// EdgeV out of the domain. The sediment calculus writes the edges' rates and keeps its state
+// in the elements.
 #pragma once
 
 #include "KORVcore/Edge.h"
@@ -74,8 +74,6 @@ public:
 
   // Sum over the edges with a right element of the triangles centre - start - end.
   double computeArea() const;
-  // (sum n_x F / sum |n_x| L, sum n_y F / sum |n_y| L) over the edges, F = flux part A + B.
-  void computeBedLoadVector(double& x, double& y) const;
   // The bed elevation of the mesh node, the control volume's centre.
   void setBedElevation(double z) { center_->z = z; }
   double getInitZ() const { return initZ_; }
@@ -116,10 +114,6 @@ public:
   Element* cell_ = nullptr;  // the hydraulic cell the edge lies in
   Korvella::Vector2 normal_;
   double length_ = 0.0;
-  double fluxPartA_ = 0.0;
-  std::vector<double> classFluxesA_;
-  double fluxPartB_ = 0.0;
-  std::vector<double> classFluxesB_;
   bool flag_ = true;  // wall mark: set until a bed-load boundary takes the edge
 };
 

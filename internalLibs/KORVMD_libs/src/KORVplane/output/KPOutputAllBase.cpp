@@ -120,7 +120,8 @@ std::vector<std::string> OutputAllBase::getValueNames() const {
 }
 
 bool OutputAllBase::isStepRate(std::size_t value) const {
-  return !isNodeValue(value) && OutputElementData::isStepRate(value);
+  return isNodeValue(value) ? OutputNodeData::isStepRate(value - numElementValues_)
+                            : OutputElementData::isStepRate(value);
 }
 
 void OutputAllBase::prepareValue(std::size_t value) {

@@ -56,8 +56,8 @@ public:
   std::size_t getNumSubValues(std::size_t value) const override { return numSubValues_.at(value); }
   std::string getValueLabel(std::size_t value, std::size_t component) const override;
   std::vector<std::string> getValueNames() const override;
-  // The element quantities' step rates (OutputElementData::isStepRate), also averaged to the
-  // nodes.
+  // The step rates of the element and node quantities (OutputElementData::isStepRate,
+  // OutputNodeData::isStepRate), also averaged to the other location.
   bool isStepRate(std::size_t value) const override;
   // The name of a value as a whole (a vector's files are named by it: velocity, bedload).
   std::string getValueName(std::size_t value) const;

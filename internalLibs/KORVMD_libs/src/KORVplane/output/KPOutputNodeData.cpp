@@ -3,6 +3,7 @@
 #include "KORVdatainfo/OutputAllBaseInfo.h"
 #include "KORVplane/bedload/KPElementV.h"
 #include "KORVplane/bedload/KPGridV.h"
+#include "KORVplane/sediment/KPCellSediment.h"
 #include "KORVplane/sediment/KPSedParameters.h"
 #include "KORVroot/BedloadContrVol.h"
 #include "KorvException.h"
@@ -65,9 +66,8 @@ double OutputNodeData::getValue(const Korvella::Node& node, std::size_t valueIdx
     case deltaz:
       return node.z - controlVolumeOf(node).getInitZ();
     case bedload_vec: {
-      double x = 0.0, y = 0.0;
-      controlVolumeOf(node).computeBedLoadVector(x, y);
-      return component == 0 ? x : y;
+      const Korvella::Vector2 q = nodalBedLoadVector(controlVolumeOf(node));
+      return component == 0 ? q.x : q.y;
     }
     case sediment_sum: {
       KORV_ASSERT(sedParams_ != nullptr, unit, "sedParams_ != nullptr");

@@ -4,7 +4,8 @@
 // outputs.
 //
 // Offered are z_node (the node's elevation) and, with a bed-load grid, deltaz (the change of the
-// node's control volume since the start), bedload_vec (its bed-load vector, written as
+// node's control volume since the start), bedload_vec (the node's bed-load vector [m2/s],
+// nodalBedLoadVector, which the last bed-load step built its edge rates from; written as
 // "bedload"), and with the sediment parameters sediment_sum ((1 - porosity) deltaz area),
 // grain_size (per grain class its share in the active layer [%], then d50, d85, d90 and the mean
 // diameter [mm] and the layer's thickness [m]) and grain_bedload (per grain class the net
@@ -46,6 +47,11 @@ public:
   // The name a vector is written under ("bedload"), else the label of component 0.
   std::string getValueName(std::size_t valueIdx) const;
   static bool isVectorValue(std::size_t valueIdx) { return valueIdx == bedload_vec; }
+  // Whether the quantity is a rate the step moves the bed by over its whole length
+  // (OutputCommon::isStepRate): grain_bedload and bedload_vec, of the last bed-load step (a
+  // morphological cycle's for all of its steps). Its integral is each step's value times the
+  // step's length.
+  static bool isStepRate(std::size_t valueIdx) { return valueIdx == grain_bedload || valueIdx == bedload_vec; }
 
 private:
   std::size_t numGrainClasses() const;

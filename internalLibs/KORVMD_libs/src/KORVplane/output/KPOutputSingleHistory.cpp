@@ -2,6 +2,7 @@
 
 #include "KORVcore/KorvTools.h"
 #include "KORVcoupling/NetworkCommunicator.h"
+#include "FileSizeLimit.h"
 #include "KorvException.h"
 
 #include <iomanip>
@@ -132,7 +133,7 @@ void OutputSingleHistory::flushRows() {
   rowCount_ = 0;
   for (std::size_t f = 0; f < files_.size(); ++f)
     if (!files_[f]->flush())
-      korv::fail("Writing the time history file '" + fileNames_[f] + "' failed (is the disk full?).");
+      korv::fail("Writing the time history file '" + fileNames_[f] + "' failed (" + korv::unwrittenQuestion + ").");
 }
 
 void OutputSingleHistory::finalize(const OutputTime&) {

@@ -27,6 +27,7 @@ public:
     return data_.getValueLabel(value, component);
   }
   std::vector<std::string> getValueNames() const override { return OutputNodeData::getValueNames(); }
+  bool isStepRate(std::size_t value) const override { return OutputNodeData::isStepRate(value); }
   std::string getItemLabel(std::size_t item) const override;
   std::string getTypeLabel() const override;
 

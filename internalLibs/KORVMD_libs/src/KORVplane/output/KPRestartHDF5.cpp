@@ -100,7 +100,7 @@ void RestartHDF5::writeIfDue(const OutputTime& time) {
     writeOutput(time);
   } catch (const h5io::Exception& e) {
     korv::fail("Writing the results file '" + prefix_ + "' of the region '" + subDomainName_ +
-               "' failed: " + e.what());
+               "' failed: " + h5io::textAfterNaming(e, prefix_));
   }
 }
 
@@ -153,7 +153,8 @@ std::optional<h5io::File> RestartHDF5::earlierFile(double continuedFrom) const {
                                                  "' holds another mesh" + anew);
   } catch (const h5io::Exception& e) {
     Korvella::getMessageReporter().report(2, "The results file '" + prefix_ + "' of the region '" + subDomainName_ +
-                                                 "' cannot be read (" + e.what() + ")" + anew);
+                                                 "' cannot be read (" + h5io::textAfterNaming(e, prefix_) + ")" +
+                                                 anew);
   }
   return std::nullopt;
 }
@@ -229,7 +230,7 @@ void RestartHDF5::linkIntoResultsFile() const {
     Korvella::recordWrittenFile(resultsName);
   } catch (const h5io::Exception& e) {
     korv::fail("Linking the results file '" + prefix_ + "' into the run's results file '" +
-               resultsName + "' failed: " + e.what());
+               resultsName + "' failed: " + h5io::textAfterNaming(e, resultsName));
   }
 }
 
@@ -326,7 +327,7 @@ std::map<std::string, Korvella::KeptSeries> RestartHDF5::readCouplingSeries(doub
           values, "The restart file '" + path + "' (coupled interface '" + name + "')");
     }
   } catch (const h5io::Exception& e) {
-    korv::fail("The restart file '" + path + "' holds unreadable coupled series: " + e.what());
+    korv::fail("The restart file '" + path + "' holds unreadable coupled series: " + h5io::textAfterNaming(e, path));
   }
   return kept;
 }
@@ -353,7 +354,8 @@ KeptStates RestartHDF5::readKeptStates(double t) const {
       kept[name] = readColumn(file, path, dataset, anyRows, "the state of '" + name + "'");
     }
   } catch (const h5io::Exception& e) {
-    korv::fail("The restart file '" + path + "' holds unreadable states of the region's objects: " + e.what());
+    korv::fail("The restart file '" + path + "' holds unreadable states of the region's objects: " +
+               h5io::textAfterNaming(e, path));
   }
   return kept;
 }
@@ -387,7 +389,7 @@ std::vector<double> RestartHDF5::readColumn(const h5io::File& file, const std::s
   } catch (const h5io::DamagedData& damage) {
     failDamaged(path, dataset, damage);
   } catch (const h5io::Exception& e) {
-    korv::fail("The restart file '" + path + "' lacks " + what + ": " + e.what());
+    korv::fail("The restart file '" + path + "' lacks " + what + ": " + h5io::textAfterNaming(e, path));
   }
   const std::size_t slash = dataset.rfind('/');
   if (solution_ && slash != std::string::npos && dataset.compare(slash + 1, std::string::npos, solution_->index) == 0) {
@@ -413,7 +415,7 @@ double RestartHDF5::readFiniteAttribute(const h5io::File& file, const std::strin
   } catch (const h5io::DamagedData& damage) {
     failDamaged(path, dataset, damage);
   } catch (const h5io::Exception& e) {
-    korv::fail("The restart file '" + path + "' lacks " + what + ": " + e.what());
+    korv::fail("The restart file '" + path + "' lacks " + what + ": " + h5io::textAfterNaming(e, path));
   }
   if (!std::isfinite(value))
     korv::fail("The restart file '" + path + "' holds " + numberText(value) + " in the attribute '" + name +
@@ -426,7 +428,7 @@ bool RestartHDF5::holdsRestartQuantity(const h5io::File& file, const char* group
   try {
     return h5io::exists(file, h5io::plane::quantityPath(group, name) + "/" + index);
   } catch (const h5io::Exception& e) {
-    korv::fail("The restart file '" + file.getName() + "' cannot be read: " + e.what());
+    korv::fail("The restart file '" + file.getName() + "' cannot be read: " + h5io::textAfterNaming(e, file.getName()));
   }
 }
 
@@ -464,7 +466,7 @@ h5io::File RestartHDF5::openRestartFile(std::string& path) const {
     return file;
   } catch (const h5io::Exception& e) {
     korv::fail("The restart file '" + path + "' of the region '" + subDomainName_ +
-               "' cannot be read: " + e.what());
+               "' cannot be read: " + h5io::textAfterNaming(e, path));
   }
 }
 
@@ -500,7 +502,7 @@ std::string RestartHDF5::findSolution(const h5io::File& file, const std::string&
   } catch (const h5io::DamagedData& damage) {
     failDamaged(path, dataset, damage);
   } catch (const h5io::Exception& e) {
-    korv::fail("The restart file '" + path + "' holds no readable solutions: " + e.what());
+    korv::fail("The restart file '" + path + "' holds no readable solutions: " + h5io::textAfterNaming(e, path));
   }
   if (names.empty())
     korv::fail("The restart file '" + path + "' holds no solution in '" + group + "'.");

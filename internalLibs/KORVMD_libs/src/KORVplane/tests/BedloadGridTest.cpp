@@ -1,6 +1,6 @@
 // The bed-load grid: control volumes around the mesh nodes bounded by the median-dual edges,
 // with their areas, links and normals, built alike by any number of threads; the boundary
-// half-edge strings; the edge length and the bed-load vector.
+// half-edge strings; the edge length.
 #include "FailureReport.h"
 #include "KORVplane/bedload/KPGridV.h"
 #include "PlaneTestSupport.h"
@@ -146,7 +146,7 @@ TEST(PlaneBedloadGrid, BoundaryHalfEdgeStrings) {
             "string in the command file.\n");
 }
 
-TEST(PlaneBedloadGrid, EdgeLengthsAndTheBedLoadVector) {
+TEST(PlaneBedloadGrid, EdgeLengthsAndEdgesAddedOnce) {
   Node a{0, 0, 1}, b{3, 4, 1}, c{3, 4, 13};
   EdgeV edge;
   edge.firstNode_ = &a;
@@ -157,21 +157,11 @@ TEST(PlaneBedloadGrid, EdgeLengthsAndTheBedLoadVector) {
   EXPECT_EQ(edge.getLength3D(), 13.0);
 
   EdgeV east, north;
-  east.normal_ = {1, 0};
-  north.normal_ = {0, 1};
-  east.length_ = north.length_ = 2.0;
-  east.fluxPartA_ = 3.0;
-  east.fluxPartB_ = 1.0;
-  north.fluxPartA_ = 6.0;
   ElementV element;
   element.addEdgeOnce(&east);
   element.addEdgeOnce(&north);
   element.addEdgeOnce(&east);
   EXPECT_EQ(element.getNumEdges(), 2u);
-  double x = 0, y = 0;
-  element.computeBedLoadVector(x, y);
-  EXPECT_EQ(x, 2.0);
-  EXPECT_EQ(y, 3.0);
 }
 
 }  // namespace

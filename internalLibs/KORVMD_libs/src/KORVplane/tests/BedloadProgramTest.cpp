@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -164,6 +165,43 @@ TEST(PlaneBedloadProgram, AClosedFlumeKeepsItsSedimentAndItsBedOnOneAndFifteenTh
     }
     ASSERT_EQ(beds[0].size(), beds[1].size());
     for (std::size_t n = 0; n < beds[0].size(); ++n) EXPECT_NEAR(beds[0][n], beds[1][n], 1e-12) << n;
+  }
+}
+
+// The node histories book the bed load as it moved the bed: at every node of the closed flume
+// the solids its control volume gained, (1 - p) A dz, are the integral of its bed-load balance
+// (integrate[grain_bedload], each step's net inflow times the step's length), to 1e-9 of the
+// largest gain, with the history every 0.5 s, also under a morphological cycle of 5 steps, whose
+// one bed-load step moves the bed over the whole cycle.
+TEST(PlaneBedloadProgram, TheNodeHistoriesIntegralOfTheBedLoadBalanceIsWhatTheBedGained) {
+  for (const int cycle : {0, 5}) {
+    Flume model = closedFlume("flume");
+    const std::vector<double> areas = planetest::nodeAreas(model);
+    std::string nodes;
+    for (std::size_t n = 1; n <= areas.size(); ++n) nodes += std::to_string(n) + " ";
+    model.output = planetest::krcBlock("SPECIAL_OUTPUT",
+                                       "type = node_history\nnode_values = ( integrate[grain_bedload] )\nnode_ids = ( " +
+                                           nodes + ")\nhistory_one_file = yes\noutput_time_step = 0.5\n");
+    planetest::PlaneRegion plane = model.region();
+    if (cycle > 0) plane.timestep += "morph_cycle = constant\ncycle_step = " + std::to_string(cycle) + "\n";
+    const ProgramRun run(std::to_string(cycle));
+    run.write(model.name + ".2dm", model.mesh());
+    const korv::testing::ProcessResult result = run.run(planetest::commandFile({plane}, 1));
+    ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+    const std::vector<double> start = run.nodes(model.name, "z_bed", 0);
+    const std::vector<double> end = lastNodes(run, model.name, "z_bed");
+    std::map<std::string, std::vector<double>> booked =
+        planetest::accumulatedValues(run.folder() + "/" + model.name + "_min_max_int_values.dat");
+    std::vector<double> gained(areas.size());
+    for (std::size_t n = 0; n < areas.size(); ++n) gained[n] = 0.63 * areas[n] * (end[n] - start[n]);
+    const double largest = std::fabs(*std::max_element(gained.begin(), gained.end(),
+                                                       [](double a, double b) { return std::fabs(a) < std::fabs(b); }));
+    EXPECT_GT(largest, 1e-3) << "the flow moves the bed";
+    for (std::size_t n = 0; n < areas.size(); ++n) {
+      const std::vector<double>& integrals = booked["nd_" + std::to_string(n + 1)];
+      ASSERT_EQ(integrals.size(), 2u) << "the balance and the outflow of node " << n + 1;
+      EXPECT_NEAR(integrals[0], gained[n], 1e-9 * largest) << "node " << n + 1 << ", cycle " << cycle;
+    }
   }
 }
 
@@ -356,8 +394,7 @@ TEST(PlaneBedloadProgram, AnUnusableBedRestartEndsTheRunNamingFileAndDataset) {
        "relabelled_restart.h5' is damaged: its dataset '" + h5io::plane::resultPath(h5io::plane::NodeResultsPath, "z_bed", 0) +
            "' holds in its attribute 't' another value than it was written with."},
       {"zeroed_restart.h5", inTheRun,
-       "zeroed_restart.h5' holds no readable solutions: Accessing the HDF5 group '/RESULTS/NodesAll/z_bed' of the "
-       "file './zeroed_restart.h5' failed."},
+       "zeroed_restart.h5' holds no readable solutions: Accessing the HDF5 group '/RESULTS/NodesAll/z_bed' failed."},
   };
   for (const auto& c : cases) {
     Flume continued = closedFlume("continued");

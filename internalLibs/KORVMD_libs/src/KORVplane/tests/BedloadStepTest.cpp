@@ -326,6 +326,14 @@ TEST(PlaneBedloadStep, TheNodeOutputsGrainSizeAndBedloadOfAControlVolume) {
   left[1]->tmpVar_.classQ_ = {-0.5, -0.5};
   const double expected[] = {0.5, 2.0, -0.75, 5.0};
   for (std::size_t k = 0; k < 4; ++k) EXPECT_DOUBLE_EQ(output.getValue(0, load, k), expected[k]) << loadLabels[k];
+
+  // A step of 1 m/s in x over 1 m of water: the node's bed-load vector, that of its corners the
+  // step's edge rates were built from, points downstream.
+  model.setFlow(1.0, 1.0);
+  model.step(1.0);
+  const std::size_t vector = KorvPlane::OutputNodeData::bedload_vec;
+  EXPECT_GT(output.getValue(0, vector, 0), 0.0);
+  EXPECT_EQ(output.getValue(0, vector, 1), 0.0);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Histories of cell quantities: the value list with its accumulators, the files and their
 // exact text (width 16, " \t", CR LF), the table of accumulated values, and the cell quantities.
-#include "PlaneTestSupport.h"
+#include "BedloadTestSupport.h"
 
 #include "FailureReport.h"
 #include "KORVplane/grid/KPElement.h"
@@ -300,26 +300,63 @@ TEST_F(PlaneHistory, CellQuantitiesOfTheSuspendedLoadBedLoadSubsurfaceAndRecords
                 w16("0.004") + " \t" + w16("0.0001") + " \t" + w16("0.0002") + " \t" + w16("0") + "\r\n");
 }
 
-// The rates a step moves its water, sediment or momentum by over its whole length are booked as
-// a boundary's discharge is: integrate[...] of each is each step's value times the step's length
-// (1 s of 3, then 0.5 s of 6: 6, where the trapezoid over the steps' ends gives 6.75), in the
-// cell's history and in a whole-domain output alike; a state, the depth (0.8, 1.0 and 0.8 m),
-// takes the trapezoid: 1.35 m s.
+// The integrals of a whole-domain output's track table at the location `number`: per location
+// its number, then each accumulated value and its time.
+std::vector<double> trackedIntegrals(const std::string& path, double number) {
+  std::vector<double> integrals;
+  std::istringstream lines(fileText(path));
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream fields(line);
+    std::vector<double> numbers;
+    for (double value; fields >> value;) numbers.push_back(value);
+    if (numbers.empty() || numbers.front() != number) continue;
+    for (std::size_t k = 1; k < numbers.size(); k += 2) integrals.push_back(numbers[k]);
+  }
+  return integrals;
+}
+
+// The rates a step moves its water, sediment, momentum or bed by over its whole length are
+// booked as a boundary's discharge is: integrate[...] of each is each step's value times the
+// step's length (1 s of 3, then 0.5 s of 6: 6 times the value of the rate 1, where the trapezoid
+// over the steps' ends gives 6.75), in the history of a cell or a node and in a whole-domain
+// output alike; a state, a cell's depth or a node's elevation (0.8, 1.0 and 0.8 m), takes the
+// trapezoid: 1.35 m s. The node's rates are its flux record, the rate out of its control volume
+// through one edge and the corner vectors of its cells.
 TEST_F(PlaneHistory, IntegratedStepRatesBookTheStepsWhereTheDepthTakesTheTrapezoid) {
-  for (std::size_t c = 0; c < grid->getNumElements(); ++c) {
-    Element& each = grid->getElement(c);
+  planetest::BedloadModel model(planetest::rectangleMesh(2, 2, 1.0, 1.0, true),
+                                planetest::regionWithMorphology(planetest::singleGrainMorphology()));
+  model.start();
+  Grid& cells = *model.grid;
+  for (std::size_t c = 0; c < cells.getNumElements(); ++c) {
+    Element& each = cells.getElement(c);
     each.setSuspendedState(std::make_unique<ConsVarSusp>(1));
     each.setSuspensionValues(std::make_unique<TmpVarElemSusp>(1));
     each.attachMonitoring();
     each.attachExternalDischargeRecord();
   }
-  Element& cell = grid->getElementByExternIdx(1);  // area 0.5
+  Element& cell = cells.getElementByExternIdx(1);  // area 0.5
+  Korvella::Node& node = *cells.findNode(5);       // the middle one
+  ElementV& volume = *node.getSedimentElement();
+  EdgeV* outward = nullptr;
+  for (std::size_t k = 0; k < volume.getNumEdges() && outward == nullptr; ++k)
+    if (volume.getEdge(k).elemLft_ == &volume) outward = &volume.getEdge(k);
+  ASSERT_NE(outward, nullptr);
   struct Rate {
     const char* name;
     std::function<void(double)> set;
+    bool atNodes = false;
   };
   MonitoringElement& record = *cell.getMonitoring();
   TmpVarElemSusp& suspension = *cell.getSuspensionValues();
+  const auto bedLoad = [&](double v) {
+    *volume.tmpVar_.fluxRecord_ = {v, v};
+    outward->tmpVar_.bedloadQ_ = v;
+    outward->tmpVar_.classQ_ = {v};
+    for (Element* around : volume.cells_) {
+      CellSediment& sediment = *around->getSediment();
+      sediment.totalVectors_[sediment.localIndex(volume, "")] = {v, 0.5 * v};
+    }
+  };
   const Rate rates[] = {
       {"external_source_discharge", [&](double v) { cell.getExternalDischargeRecord()->discharge = v; }},
       {"balance_discharge_fluxes", [&](double v) { record.dischargeFluxes = v; }},
@@ -333,60 +370,80 @@ TEST_F(PlaneHistory, IntegratedStepRatesBookTheStepsWhereTheDepthTakesTheTrapezo
       {"susp_total_deposition", [&](double v) { suspension.totalDeposition_ = v; }},
       {"susp_grain_pickup", [&](double v) { suspension.pickup_grain_[0] = v; }},
       {"susp_grain_deposition", [&](double v) { suspension.depo_grain_[0] = v; }},
+      {"grain_bedload", bedLoad, true},
+      {"bedload_vec", bedLoad, true},
   };
-  // Per column of the accumulated values: a vector's x, then its y (0 here).
-  const std::vector<std::string> names = OutputElementData(grid.get(), true).getValueNames();
-  std::vector<std::string> values;
-  std::vector<double> expected;
+  const std::vector<std::string> elementNames = OutputElementData(&cells, true).getValueNames();
+  const std::vector<std::string> nodeNames = OutputNodeData::getValueNames();
+  // Per kind of location the requested values and, per column (a vector's x, then its y), the
+  // integral expected.
+  std::vector<std::string> values[2];
+  std::vector<double> expected[2];
+  OutputNodeData nodeData(model.gridV.get(), model.parameters.get());
+  nodeData.prepareValue(node, OutputNodeData::grain_bedload);
   for (const Rate& rate : rates) {
-    values.push_back(std::string("integrate[") + rate.name + "]");
+    const std::vector<std::string>& names = rate.atNodes ? nodeNames : elementNames;
     const auto at = static_cast<std::size_t>(std::find(names.begin(), names.end(), rate.name) - names.begin());
-    ASSERT_TRUE(OutputElementData::isStepRate(at)) << rate.name;
-    expected.push_back(6.0);
-    if (OutputElementData::isVectorValue(at)) expected.push_back(0.0);
+    ASSERT_TRUE(rate.atNodes ? OutputNodeData::isStepRate(at) : OutputElementData::isStepRate(at)) << rate.name;
+    values[rate.atNodes].push_back(std::string("integrate[") + rate.name + "]");
+    rate.set(1.0);
+    const std::size_t components =
+        rate.atNodes ? nodeData.getNumSubValues(at) : (OutputElementData::isVectorValue(at) ? 2 : 1);
+    for (std::size_t k = 0; k < components; ++k) {
+      const double one = rate.atNodes ? nodeData.getValue(node, at, k) : (k == 0 ? 1.0 : 0.0);
+      if (rate.atNodes) {
+        EXPECT_NE(one, 0.0) << rate.name << " " << k;
+      }
+      expected[rate.atNodes].push_back(6.0 * one);
+    }
   }
-  values.push_back("integrate[depth]");
-  expected.push_back(1.35);
+  values[0].push_back("integrate[depth]");
+  values[1].push_back("integrate[z_node]");
+  expected[0].push_back(1.35);
+  expected[1].push_back(1.35);
 
-  OutputSingleElements history(grid.get(), nullptr, 0.0, 10.0, prefix, false, 0,
-                               std::make_unique<ElementString>("time_history_string", *grid, std::vector<int>{1}),
-                               values, true);
-  OutputAllSetup setup;
-  setup.grid = grid.get();
-  setup.interval = 10.0;
-  setup.prefix = prefix;
-  setup.values = values;
-  OutputAllFormat ascii;
-  ascii.name = "ascii";
-  ascii.idsInsteadCoords = true;
-  const std::unique_ptr<OutputAllBaseFile> whole = OutputAllBaseFile::create(ascii, setup);
-  for (Output2* output : {static_cast<Output2*>(&history), static_cast<Output2*>(whole.get())})
-    output->initialize({0.0, 0.0, 10.0, 0.0});
-  for (const auto& [t, step, rate, depth] : {std::tuple{0.0, 0.0, 1.0, 0.8}, std::tuple{1.0, 1.0, 3.0, 1.0},
+  const std::string nodePrefix = korv::testing::testFolder() + "/N";
+  OutputSingleElements cellHistory(&cells, nullptr, 0.0, 10.0, prefix, false, 0,
+                                   std::make_unique<ElementString>("time_history_string", cells, std::vector<int>{1}),
+                                   values[0], true);
+  OutputSingleNodes nodeHistory(&cells, model.gridV.get(), model.parameters.get(), 0.0, 10.0, nodePrefix, false, 0,
+                                std::make_unique<NodeString>("node_history", cells, std::vector<int>{5}), values[1]);
+  std::unique_ptr<OutputAllBaseFile> whole[2];
+  for (const bool atNodes : {false, true}) {
+    OutputAllSetup setup;
+    setup.grid = &cells;
+    setup.bedloadGrid = model.gridV.get();
+    setup.sedimentParameters = model.parameters.get();
+    setup.interval = 10.0;
+    setup.prefix = atNodes ? nodePrefix : prefix;
+    setup.nodeCentered = atNodes;
+    setup.values = values[atNodes];
+    OutputAllFormat ascii;
+    ascii.name = "ascii";
+    ascii.idsInsteadCoords = true;
+    whole[atNodes] = OutputAllBaseFile::create(ascii, setup);
+  }
+  Output2* const outputs[] = {&cellHistory, &nodeHistory, whole[0].get(), whole[1].get()};
+  for (Output2* output : outputs) output->initialize({0.0, 0.0, 10.0, 0.0});
+  for (const auto& [t, step, rate, level] : {std::tuple{0.0, 0.0, 1.0, 0.8}, std::tuple{1.0, 1.0, 3.0, 1.0},
                                              std::tuple{1.5, 0.5, 6.0, 0.8}}) {
     for (const Rate& each : rates) each.set(rate);
-    setCell(1, depth, 0.0, 0.0);
-    for (Output2* output : {static_cast<Output2*>(&history), static_cast<Output2*>(whole.get())})
-      output->writeIfDue({t, step, 10.0, 0.0});
+    cell.consVar_.h_ = level;
+    node.z = level;
+    for (Output2* output : outputs) output->writeIfDue({t, step, 10.0, 0.0});
   }
-  history.finalize({});
-  whole->finalize({});
-  const std::vector<double> booked = planetest::accumulatedValues(prefix + "_min_max_int_values.dat")["el_1"];
-  ASSERT_EQ(booked.size(), expected.size());
-  // The whole-domain table: per element its number, then each value and its time.
-  std::vector<double> wholeBooked;
-  std::istringstream lines(fileText(prefix + "_els_track.dat"));
-  for (std::string line; std::getline(lines, line);) {
-    std::istringstream fields(line);
-    std::vector<double> numbers;
-    for (double number; fields >> number;) numbers.push_back(number);
-    if (numbers.empty() || numbers.front() != 1.0) continue;
-    for (std::size_t k = 1; k < numbers.size(); k += 2) wholeBooked.push_back(numbers[k]);
-  }
-  ASSERT_EQ(wholeBooked.size(), expected.size());
-  for (std::size_t k = 0; k < expected.size(); ++k) {
-    EXPECT_NEAR(booked[k], expected[k], 1e-12) << "column " << k;
-    EXPECT_NEAR(wholeBooked[k], expected[k], 1e-12) << "whole-domain column " << k;
+  for (Output2* output : outputs) output->finalize({});
+  const std::vector<double> booked[] = {
+      planetest::accumulatedValues(prefix + "_min_max_int_values.dat")["el_1"],
+      planetest::accumulatedValues(nodePrefix + "_min_max_int_values.dat")["nd_5"],
+      trackedIntegrals(prefix + "_els_track.dat", 1.0), trackedIntegrals(nodePrefix + "_nds_track.dat", 5.0)};
+  for (std::size_t b = 0; b < 4; ++b) {
+    const std::vector<double>& want = expected[b % 2];
+    ASSERT_EQ(booked[b].size(), want.size()) << "output " << b;
+    // The histories' tables hold 15 digits, the whole-domain outputs' 8.
+    const double digits = b < 2 ? 1e-12 : 1e-7;
+    for (std::size_t k = 0; k < want.size(); ++k)
+      EXPECT_NEAR(booked[b][k], want[k], digits * std::fabs(want[k])) << "output " << b << ", column " << k;
   }
 }
 

@@ -319,19 +319,19 @@ TEST_F(PlaneRestartFile, UnusableRestartFilesStopTheRunNamingFileAndDataset) {
   const Case cases[] = {
       {folder + "/absent.h5", 0.0, "restart file '.*absent.h5' of the region 'plane' cannot be read: Opening the HDF5 file"},
       {good, 100.001, "'.*written_restart.h5' holds no solution within 0.001 s of the time 100.001"},
+      // Named once: the h5io failure goes on without naming the file again.
       {noVelocity, 100.0, "novelocity.h5' lacks the hydraulic state of the mesh's 5 cells: Accessing the HDF5 dataset "
-                          "'/RESULTS/CellsAll/VelocityY/1' of the file '.*novelocity.h5' failed"},
-      {longDepth, 100.0, "longdepth.h5' lacks .*The size of the HDF5 dataset '/RESULTS/CellsAll/Depth/1' of the file "
-                         "'.*longdepth.h5' is invalid"},
+                          "'/RESULTS/CellsAll/VelocityY/1' failed"},
+      {longDepth, 100.0, "longdepth.h5' lacks .*The size of the HDF5 dataset '/RESULTS/CellsAll/Depth/1' is invalid"},
       {noTimes, 100.0, "notimes.h5' holds no readable solutions: Accessing the HDF5 attribute '/RESULTS/CellsAll/Depth/0:t' "
-                       "of the file '.*notimes.h5'"},
+                       "failed"},
       {swapped, 100.0, "swapped.h5' holds in its dataset '/RESULTS/CellsAll/VelocityX/0' the time 0 s, but its "
                        "output 0 is that of 100 s: the file's outputs were exchanged or damaged"},
       {relabelled, 100.0, "relabelled.h5' is damaged: its dataset '/RESULTS/CellsAll/Depth/0' holds in its attribute "
                           "'t' another value than it was written with."},
       {flipped, 100.0, "flipped.h5' is damaged: its dataset '/RESULTS/CellsAll/Depth/1' fails its checksum."},
       {zeroedHeader, 100.0, "zeroed_header.h5' cannot be read: Checking whether a HDF5 group or dataset exists at "
-                            "'.*' of the file '.*zeroed_header.h5' failed."},
+                            "'[^']*' failed."},
       {notANumber, 100.0, "nan.h5' holds nan in row 4 of 5 of its dataset '/RESTART/CellsAll/held_depth/1': a run "
                           "continues only from finite values."},
       {good, 100.0, "The region 'plane' would continue from the restart file '.*written_restart.h5', which was written "
@@ -421,8 +421,7 @@ TEST_F(PlaneRestartFile, SuspendedLoadAndPlantsAreStoredPerCellAndReadBack) {
   };
   const Case cases[] = {
       {plain, 2, false, "written_restart.h5' lacks the suspended load 'suspended_volume0' of the mesh's 5 cells: "
-                        "Accessing the HDF5 dataset '/RESULTS/CellsAll/suspended_volume0/1' of the file "
-                        "'.*written_restart.h5' failed"},
+                        "Accessing the HDF5 dataset '/RESULTS/CellsAll/suspended_volume0/1' failed"},
       {name, 3, false, "loaded_restart.h5' lacks the suspended load 'suspended_volume2'"},
       {plain, 2, true, "written_restart.h5' holds no cell quantity 'biomass' for the vegetation to continue from"},
   };

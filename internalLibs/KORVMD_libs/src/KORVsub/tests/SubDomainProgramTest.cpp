@@ -694,7 +694,8 @@ TEST_F(SubsurfaceProgram, AFullDiskEndsTheRunWithExitOneAndItsRestartServesAHots
                                                            {"sim.json", "run.h5", "-n", "1"}, where, options);
     EXPECT_EQ(result.exitCode, 1) << limit << " bytes\n" << result.out << result.err;
     const std::string err = Korvella::test::unwrapped(result.err);
-    EXPECT_TRUE(std::regex_search(err, std::regex("Writing the (Tecplot )?file '[^']*soil[^']*' failed \\(is the disk full\\?\\)")))
+    EXPECT_TRUE(std::regex_search(err, std::regex("Writing the (Tecplot )?file '[^']*soil[^']*' failed \\(is the disk "
+                                                  "full, or the file larger than the system allows\\?\\)")))
         << limit << " bytes\n" << err;
     EXPECT_EQ(result.out.find("successfully processed"), std::string::npos);
 
