@@ -16,7 +16,6 @@
 #include "KORVparse/chain/IRsrc1d.h"
 
 #include <algorithm>
-#include <filesystem>
 
 namespace KorvChain {
 
@@ -121,7 +120,7 @@ bool KORVchain_1d::createStorageSource(const KORVparse::IRextsrc1d& block,
 
 bool KORVchain_1d::openCountedFile(CountedLines& file, const std::string& path, const std::string& header,
                                    bool continues) {
-  const std::string key = Korvella::regionStateKey + "file " + std::filesystem::path(path).filename().string();
+  const std::string key = Korvella::regionStateKey + "file " + path.substr(path.find_last_of('/') + 1);
   registerKeptState(key, file);
   const std::optional<double>& from = getTimeStepControl().getContinuedFrom();
   return file.open(path, header, {continues ? from : std::optional<double>(), continuedState(key)});

@@ -261,7 +261,7 @@ bool ShapefileWriter::writeReal(int record, int field, double value) {
          DBFWriteDoubleAttribute(files_->table, record, field, value) != 0;
 }
 
-bool ShapefileWriter::close() {
+bool ShapefileWriter::close(Naming naming) {
   std::vector<std::string> made;  // in the order they take their names
   if (files_->shapes != nullptr) {
     SHPClose(files_->shapes);
@@ -275,7 +275,7 @@ bool ShapefileWriter::close() {
   files_->table = nullptr;
   if (std::all_of(made.begin(), made.end(), temporaryWhole)) {
     const std::lock_guard<std::mutex> guard(waiting().lock);
-    if (giveNames(made)) return true;
+    if (naming == Naming::now ? !takeNames(made).has_value() : giveNames(made)) return true;
   }
   removeTemporaries(made);
   return false;

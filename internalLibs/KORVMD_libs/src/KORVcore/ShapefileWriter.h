@@ -55,10 +55,13 @@ public:
   bool writeInteger(int record, int field, int value);
   bool writeReal(int record, int field, double value);
 
-  // The set takes its names. False, with errno saying why, when a file could not be written
-  // whole; the files of the names are then those before (or, failing between the names, the
-  // shapes without a table).
-  bool close();
+  // The set takes its names: when the run begins (at once without a hold), or `now`, also while
+  // a run sets up (a report of a set-up that stops the run on purpose, as the lateral coupling's
+  // search does). False, with errno saying why, when a file could not be written whole; the files
+  // of the names are then those before (or, failing between the names, the shapes without a
+  // table).
+  enum class Naming { whenTheRunBegins, now };
+  bool close(Naming naming = Naming::whenTheRunBegins);
 
   // What the set of that stem holds; none when its shapes or its table cannot be read.
   struct Table {
