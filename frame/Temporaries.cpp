@@ -2,13 +2,16 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <filesystem>
+#include <vector>
 
 namespace korv {
 
@@ -60,6 +63,65 @@ bool syncToDisk(const std::string& path) {
   ::close(fd);
   errno = failure;
   return synced;
+}
+
+bool writtenThrough(const std::string& path) {
+  struct stat status {};
+  return ::lstat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode);
+}
+
+bool writeWhole(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t done = ::write(fd, data, size);
+    if (done < 0 && errno == EINTR) continue;
+    if (done <= 0) {
+      if (done == 0) errno = EIO;
+      return false;
+    }
+    data += done;
+    size -= static_cast<std::size_t>(done);
+  }
+  return true;
+}
+
+namespace {
+
+// The bytes of the file at `from` into what path names, cut to them and on the disk; false
+// (errno says why) when they are not all there.
+bool copyInto(const std::string& from, const std::string& path) {
+  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return false;
+  const int out = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  bool copied = out >= 0;
+  std::vector<char> chunk(1 << 20);
+  while (copied) {
+    const ssize_t read = ::read(in, chunk.data(), chunk.size());
+    if (read < 0 && errno == EINTR) continue;
+    if (read <= 0) {
+      copied = read == 0;
+      break;
+    }
+    copied = writeWhole(out, chunk.data(), static_cast<std::size_t>(read));
+  }
+  // (A device keeps nothing to bring to the disk.)
+  copied = copied && (::fsync(out) == 0 || errno == EINVAL || errno == EROFS);
+  int failure = errno;
+  if (out >= 0 && ::close(out) != 0 && copied) {
+    copied = false;
+    failure = errno;
+  }
+  ::close(in);
+  errno = failure;
+  return copied;
+}
+
+}  // namespace
+
+bool takeName(const std::string& temporary, const std::string& path) {
+  if (!writtenThrough(path)) return std::rename(temporary.c_str(), path.c_str()) == 0;
+  if (!copyInto(temporary, path)) return false;
+  std::remove(temporary.c_str());
+  return true;
 }
 
 bool isLeftTemporaryOf(const std::string& name, const std::string& base) {

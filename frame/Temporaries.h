@@ -14,6 +14,7 @@
 // scratch folder when it opens a file, and h5io a file's when it creates one.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -27,6 +28,19 @@ std::string tecplotScratchPath(const std::string& folder, int n);
 // Brings what the file at path holds to the disk (a temporary, before it takes its name); false
 // when it cannot be opened or the disk does not take it (errno says why).
 bool syncToDisk(const std::string& path);
+
+// Writes the bytes whole into the file open at fd; false (errno set) when it takes them not.
+bool writeWhole(int fd, const char* data, std::size_t size);
+
+// Whether an output's name is written through as it stands instead of being replaced by its
+// temporary: a symbolic link (a user's, to a file on another disk) or no plain file (a device),
+// which stays what the user made it. What it names is then written in place, cut and refilled:
+// the one output a kill may leave half written.
+bool writtenThrough(const std::string& path);
+// The temporary, whole on the disk, takes path's name: renamed over it, or, where the name is
+// written through, its bytes copied into what the name stands for (brought to the disk) and the
+// temporary removed. False (errno says why) when that cannot be done; the temporary then stays.
+bool takeName(const std::string& temporary, const std::string& path);
 
 // Whether name (a file name) is a temporary of the file named base, of a process that no longer
 // runs: base + "." + pid + ".tmp", or base + ".previous." + pid + ".tmp".

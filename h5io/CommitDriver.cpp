@@ -305,6 +305,7 @@ struct CommitFile {
   haddr_t unstarted = HADDR_UNDEF;  // the first byte written since whose write-back has not begun
   bool changed = false;   // written or truncated since the last flush
   bool failed = false;
+  bool abandoned = false;  // its name keeps what it holds (AbandonRequest)
 };
 
 // After a failed write the file is written no more; a new file that never took its name leaves
@@ -624,11 +625,19 @@ herr_t writeBytes(H5FD_t* handle, H5FD_mem_t, hid_t, haddr_t at, size_t size, co
   return 0;
 }
 
-// Whether a CommitRequest is held on this thread.
+// Whether a CommitRequest, an AbandonRequest is held on this thread.
 thread_local bool commitRequested = false;
+thread_local bool abandonRequested = false;
 
 herr_t flushFile(H5FD_t* handle, hid_t, hbool_t closing) {
   CommitFile& file = of(handle);
+  if (abandonRequested && !file.abandoned) {
+    file.abandoned = true;
+    if (!file.temporary.empty()) ::unlink(file.temporary.c_str());
+    file.temporary.clear();
+  }
+  // (What it writes still goes to its bytes beyond the last flush, or to the unlinked temporary.)
+  if (file.abandoned) return 0;
   if (!closing && !commitRequested) return 0;
   // The library flushes the file also after a part of its flush failed: what it wrote then is
   // no whole state.
@@ -702,6 +711,8 @@ void clearRefusal() { refusal.clear(); }
 
 CommitRequest::CommitRequest() { commitRequested = true; }
 CommitRequest::~CommitRequest() { commitRequested = false; }
+AbandonRequest::AbandonRequest() { abandonRequested = true; }
+AbandonRequest::~AbandonRequest() { abandonRequested = false; }
 
 Handle committingAccess() {
   Handle access(H5Pcreate(H5P_FILE_ACCESS));

@@ -47,6 +47,16 @@ public:
   CommitRequest& operator=(const CommitRequest&) = delete;
 };
 
+// Held by the layer around an abandon (File.h): the file flushed under it writes nothing more to
+// its name, neither at a later flush nor at its close; a new file's temporary goes at once.
+class AbandonRequest {
+public:
+  AbandonRequest();
+  ~AbandonRequest();
+  AbandonRequest(const AbandonRequest&) = delete;
+  AbandonRequest& operator=(const AbandonRequest&) = delete;
+};
+
 // The journal beside the file at path.
 std::string journalPath(const std::string& path);
 

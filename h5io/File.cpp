@@ -117,6 +117,14 @@ void flush(const File& file) {
   if (H5Fflush(file.id(), H5F_SCOPE_LOCAL) < 0) throw FlushFailed(file.getName());
 }
 
+void abandon(File&& file) {
+  QuietErrors quiet;
+  const detail::AbandonRequest request;
+  // Released within the request: its close writes nothing either.
+  const File gone = std::move(file);
+  if (H5Fflush(gone.id(), H5F_SCOPE_LOCAL) < 0) throw FlushFailed(gone.getName());
+}
+
 bool exists(const File& file, const std::string& path) {
   QuietErrors quiet;
   // Walk the path one group at a time: the library refuses to look below a missing group.

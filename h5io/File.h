@@ -56,6 +56,11 @@ enum class Flush { now, later };
 // write ends with its message and exit code.
 void flush(const File& file);
 
+// Gives up the file (this handle's share of it) without writing what was written since its last
+// flush: a file created and never flushed leaves its name as it was and its temporary goes; one
+// flushed before keeps its last flush. For a writer whose run did not begin. FlushFailed (file name).
+void abandon(File&& file);
+
 // True when an object or link exists at path; "/" always exists, and a path whose intermediate
 // groups are missing (or are no groups) gives false. ExistenceCheckFailed (path); DamagedStructure
 // (the file, the group) for a group on the way whose header does not read, rather than taking the

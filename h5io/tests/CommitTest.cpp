@@ -1,8 +1,8 @@
 // A file written through the layer changes on the disk only at a flush, whole or not at all: a
 // writer killed at any one of its writes (strace stops it there), or one that runs out of disk
 // (a file-size limit), leaves the file as its last flush or the one it was in left it, never
-// between; a new file takes its name only with its first flush; a journal that belongs to a file
-// since replaced is refused naming both.
+// between; a new file takes its name only with its first flush, and one given up before it
+// never; a journal that belongs to a file since replaced is refused naming both.
 #include "StagedFile.h"
 #include "TestFiles.h"
 
@@ -375,6 +375,25 @@ TEST(H5ioCommits, ANewFileTakesItsNameWithItsFirstFlush) {
   EXPECT_EQ(h5io::test::readState(path), stageState(0));
   EXPECT_EQ(h5io::readString(file, "/kind"), "later");
   EXPECT_EQ(leftBeside(path), std::vector<std::string>{});
+}
+
+// A file given up (its run did not begin) writes nothing more to its name, also at its close: a
+// new one never flushed leaves the earlier file and no temporary, one flushed before its flush.
+TEST(H5ioCommits, AFileGivenUpLeavesItsNameAsItWas) {
+  const std::string path = h5io::test::freshPath("given_up.h5");
+  const std::vector<double> mesh = h5io::test::meshValues();
+  for (const bool flushedOnce : {false, true}) {
+    h5io::test::writeEarlier(path);
+    h5io::File file = h5io::openFile(path, h5io::Truncate);
+    h5io::write(file, "/Mesh", mesh.data(), {h5io::test::stageRows, 3});
+    if (flushedOnce) h5io::flush(file);
+    h5io::writeString(file, "/kind", "given up", h5io::Flush::later);
+    h5io::abandon(std::move(file));
+    EXPECT_EQ(h5io::test::readState(path), stageState(flushedOnce ? 0 : -1)) << flushedOnce;
+    for (const auto& entry : fs::directory_iterator(folderOf(path)))
+      EXPECT_NE(entry.path().extension(), ".tmp") << flushedOnce << ": " << entry.path();
+    EXPECT_EQ(leftBeside(path), std::vector<std::string>{}) << flushedOnce;
+  }
 }
 
 }  // namespace

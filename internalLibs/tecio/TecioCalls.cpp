@@ -15,9 +15,11 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace tecio {
 
@@ -74,11 +76,14 @@ struct OpenFile {
   std::fstream scratch;
   std::streamoff scratchSize = 0;
   std::vector<Zone> zones;
-  bool onDisk = false;  // the file of the name holds exactly `zones`
+  bool onDisk = false;  // the file of the name (or, its name held, the temporary) holds exactly `zones`
+  bool nameHeld = false;  // its versions wait beside the name (holdFileName)
+  bool beside = false;    // the temporary holds a version that waits for the name
 
   ~OpenFile() {
     if (scratch.is_open()) scratch.close();
     if (!scratchPath.empty()) std::remove(scratchPath.c_str());
+    if (beside) std::remove(korv::temporaryPath(path).c_str());
   }
 };
 
@@ -101,6 +106,17 @@ std::vector<std::string> splitNames(const char* text) {
   return names;
 }
 
+// The file must be creatable now, not only at its first zone; what it holds stays until then (an
+// earlier run's zones, or a continued file's), and no file is made before.
+bool creatable(const std::string& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) == 0) return ::access(path.c_str(), W_OK) == 0;
+  const std::string temporary = korv::temporaryPath(path);
+  const bool made = static_cast<bool>(std::ofstream(temporary, std::ios::binary | std::ios::app));
+  std::remove(temporary.c_str());
+  return made;
+}
+
 Int open(const char* title, const char* variables, const char* fileName,
          const char* scratchDir, Int fileType, const Int* isDouble) {
   if (title == nullptr || variables == nullptr || fileName == nullptr || isDouble == nullptr)
@@ -118,10 +134,7 @@ Int open(const char* title, const char* variables, const char* fileName,
   file->scratchPath = korv::tecplotScratchPath(dir, number);
   file->scratch.open(file->scratchPath,
                      std::ios::in | std::ios::out | std::ios::binary | std::ios::trunc);
-  // The file itself must be creatable now, not only at its first zone; what it holds stays until
-  // then (an earlier run's zones, or a continued file's).
-  const bool creatable = static_cast<bool>(std::ofstream(file->path, std::ios::binary | std::ios::app));
-  if (!file->scratch || !creatable) {
+  if (!file->scratch || !creatable(file->path)) {
     currentNumber = 0;
     return -1;
   }
@@ -404,25 +417,21 @@ bool writeAssembly(OpenFile& file, const std::string& path) {
   return static_cast<bool>(out);
 }
 
-// Whether the name is a link or no plain file (a device): it is written through as it stands,
-// so that it stays what the user made it.
-bool writtenThrough(const std::string& path) {
-  struct stat status {};
-  return ::lstat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode);
-}
-
-// The file is assembled beside its name and takes it once whole on the disk: until then the file
-// of the name stays as it was (its zones before, or a continued file's earlier zones), also
-// through a kill or a full disk.
+// The file is assembled beside its name and takes it once whole on the disk (korv::takeName: a
+// name that is a link is written through): until then the file of the name stays as it was (its
+// zones before, or a continued file's earlier zones), also through a kill or a full disk. While its
+// name is held the version waits beside it.
 bool assemble(OpenFile& file) {
   file.scratch.flush();
   if (!file.scratch) return false;
-  if (writtenThrough(file.path)) return file.onDisk = writeAssembly(file, file.path);
   const std::string temporary = korv::temporaryPath(file.path);
-  if (!writeAssembly(file, temporary) || !korv::syncToDisk(temporary) || std::rename(temporary.c_str(), file.path.c_str()) != 0) {
+  if (!writeAssembly(file, temporary) || !korv::syncToDisk(temporary) ||
+      (!file.nameHeld && !korv::takeName(temporary, file.path))) {
     std::remove(temporary.c_str());
+    file.beside = false;
     return false;
   }
+  file.beside = file.nameHeld;
   return file.onDisk = true;
 }
 
@@ -441,6 +450,8 @@ Int end() {
   if (it == openFiles().end()) return -1;
   std::unique_ptr<OpenFile> file = std::move(it->second);
   openFiles().erase(it);
+  // Closed with its name still held (a run that did not start): the file of the name stays.
+  if (file->nameHeld) return 0;
   const bool complete = std::all_of(file->zones.begin(), file->zones.end(),
                                     [](const Zone& z) { return z.complete(); });
   // A file whose last zone reached it is written already; one without zones, or whose zones
@@ -492,6 +503,28 @@ Int dropTrailingZones(const ZoneFilter& drop) {
     file->onDisk = false;
   }
   return static_cast<Int>(file->zones.size());
+}
+
+Int holdFileName(const Int* fileNumber) {
+  Sequence sequence;
+  const auto it = fileNumber != nullptr ? openFiles().find(*fileNumber) : openFiles().end();
+  if (it == openFiles().end()) return -1;
+  it->second->nameHeld = true;
+  return 0;
+}
+
+Int releaseFileName(const Int* fileNumber) {
+  Sequence sequence;
+  const auto it = fileNumber != nullptr ? openFiles().find(*fileNumber) : openFiles().end();
+  if (it == openFiles().end()) return -1;
+  OpenFile& file = *it->second;
+  file.nameHeld = false;
+  if (!std::exchange(file.beside, false)) return 0;
+  const std::string temporary = korv::temporaryPath(file.path);
+  if (korv::takeName(temporary, file.path)) return 0;
+  std::remove(temporary.c_str());
+  file.onDisk = false;
+  return -1;
 }
 
 Int fileNumberOfCurrent() {

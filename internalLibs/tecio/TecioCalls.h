@@ -12,8 +12,10 @@
 // with the headers of all its zones so far beside its name ("<file>.<pid>.tmp"), which it takes
 // once the disk holds it whole. So a kill or a full disk leaves the file of the name with the
 // zones written before, each whole; until its first zone the name holds what it held (an earlier
-// run's file). A name that is a link or no plain file is written through as it stands. Every
-// zone rewrites the file: a file of many large zones costs their sum at each.
+// run's file). A name that is a link or no plain file is written through as it stands
+// (korv::takeName). Every zone rewrites the file: a file of many large zones costs their sum at
+// each. A run that holds its outputs while it sets up holds the file's name (holdFileName): its
+// versions wait beside the name until releaseFileName.
 //
 // File numbers come from one process-wide registry: the files are numbered 1, 2, 3, ... in
 // the order of opening, and a number is never given again, also after its file was closed.
@@ -66,6 +68,13 @@ Int teciniContinued(const char* title, const char* variables, const char* fileNa
 // continued file from a time on, which a writer starting its schedule anew writes again); the
 // number of zones left, -1 without a current file.
 Int dropTrailingZones(const ZoneFilter& drop);
+
+// Korvella's own calls: the versions of the open file with this number stay beside its name from
+// now on, until releaseFileName gives the newest the name (and the later ones take it at once); a
+// file closed while its name is held leaves the file of the name as it was. -1 without such a
+// file, or when the version cannot take the name.
+Int holdFileName(const Int* fileNumber);
+Int releaseFileName(const Int* fileNumber);
 
 // The number of the current file; 0 when no file is current.
 Int fileNumberOfCurrent();

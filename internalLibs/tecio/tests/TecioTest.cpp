@@ -1,8 +1,9 @@
 // Binary Tecplot files written through the TecIO calls and read back: ordered and
 // finite-element zones with shared variables and connectivity, files written side by side,
 // the registry's file numbers, the calls it refuses, a file that holds its zones as they become
-// whole and its scratch file, and a continued run's file that goes on with the zones of the
-// earlier file of its name and keeps the zones before one the disk cannot take.
+// whole and its scratch file, a name held while a run sets up, and a continued run's file that
+// goes on with the zones of the earlier file of its name and keeps the zones before one the disk
+// cannot take.
 #include "TecioCalls.h"
 #include "TecplotFileReader.h"
 #include "ProcessRun.h"
@@ -321,6 +322,51 @@ TEST(Tecio, EachZoneReachesTheFileOnceWholeAndTheScratchGoesWithIt) {
   std::filesystem::remove(scratch(dead, "x"));
   for (const auto& entry : std::filesystem::directory_iterator(folder))
     EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+}
+
+// A file whose name is held (its run sets up) writes its versions beside it: the earlier file
+// stays until releaseFileName, which gives the zones so far the name, later ones taking it at
+// once; a file closed while its name is held leaves the earlier one. A name that is a symbolic
+// link (to a file on another disk, a folder here) stays one, the file written through it.
+TEST(Tecio, AHeldNameKeepsTheEarlierFileUntilItIsReleased) {
+  namespace fs = std::filesystem;
+  const std::string folder = korv::testing::testFolder();
+  const std::string path = folder + "/held.plt", disk = folder + "/disk";
+  for (const bool linked : {false, true})
+    for (const bool released : {true, false}) {
+      const std::string what = std::string(released ? "released" : "closed while held") + (linked ? ", a link" : "");
+      fs::remove(path);
+      fs::remove_all(disk);
+      if (linked) {
+        fs::create_directories(disk);
+        fs::create_symlink(disk + "/held.plt", path);
+      }
+      std::ofstream(path) << "an earlier run's file";
+      const Int number = openFile("held.plt", "X Y Z depth", 1);
+      Sequence sequence;
+      ASSERT_EQ(holdFileName(&number), 0) << what;
+      meshZone(0, true);
+      meshZone(1, false);
+      EXPECT_EQ(korv::testing::readTextFile(path), "an earlier run's file") << what;
+      if (released) {
+        ASSERT_EQ(releaseFileName(&number), 0) << what;
+        EXPECT_EQ(readTecplotFile(path).zones.size(), 2u) << what;
+        meshZone(2, false);
+        EXPECT_EQ(readTecplotFile(path).zones.size(), 3u) << what;
+      }
+      ASSERT_EQ(tecfil(&number), 0) << what;
+      ASSERT_EQ(tecend111(), 0) << what;
+      if (released)
+        EXPECT_EQ(readTecplotFile(path).zones.size(), 3u) << what;
+      else
+        EXPECT_EQ(korv::testing::readTextFile(path), "an earlier run's file") << what;
+      EXPECT_EQ(fs::is_symlink(path), linked) << what;
+      for (const auto& entry : fs::directory_iterator(folder))
+        EXPECT_NE(entry.path().extension(), ".tmp") << what << ": " << entry.path();
+    }
+  const Int none = 12345;
+  EXPECT_EQ(holdFileName(&none), -1);
+  EXPECT_EQ(releaseFileName(&none), -1);
 }
 
 TEST(Tecio, CallsOutOfOrderOrBeyondTheZoneFail) {

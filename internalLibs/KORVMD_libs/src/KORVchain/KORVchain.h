@@ -50,6 +50,8 @@
 //   KCTopoRestart.h        TopoRestartKRG (_topo_restart.krg)
 //   KCTecplotOutputs.h     Tecplot files: profile, cross section and fluxes as text (_tec.dat,
 //                          tecFlux.dat), profile and cross section as binary (.plt, TecIO)
+//   KCCountedLines.h       CountedLines: a source's file of lines on its own clock, continued
+//                          by the count of its lines
 //
 // Namespace KorvChain; library korv_chain; include these headers as
 // "KORVchain/<folder>/<name>.h".
@@ -74,6 +76,7 @@
 #include "KORVchain/hydraulics/KCTimeStep.h"
 #include "KORVchain/hydraulics/KCWaterBetweenSteps.h"
 #include "KORVchain/outputs/KCContinuedBed.h"
+#include "KORVchain/outputs/KCCountedLines.h"
 #include "KORVchain/outputs/KCFunout.h"
 #include "KORVchain/outputs/KCHydraulicOutputs.h"
 #include "KORVchain/outputs/KCMatlabOutputs.h"

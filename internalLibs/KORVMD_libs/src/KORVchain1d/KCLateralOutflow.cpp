@@ -12,10 +12,10 @@ LateralOutflow::LateralOutflow(double startTime, double outputInterval,
     : momentumSink_(block.momentum_sink_ == "yes"), momentumFactor_(block.momentum_factor_),
       file_(startTime, outputInterval) {}
 
-void LateralOutflow::setName(const std::string& path) {
+void LateralOutflow::setName(const std::string& path, const CountedLines::Opener& open) {
   std::ostringstream header;
   header << "Time [s]" << std::setw(20) << "Q [m3/s]" << std::setw(20) << "Momentum [m4/s2]";
-  file_.open(path + "Sink.txt", header.str());
+  file_.create(path + "Sink.txt", header.str(), open);
 }
 
 void LateralOutflow::writeLineIfDue() {

@@ -17,8 +17,8 @@ namespace KorvChain {
 
 class LateralOutflow : public LateralSource {
 public:
-  // Opens "<path>Sink.txt".
-  void setName(const std::string& path);
+  // Opens "<path>Sink.txt" (continued in a continued run: the region's opener, CountedLines.h).
+  void setName(const std::string& path, const CountedLines::Opener& open);
   double getDischarge() const { return discharge_; }
   double getMomentumRate() const { return momentumRate_; }
   std::vector<double> getLastFlowState() const override { return {discharge_, momentumRate_}; }

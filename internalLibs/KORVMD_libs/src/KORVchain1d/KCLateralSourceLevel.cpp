@@ -35,10 +35,10 @@ double LateralSourceLevel::crestOf(const Element& element) const {
   return left_ ? section.getLeftDike().z : section.getRightDike().z;
 }
 
-void LateralSourceLevel::setName(const std::string& path) {
+void LateralSourceLevel::setName(const std::string& path, const CountedLines::Opener& open) {
   std::ostringstream header;
   header << std::setw(20) << "Time [s]" << std::setw(20) << "Q [m3/s]";
-  file_.open(path + "Sink.txt", header.str());
+  file_.create(path + "Sink.txt", header.str(), open);
 }
 
 double LateralSourceLevel::overflowLength(const Element& element, double a, double e) const {

@@ -28,8 +28,8 @@ public:
   // The bank of the block's side ("left", else right) over the reach of the edge.
   LateralSourceLevel(double startTime, double outputInterval, const KORVparse::IRextsrc1d& block,
                      const Edge& edge, bool lookingDownstream);
-  // Opens "<path>Sink.txt".
-  void setName(const std::string& path);
+  // Opens "<path>Sink.txt" (continued in a continued run: the region's opener, CountedLines.h).
+  void setName(const std::string& path, const CountedLines::Opener& open);
   void apply(Element& element, const double& dt, double& newQnum, double& newArea,
              double minWaterDepth) override;
   double getDischarge() const { return discharge_; }

@@ -7,20 +7,29 @@ namespace KorvChain {
 SinkFile::SinkFile(double startTime, double interval)
     : clock_(startTime), interval_(interval), lastOutput_(startTime) {}
 
-void SinkFile::open(const std::string& path, const std::string& header) {
-  if (!file_.open(path)) {
+void SinkFile::create(const std::string& path, const std::string& header, const Opener& opener) {
+  if (!openBy(opener, path, header))
     Korvella::getMessageReporter().report(
         2, "The lateral source result file '" + path +
                "' cannot be opened; the source's discharges are not written.");
-    return;
-  }
-  file_ << header << '\n';
-  file_.written();
 }
 
 bool SinkFile::due() {
   if (clock_ <= lastOutput_ + interval_) return false;
   lastOutput_ += interval_;
+  return true;
+}
+
+std::vector<double> SinkFile::keptValues() const {
+  std::vector<double> values = CountedLines::keptValues();
+  values.insert(values.end(), {clock_, lastOutput_});
+  return values;
+}
+
+bool SinkFile::takeUpValues(const std::vector<double>& values) {
+  if (values.size() != 2) return false;
+  clock_ = values[0];
+  lastOutput_ = values[1];
   return true;
 }
 

@@ -163,6 +163,10 @@ private:
   // two sources of the river would share gets the region and the source name in front.
   std::string sinkPath(const KORVparse::IRcalc1d& input, const KORVparse::IRextsrc1d& block,
                        const std::string& base);
+  // Opens a source's file of counted lines (CountedLines.h), its state kept in the restarts under
+  // "region:file <name>"; in a run that continues its state (`continues`: the water's, and a
+  // sediment source's bed) the file goes on with the lines the restart counted.
+  bool openCountedFile(CountedLines& file, const std::string& path, const std::string& header, bool continues);
   // The result file and the restart, then the outputs of the SPECIAL_OUTPUT blocks.
   void createOutputs(const KORVparse::IRcalc1d& input);
   // With a MORPHOLOGY block: the sediment input and the bed-load calculus.

@@ -44,6 +44,11 @@ void KORVchain_1d::createSediment(const KORVparse::IRcalc1d& input) {
                           [this](const KORVparse::IRmorphextsrc1d& block,
                                  const SourceClock& clock) {
                             return createCoupledSedimentSource(block, clock);
+                          },
+                          // A source's file goes on with the bed it writes of.
+                          [this, bed = input.morph_ptr->initial_ptr->type == "continue"](
+                              CountedLines& file, const std::string& path, const std::string& header) {
+                            return openCountedFile(file, path, header, bed);
                           }};
   sedInput_ = std::make_unique<SedInput>(input, *sedParameters_, std::move(context), *grid_);
   checkContinuedBed(input);

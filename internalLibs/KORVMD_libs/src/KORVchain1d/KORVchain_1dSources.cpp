@@ -85,6 +85,9 @@ bool KORVchain_1d::createStorageSource(const KORVparse::IRextsrc1d& block,
   if (names.empty()) return true;
   const double start = getTimeStepControl().getStartTime();
   const double interval = input.out_ptr->outputTimeStep_;
+  const CountedLines::Opener open = [this](CountedLines& file, const std::string& path, const std::string& header) {
+    return openCountedFile(file, path, header, true);
+  };
   if (isOffChannel(type)) {
     // Beside the edge above the second cross section.
     const Edge& edge = grid_->getEdge(static_cast<std::size_t>(block.csIndexOff_[1] - 1));
@@ -93,8 +96,8 @@ bool KORVchain_1d::createStorageSource(const KORVparse::IRextsrc1d& block,
         type == "off_channel"
             ? std::make_unique<LateralSourceLevel>(start, interval, block, edge, false)
             : createOffChannelCoupling(block, edge, start, interval, *down);
-    down->setName(sinkPath(input, block, names[0]));
-    up->setName(sinkPath(input, block, names[1]));
+    down->setName(sinkPath(input, block, names[0]), open);
+    up->setName(sinkPath(input, block, names[1]), open);
     edge.elemLft_->addSource(down.get());
     edge.elemRgt_->addSource(up.get());
     lateralSources_.push_back(std::move(down));
@@ -109,10 +112,18 @@ bool KORVchain_1d::createStorageSource(const KORVparse::IRextsrc1d& block,
     source = createSideWeirCoupling(block, start, interval);
   else
     source = std::make_unique<LateralSourceBottomOpening>(start, interval, block, element);
-  source->setName(sinkPath(input, block, names[0]));
+  source->setName(sinkPath(input, block, names[0]), open);
   element.addSource(source.get());
   lateralSources_.push_back(std::move(source));
   return true;
+}
+
+bool KORVchain_1d::openCountedFile(CountedLines& file, const std::string& path, const std::string& header,
+                                   bool continues) {
+  const std::string key = Korvella::regionStateKey + "file " + path.substr(path.find_last_of('/') + 1);
+  registerKeptState(key, file);
+  const std::optional<double>& from = getTimeStepControl().getContinuedFrom();
+  return file.open(path, header, {continues ? from : std::optional<double>(), continuedState(key)});
 }
 
 void KORVchain_1d::addLateralTimeSource(std::size_t position,

@@ -6,6 +6,7 @@
 #include "KORVcore/ResultTimes.h"
 #include "KorvException.h"
 #include "OutputClaims.h"
+#include "Temporaries.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -99,13 +100,14 @@ std::string nameAside(const std::string& path) {
 }
 
 // Keeps the file under its name aside (a second name of it, a copy where the folder takes no
-// links): it stays whole under its own name until the new file takes that.
+// links or the name is a link the new file is written through): it stays whole under its own
+// name until the new file takes that.
 void keepAside(const std::string& path, double time) {
   const std::string aside = nameAside(path);
   struct stat own {}, held {};
   const bool there = ::stat(aside.c_str(), &held) == 0 && ::stat(path.c_str(), &own) == 0 &&
                      held.st_dev == own.st_dev && held.st_ino == own.st_ino;
-  if (!there && ::link(path.c_str(), aside.c_str()) != 0) {
+  if (!there && (korv::writtenThrough(path) || ::link(path.c_str(), aside.c_str()) != 0)) {
     std::error_code failed;
     std::filesystem::copy_file(path, aside, failed);
     if (failed)
@@ -160,13 +162,31 @@ bool ContinuedFile::sameTime(double a, double b) {
   return std::fabs(a - b) < std::max(1e-3, 1e-7 * std::max(std::fabs(a), std::fabs(b)));
 }
 
+namespace {
+
+HeaderFits fitsHeader(const std::string& header) {
+  return [&header](const std::string& held) { return header.empty() || held == header; };
+}
+
+}  // namespace
+
 std::optional<ContinuedFile> ContinuedFile::keep(const std::string& path, double time, const std::string& header,
                                                  const RecordRules& rules) {
-  return keep(path, time, [&header](const std::string& held) { return header.empty() || held == header; }, rules);
+  return keepUpTo(path, time, fitsHeader(header), rules, std::nullopt);
 }
 
 std::optional<ContinuedFile> ContinuedFile::keep(const std::string& path, double time, const HeaderFits& fits,
                                                  const RecordRules& rules) {
+  return keepUpTo(path, time, fits, rules, std::nullopt);
+}
+
+std::optional<ContinuedFile> ContinuedFile::keepFirst(const std::string& path, std::size_t count, double time,
+                                                      const std::string& header, const RecordRules& rules) {
+  return keepUpTo(path, time, fitsHeader(header), rules, count);
+}
+
+std::optional<ContinuedFile> ContinuedFile::keepUpTo(const std::string& path, double time, const HeaderFits& fits,
+                                                     const RecordRules& rules, std::optional<std::size_t> count) {
   // Claimed before anything of it is read: it may be a live run's (OutputClaims.h).
   korv::claimOutputFile(path);
   std::ifstream exists(path, std::ios::binary);
@@ -182,14 +202,20 @@ std::optional<ContinuedFile> ContinuedFile::keep(const std::string& path, double
   std::vector<Start> kept;
   std::uintmax_t keptBytes = scan.headerEnd;
   for (const Record& record : scan.records) {
-    if (!keptAt(record.time, time)) break;
+    if (count ? kept.size() == *count : !keptAt(record.time, time)) break;
     kept.push_back({record.begin, record.time});
     keptBytes = record.end;
   }
   if (keptBytes == 0) return std::nullopt;
   // A file that would lack records of the run before the restart's time.
   const std::string file = "'" + path + "'";
-  if (scan.torn && keptAt(*scan.torn, time))
+  if (count) {
+    if (kept.size() < *count)
+      refuseGap(file + (scan.torn && kept.size() + 1 == *count
+                            ? " (its record of " + numberText(*scan.torn) + " s was written only in part)"
+                            : " (it holds " + std::to_string(kept.size()) + " of the " + std::to_string(*count) +
+                                  " records its run had written by " + numberText(time) + " s)"));
+  } else if (scan.torn && keptAt(*scan.torn, time))
     refuseGap(file + " (its record of " + numberText(*scan.torn) + " s was written only in part)");
   else if (!kept.empty() && rules.interval > 0.0) {
     const double next = nextOutputTime(kept.back().time, rules.interval);

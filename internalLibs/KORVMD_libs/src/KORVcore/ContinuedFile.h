@@ -80,6 +80,12 @@ public:
   // The same for a header that differs from run to run in what it counts, which `fits` judges.
   static std::optional<ContinuedFile> keep(const std::string& path, double time, const HeaderFits& fits,
                                            const RecordRules& rules);
+  // The same keeping the header and the first `count` records, for a writer whose records tell
+  // their times too coarsely to be told apart and which counts them instead (the count its run
+  // had written by `time`, as its restart kept it); a file that holds fewer whole records is
+  // refused as one with a gap.
+  static std::optional<ContinuedFile> keepFirst(const std::string& path, std::size_t count, double time,
+                                                const std::string& header, const RecordRules& rules);
 
   // Before the writer's first record, of time t: the kept records of time t and later go (a
   // writer that starts its schedule anew writes the restart's record itself). Once only.
@@ -111,6 +117,10 @@ private:
     std::uintmax_t at;
     double time;
   };
+
+  // keep and keepFirst (with a count).
+  static std::optional<ContinuedFile> keepUpTo(const std::string& path, double time, const HeaderFits& fits,
+                                               const RecordRules& rules, std::optional<std::size_t> count);
 
   ContinuedFile(std::string path, std::vector<Start> kept, std::uintmax_t keptBytes, std::uintmax_t wholeBytes)
       : path_(std::move(path)), kept_(std::move(kept)), keptBytes_(keptBytes), wholeBytes_(wholeBytes),

@@ -7,11 +7,13 @@
 #include "FileSizeLimit.h"
 #include "KorvException.h"
 #include "OutputClaims.h"
+#include "Temporaries.h"
 
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 #include <fcntl.h>
@@ -31,21 +33,6 @@ void requireWritten(std::ostream& stream, const std::string& path) {
 
 namespace {
 
-// Writes the bytes whole; false (errno set) when the file takes them not.
-bool writeAll(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t done = ::write(fd, data, size);
-    if (done < 0 && errno == EINTR) continue;
-    if (done <= 0) {
-      if (done == 0) errno = EIO;
-      return false;
-    }
-    data += done;
-    size -= static_cast<std::size_t>(done);
-  }
-  return true;
-}
-
 // The first `size` bytes of the file at path into the file open at fd; false (errno set) when
 // they are not all there.
 bool copyFirstBytes(const std::string& path, std::uintmax_t size, int fd) {
@@ -61,7 +48,7 @@ bool copyFirstBytes(const std::string& path, std::uintmax_t size, int fd) {
       copied = false;
       break;
     }
-    copied = writeAll(fd, chunk.data(), static_cast<std::size_t>(read));
+    copied = korv::writeWhole(fd, chunk.data(), static_cast<std::size_t>(read));
     size -= static_cast<std::uintmax_t>(read);
   }
   const int failure = errno;
@@ -114,6 +101,8 @@ private:
   void nameWhenDue();
   // The temporary takes the name; false (the file failed) when it cannot.
   bool takeName();
+  // After its bytes went through its name: the file goes on there.
+  bool writeOnThrough();
   void fail() { failed_ = true; }
   // Whether what the file holds is on the disk (flushed by the system), so that it may replace an
   // earlier one; nothing to do for an empty one.
@@ -124,6 +113,10 @@ private:
   }
 
   int fd_ = -1;
+  // Held while fd_ is used: a file whose name is written through (a link) changes it when it takes
+  // the name, also on the thread that releases a hold.
+  std::recursive_mutex fdLock_;
+  bool through_ = false;
   bool crLf_;
   std::vector<char> room_;
   std::string doubled_;  // a CR LF file's bytes of one write
@@ -159,6 +152,7 @@ bool OutputTextFile::Buffer::open(const std::string& path, Kind kind, ContinuedF
     return true;
   }
   if (exists && ::access(path.c_str(), W_OK) != 0) return refused();
+  through_ = korv::writtenThrough(path);
   temporary_ = KORVtools::temporaryName(path);
   fd_ = ::open(temporary_.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd_ < 0) return refused();
@@ -192,17 +186,30 @@ void OutputTextFile::Buffer::nameWhenDue() {
 }
 
 bool OutputTextFile::Buffer::takeName() {
+  const std::lock_guard<std::recursive_mutex> guard(fdLock_);
   int expected = state_;
   do {
     if (expected != beside && expected != waiting) return expected == named;
   } while (!state_.compare_exchange_weak(expected, naming));
   // What it holds is on the disk before it replaces the earlier file.
-  if (!onDisk() || std::rename(temporary_.c_str(), path_.c_str()) != 0) {
+  if (!onDisk() || !korv::takeName(temporary_, path_) || (through_ && !writeOnThrough())) {
     state_ = beside;
     fail();
     return false;
   }
   state_ = named;
+  return true;
+}
+
+bool OutputTextFile::Buffer::writeOnThrough() {
+  const int named = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC);
+  if (named < 0) return false;
+  if (::lseek(named, 0, SEEK_END) < 0) {
+    ::close(named);
+    return false;
+  }
+  ::close(fd_);
+  fd_ = named;
   return true;
 }
 
@@ -220,6 +227,7 @@ void OutputTextFile::Buffer::dropped() {
 }
 
 bool OutputTextFile::Buffer::writeOut() {
+  const std::lock_guard<std::recursive_mutex> guard(fdLock_);
   const std::size_t count = static_cast<std::size_t>(pptr() - pbase());
   if (failed_) {
     emptyRoom();
@@ -237,7 +245,7 @@ bool OutputTextFile::Buffer::writeOut() {
     data = doubled_.data();
     bytes = doubled_.size();
   }
-  const bool ok = writeAll(fd_, data, bytes);
+  const bool ok = korv::writeWhole(fd_, data, bytes);
   emptyRoom();
   if (!ok) {
     fail();
@@ -271,6 +279,7 @@ std::uintmax_t OutputTextFile::Buffer::size() const {
 }
 
 bool OutputTextFile::Buffer::cutTo(std::uintmax_t size) {
+  const std::lock_guard<std::recursive_mutex> guard(fdLock_);
   if (fd_ < 0 || !writeOut()) return false;
   if (::ftruncate(fd_, static_cast<off_t>(size)) != 0 || ::lseek(fd_, 0, SEEK_END) < 0) {
     fail();
@@ -281,6 +290,7 @@ bool OutputTextFile::Buffer::cutTo(std::uintmax_t size) {
 }
 
 bool OutputTextFile::Buffer::overwriteAt(std::uintmax_t at, const std::string& bytes) {
+  const std::lock_guard<std::recursive_mutex> guard(fdLock_);
   if (fd_ < 0 || !writeOut()) return false;
   for (std::size_t done = 0; done < bytes.size();) {
     const ssize_t put = ::pwrite(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(at + done));
@@ -295,6 +305,7 @@ bool OutputTextFile::Buffer::overwriteAt(std::uintmax_t at, const std::string& b
 }
 
 std::string OutputTextFile::Buffer::lastBytes(std::size_t count) {
+  const std::lock_guard<std::recursive_mutex> guard(fdLock_);
   if (fd_ < 0 || !writeOut()) return {};
   const std::uintmax_t size = written_;
   const std::uintmax_t from = size > count ? size - count : 0;
@@ -305,6 +316,7 @@ std::string OutputTextFile::Buffer::lastBytes(std::size_t count) {
 }
 
 bool OutputTextFile::Buffer::close() {
+  const std::lock_guard<std::recursive_mutex> guard(fdLock_);
   if (fd_ < 0) return true;
   bool ok = writeOut();
   if (state_ == beside || state_ == waiting) {

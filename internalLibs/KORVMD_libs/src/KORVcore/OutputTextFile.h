@@ -16,9 +16,11 @@
 // so that a run killed at any moment leaves each file as the earlier run left it or as whole as
 // this run wrote it, and a run that fails to start leaves the folder as it was. A file whose
 // writing failed never takes the name: the earlier one stays. What killed runs left beside a
-// file goes when a run opens it again. A name of something that is no regular file (/dev/null)
-// is written in place. An existing file the run may not write (read-only) is not opened, and
-// failure() says why a file was not.
+// file goes when a run opens it again. A name that is a symbolic link (a user's, to another disk)
+// stays one (korv::writtenThrough): the file takes it by its bytes going through the link, and
+// goes on there; a name of something that is no regular file (/dev/null) is written in place. An
+// existing file the run may not write (read-only) is not opened, and failure() says why a file
+// was not.
 //
 // CrLfFile writes every '\n' as the two bytes "\r\n", as the engine's text result files are on
 // every platform; sizes and cuts count the file's bytes.

@@ -1,6 +1,7 @@
 #include "KORVcore/OutputsOnHold.h"
 
 #include "KorvException.h"
+#include "Temporaries.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -131,7 +132,7 @@ bool waitClosedIfHeld(const std::string& temporary, const std::string& path) {
       [temporary, path] {
         // (A second writer of the file in the run wrote the same temporary anew: it took the
         // name with the first.)
-        if (std::rename(temporary.c_str(), path.c_str()) != 0 && !(errno == ENOENT && ::access(path.c_str(), F_OK) == 0))
+        if (!korv::takeName(temporary, path) && !(errno == ENOENT && ::access(path.c_str(), F_OK) == 0))
           korv::fail("The file '" + path + "' cannot take its name from '" + temporary +
                      "', where it was written: " + std::strerror(errno) + ". Program cannot continue.");
       },

@@ -1,5 +1,7 @@
 #include "KORVcore/ShapefileWriter.h"
 
+#include "KORVcore/OutputsOnHold.h"
+#include "KorvException.h"
 #include "OutputClaims.h"
 #include "Temporaries.h"
 
@@ -11,6 +13,9 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <mutex>
+#include <optional>
+#include <set>
 
 namespace Korvella {
 
@@ -80,6 +85,19 @@ SAHooks temporaryHooks() {
   return hooks;
 }
 
+// The name of the version of a file that waits for the run's start while its successor is
+// written (the third name of an exchange, Temporaries.h).
+std::string waitingVersion(const std::string& path) { return korv::temporaryPath(path + ".previous"); }
+
+// The same as quietHooks, for reading the waiting version of the files the library asks for.
+SAHooks waitingHooks() {
+  SAHooks hooks = quietHooks();
+  hooks.FOpen = [](const char* name, const char* access) {
+    return reinterpret_cast<SAFile>(std::fopen(waitingVersion(name).c_str(), access));
+  };
+  return hooks;
+}
+
 std::uint32_t bigEndian32(const unsigned char* bytes) {
   return std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 | std::uint32_t{bytes[2]} << 8 | bytes[3];
 }
@@ -121,6 +139,71 @@ void removeTemporaries(const std::vector<std::string>& paths) {
   const int failure = errno;
   for (const std::string& path : paths) std::remove(korv::temporaryPath(path).c_str());
   errno = failure;
+}
+
+// The files written while the run holds its outputs (OutputsOnHold.h): their newest version
+// waits beside the name for the run's start. Under one lock, which a table written anew holds
+// too, so that no version takes its name half written.
+struct Waiting {
+  std::mutex lock;
+  std::set<std::string> paths;
+};
+
+Waiting& waiting() {
+  static Waiting all;
+  return all;
+}
+
+bool isTable(const std::string& path) { return path.compare(path.size() - 4, 4, ".dbf") == 0; }
+
+// The temporaries of the files take their names, in order: where shapes change with their table,
+// the earlier table goes first (a name written through stays). The path that could not (errno
+// says why), or none.
+std::optional<std::string> takeNames(const std::vector<std::string>& made) {
+  const bool withShapes = !std::all_of(made.begin(), made.end(), isTable);
+  for (const std::string& path : made)
+    if (withShapes && isTable(path) && !korv::writtenThrough(path)) std::remove(path.c_str());
+  for (const std::string& path : made)
+    if (!korv::takeName(korv::temporaryPath(path), path)) return path;
+  return std::nullopt;
+}
+
+// Those of the paths that wait, which then no longer do (the caller holds the lock).
+std::vector<std::string> stopWaiting(const std::vector<std::string>& paths) {
+  std::vector<std::string> were;
+  for (const std::string& path : paths)
+    if (waiting().paths.erase(path) > 0) were.push_back(path);
+  return were;
+}
+
+// The files take their names now or, while the run holds its outputs, at its start (a file that
+// waits already then takes it with its newest version). The caller holds the lock. False, errno
+// saying why, when one could not; the temporaries of those that did not then go.
+bool giveNames(const std::vector<std::string>& made) {
+  if (std::all_of(made.begin(), made.end(), [](const std::string& path) { return waiting().paths.count(path) > 0; }))
+    return true;
+  const bool held = detail::deferIfHeld(
+      [made] {
+        const std::lock_guard<std::mutex> guard(waiting().lock);
+        const std::vector<std::string> due = stopWaiting(made);
+        if (const std::optional<std::string> path = takeNames(due)) {
+          const int failure = errno;
+          removeTemporaries(due);
+          korv::fail("The file '" + *path + "' cannot take its name from '" + korv::temporaryPath(*path) +
+                     "', where it was written: " + std::strerror(failure) + ". Program cannot continue.");
+        }
+      },
+      [made] {
+        const std::lock_guard<std::mutex> guard(waiting().lock);
+        removeTemporaries(stopWaiting(made));
+      });
+  if (held) {
+    waiting().paths.insert(made.begin(), made.end());
+    return true;
+  }
+  if (!takeNames(made).has_value()) return true;
+  removeTemporaries(made);
+  return false;
 }
 
 }  // namespace
@@ -179,7 +262,7 @@ bool ShapefileWriter::writeReal(int record, int field, double value) {
          DBFWriteDoubleAttribute(files_->table, record, field, value) != 0;
 }
 
-bool ShapefileWriter::close() {
+bool ShapefileWriter::close(Naming naming) {
   std::vector<std::string> made;  // in the order they take their names
   if (files_->shapes != nullptr) {
     SHPClose(files_->shapes);
@@ -191,15 +274,12 @@ bool ShapefileWriter::close() {
   }
   files_->shapes = nullptr;
   files_->table = nullptr;
-  bool whole = std::all_of(made.begin(), made.end(), temporaryWhole);
-  if (whole) {
-    // The earlier table goes before the shapes change, the new one comes last.
-    std::remove((stem_ + ".dbf").c_str());
-    for (const std::string& path : made)
-      if (whole && std::rename(korv::temporaryPath(path).c_str(), path.c_str()) != 0) whole = false;
+  if (std::all_of(made.begin(), made.end(), temporaryWhole)) {
+    const std::lock_guard<std::mutex> guard(waiting().lock);
+    if (naming == Naming::now ? !takeNames(made).has_value() : giveNames(made)) return true;
   }
   removeTemporaries(made);
-  return whole;
+  return false;
 }
 
 std::optional<ShapefileWriter::Table> ShapefileWriter::readTable(const std::string& stem) {
@@ -226,9 +306,22 @@ bool ShapefileWriter::extendTable(const std::string& stem, int kept, const std::
                                   const std::vector<double>& values) {
   const std::string path = stem + ".dbf";
   korv::claimOutputFile(path);
-  SAHooks plain = quietHooks(), temporary = temporaryHooks();
+  // A table that waits for the run's start is read from beside its name, where the new one
+  // replaces it; it stays there, under a third name, until that one is whole.
+  const std::lock_guard<std::mutex> guard(waiting().lock);
+  const std::string waits = waitingVersion(path);
+  const bool beside = waiting().paths.count(path) > 0;
+  if (beside && std::rename(korv::temporaryPath(path).c_str(), waits.c_str()) != 0) return false;
+  const auto failed = [&] {
+    removeTemporaries({path});
+    const int failure = errno;
+    if (beside) std::rename(waits.c_str(), korv::temporaryPath(path).c_str());
+    errno = failure;
+    return false;
+  };
+  SAHooks plain = beside ? waitingHooks() : quietHooks(), temporary = temporaryHooks();
   const DBFHandle before = DBFOpenLL(path.c_str(), "rb", &plain);
-  if (before == nullptr) return false;
+  if (before == nullptr) return failed();
   const DBFHandle after = DBFCreateLL(path.c_str(), before->pszCodePage != nullptr ? before->pszCodePage : "LDID/87", &temporary);
   const int records = DBFGetRecordCount(before);
   bool written = after != nullptr && kept <= DBFGetFieldCount(before) && values.size() == static_cast<std::size_t>(records);
@@ -258,9 +351,10 @@ bool ShapefileWriter::extendTable(const std::string& stem, int kept, const std::
   DBFClose(before);
   if (after != nullptr) DBFClose(after);
   errno = failure;
-  if (written && temporaryWhole(path) && std::rename(korv::temporaryPath(path).c_str(), path.c_str()) == 0) return true;
-  removeTemporaries({path});
-  return false;
+  if (!written || !temporaryWhole(path)) return failed();
+  if (!beside) return giveNames({path});
+  std::remove(waits.c_str());
+  return true;
 }
 
 }  // namespace Korvella

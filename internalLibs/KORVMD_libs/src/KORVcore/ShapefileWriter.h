@@ -11,7 +11,10 @@
 // it whole: the earlier table of the name goes first, then the shapes take their names and the
 // table last, so that a table stands only beside the shapes it was written with. Until then the
 // earlier files stay as they were; a writer that goes without close (a failure on its way) leaves
-// them so and removes its own. A writer is used by one thread.
+// them so and removes its own. A writer is used by one thread. While a run holds its outputs
+// (OutputsOnHold.h) the set, and every table written anew, waits beside the names for its start;
+// a run that does not start leaves the earlier files. A name that is a symbolic link stays one:
+// the new file is written through it (korv::takeName).
 //
 // A table that gains a column at every output time (the plane's shapefile outputs) grows through
 // extendTable: the table with the new column, written beside the old one, replaces it whole, so
@@ -52,10 +55,13 @@ public:
   bool writeInteger(int record, int field, int value);
   bool writeReal(int record, int field, double value);
 
-  // The set takes its names. False, with errno saying why, when a file could not be written
-  // whole; the files of the names are then those before (or, failing between the names, the
-  // shapes without a table).
-  bool close();
+  // The set takes its names: when the run begins (at once without a hold), or `now`, also while
+  // a run sets up (a report of a set-up that stops the run on purpose, as the lateral coupling's
+  // search does). False, with errno saying why, when a file could not be written whole; the files
+  // of the names are then those before (or, failing between the names, the shapes without a
+  // table).
+  enum class Naming { whenTheRunBegins, now };
+  bool close(Naming naming = Naming::whenTheRunBegins);
 
   // What the set of that stem holds; none when its shapes or its table cannot be read.
   struct Table {

@@ -97,7 +97,9 @@ void writeConnectionShapefile(const std::string& stem,
     for (int k = 0; k < 4; ++k)
       if (!writer.writeReal(record, 4 + k, reals[k])) notWritten("Double", text(reals[k]));
   }
-  if (!writer.close())
+  // (At once, as the table beside it: it reports the connections of a run that the search, or a
+  // connection that failed, stops in its set-up.)
+  if (!writer.close(ShapefileWriter::Naming::now))
     reportError("The shapefile '" + shp + "' with its .shx and .dbf could not be written completely (" +
                 std::string(korv::unwrittenQuestion) + ").");
 }

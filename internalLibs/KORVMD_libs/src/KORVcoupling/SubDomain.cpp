@@ -68,16 +68,12 @@ void SubDomain::takeUpCouplingSeries() {
                "state of that name (" + (names.empty() ? "it has none" : "it has " + names) +
                "), so it is not taken up: a hot start of a model without it, or a name changed in the file.");
   }
-  const auto read = [this](const std::string& key) -> const KeptSeries* {
-    const auto found = continuedSeries_.find(key);
-    return found == continuedSeries_.end() ? nullptr : &found->second;
-  };
   for (const auto& [name, interface] : interfacesHydr_)
-    if (const KeptSeries* series = read(name)) interface->takeUpSeries(*series);
+    if (const KeptSeries* series = continuedState(name)) interface->takeUpSeries(*series);
   for (const auto& [name, interface] : interfacesSed_)
-    if (const KeptSeries* series = read(sedimentKey + name)) interface->takeUpSeries(*series);
+    if (const KeptSeries* series = continuedState(sedimentKey + name)) interface->takeUpSeries(*series);
   for (const auto& [key, state] : keptStates_)
-    if (const KeptSeries* series = read(key)) state->takeUpSeries(*series, continuedSource_);
+    if (const KeptSeries* series = continuedState(key)) state->takeUpSeries(*series, continuedSource_);
   continuedSeries_.clear();
 }
 

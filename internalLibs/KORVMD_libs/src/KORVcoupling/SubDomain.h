@@ -133,6 +133,13 @@ public:
     continuedLines_ = std::move(lines);
   }
   void takeUpCouplingSeries();
+  // What the restart this run continues from holds under the key, until the take-up; none when it
+  // holds nothing there. (A writer whose file goes on by what its state counted reads it in the
+  // set-up.)
+  const KeptSeries* continuedState(const std::string& key) const {
+    const auto found = continuedSeries_.find(key);
+    return found == continuedSeries_.end() ? nullptr : &found->second;
+  }
   // A state the region's restarts keep beside the interfaces' series, under its key (one of the
   // kinds of KeptSeries.h and a name); not owned. Released, it is kept as it last stood: a
   // coupling that ends before the region's last restart still has its state written there.

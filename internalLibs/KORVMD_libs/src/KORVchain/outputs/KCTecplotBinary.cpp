@@ -59,8 +59,13 @@ bool TecplotBinary::openFile(const char* title, const std::string& variables,
                               &precision) == 0;
   }
   trouble_.check(opened, "could not be created");
-  if (opened) fileNumber_ = tecio::fileNumberOfCurrent();
-  return opened;
+  if (!opened) return false;
+  fileNumber_ = tecio::fileNumberOfCurrent();
+  tecio::holdFileName(&fileNumber_);
+  named_ = std::make_unique<Korvella::AtRunStart>([number = fileNumber_, path = trouble_.path()] {
+    if (tecio::releaseFileName(&number) != 0) Korvella::failUnwritten(path);
+  });
+  return true;
 }
 
 void TecplotBinary::require(std::int32_t result) {

@@ -14,7 +14,8 @@
 //                 its fluxes; written by a worker thread from a snapshot
 //
 // Binary files go through the TecIO calls (korv_tecio) into the region's folder, one ordered
-// zone per output time, each in the file once written (a kill keeps the zones before); every
+// zone per output time, each in the file once written (a kill keeps the zones before), the first
+// once the run has begun (a run that stops in its set-up leaves the earlier file); every
 // sequence of calls holds tecio::Sequence:
 //
 //   TecplotBin    "<prefix>TecBin.plt": the profile's twelve values and the fractions of every
@@ -30,10 +31,12 @@
 
 #include "KORVchain/outputs/KCHydraulicOutputs.h"
 #include "KORVcore/KorvThread.h"
+#include "KORVcore/OutputsOnHold.h"
 #include "KORVcore/TecplotFileTrouble.h"
 
 #include <cstdint>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -142,6 +145,8 @@ protected:
   Korvella::TecplotFileTrouble trouble_{""};
   int zonesKept_ = 0;
   bool continuing_ = false;  // the zones kept, until the first zone written after them
+  // The file takes its name when the run begins (Korvella::OutputsOnHold).
+  std::unique_ptr<Korvella::AtRunStart> named_;
 };
 
 class TecplotBin : public TecplotBinary {

@@ -23,7 +23,7 @@ DredgeSource::DredgeSource(const SedParameters& parameters,
     if (block.grainClasses[i] == 1) dredgeable_.push_back(i);
   if (printVolumes)
     openVolumeFile(file_, "source_dredge_" + block.crossSection + ".txt",
-                   "Integrated dredged volume [m3]", 40);
+                   "Integrated dredged volume [m3]", 40, clock);
 }
 
 void DredgeSource::updateDredging(Element& element, double dt) {

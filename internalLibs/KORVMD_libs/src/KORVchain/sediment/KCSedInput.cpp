@@ -341,7 +341,7 @@ std::unique_ptr<SedimentBoundary> SedInput::createBoundary(const KORVparse::IRbe
 void SedInput::createMorphologySources(const KORVparse::IRcalc1d& input, Grid& grid) {
   const std::string& unsetFile = Korvella::defaults::chain1d::morphologySourceFile;
   const std::string& unsetMixture = Korvella::defaults::bedMaterial::layerMixture;
-  const SourceClock clock{context_.startTime, outputInterval_};
+  const SourceClock clock{context_.startTime, outputInterval_, context_.openFile};
   for (const KORVparse::IRmorphextsrc1d* block : input.morph_ptr->source_ptr->extsrc_ptrV) {
     const std::string& type = block->type;
     if (type == "dredge") {

@@ -67,6 +67,8 @@ struct SedInputContext {
   std::function<std::unique_ptr<DischargeSource>(const KORVparse::IRmorphextsrc1d&,
                                                  const SourceClock&)>
       coupledSource;
+  // How the sources open their files (SourceClock); none: written anew.
+  CountedLines::Opener openFile;
 };
 
 // A SOIL_DEF as the soil parts of the cross sections copy it: levels relative to the bed.

@@ -13,11 +13,12 @@
 
 #include <algorithm>
 #include <iomanip>
+#include <sstream>
 
 namespace KorvChain {
 
-void openVolumeFile(Korvella::OutputTextFile& file, const std::string& name, const std::string& header,
-                    int width) {
+void openVolumeFile(CountedLines& file, const std::string& name, const std::string& header, int width,
+                    const SourceClock& clock) {
   // The name comes from a cross section's name: it must stay in the working directory.
   if (!KORVtools::isPlainFileNamePart(name)) {
     Korvella::getMessageReporter().report(
@@ -26,11 +27,11 @@ void openVolumeFile(Korvella::OutputTextFile& file, const std::string& name, con
                "section.");
     return;
   }
-  if (!file.open(Korvella::resolvePath(name, Korvella::getSettings().workingDirectory)))
+  std::ostringstream line;
+  line << std::setw(20) << "Time [s]" << std::setw(width) << header;
+  if (!file.openBy(clock.openFile, Korvella::resolvePath(name, Korvella::getSettings().workingDirectory), line.str()))
     Korvella::getMessageReporter().report(1, "The sediment source file '" + name +
                                                  "' cannot be opened for writing.");
-  file << std::setw(20) << "Time [s]" << std::setw(width) << header << '\n';
-  file.written();
 }
 
 DischargeSource::DischargeSource(const Korvella::BoundarySerie* serie,
@@ -44,7 +45,7 @@ DischargeSource::DischargeSource(const Korvella::BoundarySerie* serie,
   interval_ = clock.outputInterval;
   if (printVolumes)
     openVolumeFile(file_, "source_sediment_discharge_" + sectionName + ".txt",
-                   "Integrated sediment discharge volume [m3]", 40);
+                   "Integrated sediment discharge volume [m3]", 40, clock);
 }
 
 double DischargeSource::getSource(std::size_t classIndex, double, Element& element, double dt,
@@ -92,13 +93,11 @@ bool SourceSlk::takeUpState(const std::vector<double>& state) {
 }
 
 void SourceSlk::writeVolumes() {
-  if (!file_.is_open()) return;
-  if (clock_ > lastOutput_ + interval_) {
-    file_ << std::setw(20) << std::setprecision(4) << clock_ << std::setw(40)
-          << std::setprecision(10) << volume_ << '\n';
-    lastOutput_ += interval_;
-  }
+  if (!file_.isOpen() || clock_ <= lastOutput_ + interval_) return;
+  file_.stream() << std::setw(20) << std::setprecision(4) << clock_ << std::setw(40)
+                 << std::setprecision(10) << volume_ << '\n';
   file_.written();
+  lastOutput_ += interval_;
 }
 
 BedLoadFunctionSource::BedLoadFunctionSource(Korvella::BoundarySerie* function,
@@ -108,7 +107,7 @@ BedLoadFunctionSource::BedLoadFunctionSource(Korvella::BoundarySerie* function,
                                              const std::string& sectionName)
     : function_(function), mixture_(mixture), lateralSource_(lateralSource) {
   clock_ = clock.startTime;
-  openVolumeFile(file_, sectionName + "Source.txt", "Q [m3/s]", 20);
+  openVolumeFile(file_, sectionName + "Source.txt", "Q [m3/s]", 20, clock);
 }
 
 double BedLoadFunctionSource::getSource(std::size_t classIndex, double, Element&, double dt,
@@ -119,8 +118,8 @@ double BedLoadFunctionSource::getSource(std::size_t classIndex, double, Element&
   const double discharge = lateralSource_->getSerie()->getNewValue();
   if (classIndex == 0) {
     clock_ += dt;
-    if (file_.is_open()) {
-      file_ << std::setw(20) << std::setprecision(6) << clock_ << std::setw(20) << discharge << "\n";
+    if (file_.isOpen()) {
+      file_.stream() << std::setw(20) << std::setprecision(6) << clock_ << std::setw(20) << discharge << "\n";
       file_.written();
     }
   }

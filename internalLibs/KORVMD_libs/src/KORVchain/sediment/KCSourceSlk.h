@@ -10,8 +10,8 @@
 //                          by a mixture; writes time and Q to "<section>Source.txt" (code 4)
 #pragma once
 
+#include "KORVchain/outputs/KCCountedLines.h"
 #include "KORVchain/sediment/KCSedimentSource.h"
-#include "KORVcore/OutputTextFile.h"
 
 #include <string>
 #include <vector>
@@ -41,22 +41,25 @@ public:
 
 protected:
   double volume_ = 0.0;
-  Korvella::OutputTextFile file_;  // its lines flushed and checked
+  CountedLines file_;  // its lines flushed and checked, continued by their count
   double clock_ = 0.0;       // advanced by the source each sediment step [s]
   double lastOutput_ = 0.0;  // [s]
   double interval_ = 0.0;    // [s]
 };
 
-// Opens the volume file of a source (truncating) in the working directory with "Time [s]" in
-// 20 characters and the header in width; a name with '/', '\' or '..' is refused.
-void openVolumeFile(Korvella::OutputTextFile& file, const std::string& name, const std::string& header,
-                    int width);
-
 // Settings shared by the volume-writing sources.
 struct SourceClock {
   double startTime = 0.0;
   double outputInterval = 0.0;
+  // How their files open: the region's opener, which continues them in a continued run
+  // (CountedLines.h); none: written anew.
+  CountedLines::Opener openFile;
 };
+
+// Opens the volume file of a source in the working directory with "Time [s]" in 20 characters
+// and the header in width, through the clock's opener; a name with '/', '\' or '..' is refused.
+void openVolumeFile(CountedLines& file, const std::string& name, const std::string& header, int width,
+                    const SourceClock& clock);
 
 class DischargeSource : public SourceSlk {
 public:

@@ -209,8 +209,10 @@ std::map<std::string, std::string> outputsIn(const std::string& at) {
 // it. A bed fed with three classes (its restarts of the bed too, continued after a first part)
 // does the same with its sediment volume, mixtures, transport diagram and the profile with its
 // soils' fractions (its restarts, tables and topography restarts name the folder and the bed
-// the continued run read); a weir steered by a controller with the controller's file. The binary cross section, which is due only past its times, holds
-// one zone more after a first part: the end state of that part, which it wrote at 200 s.
+// the continued run read); a weir steered by a controller with the controller's file; the same
+// bed with a sediment source and a lateral sink (an opening in its bottom), each writing its file
+// on its own clock, with those files. The binary cross section, which is due only past its times,
+// holds one zone more after a first part: the end state of that part, which it wrote at 200 s.
 TEST_F(ChainProgram, ARunContinuedInTheFolderOfItsRestartEndsWithTheFilesOfTheUninterruptedOne) {
   const json hydraulicOutputs = {
       {{"type", "monitor"}, {"cross_sections", {"CS05"}}, {"Q", {"time", "max", "sum"}}, {"output_time_step", 50.0}},
@@ -239,7 +241,7 @@ TEST_F(ChainProgram, ARunContinuedInTheFolderOfItsRestartEndsWithTheFilesOfTheUn
                               {"position", "river.C1"},
                               {"coefficients", {{{"tag", "crest"}, {"list", {-0.5, -0.01, -1.0}}}}}}}},
                            {"MANIPULATED_VARIABLE", {{{"name", "crest"}, {"position", "river.crest"}, {"start_value", 1.5}}}}};
-  enum class Kind { channel, bed, controlled };
+  enum class Kind { channel, bed, controlled, sources };
   const struct {
     const char* what;
     Kind kind;
@@ -253,9 +255,11 @@ TEST_F(ChainProgram, ARunContinuedInTheFolderOfItsRestartEndsWithTheFilesOfTheUn
        {"river_out.dat", "river_SedimentVolume.dat", "riverSed.txt", "riverTransportDiagramm.txt", "riverMat.dat",
         "river_sedrestart.dat"}},
       {"a weir steered by a controller", Kind::controlled, {"river_out.dat", "controller_c.txt"}},
+      {"a bed with a sediment source and a lateral sink", Kind::sources,
+       {"river_out.dat", "river_sedrestart.dat", "source_sediment_discharge_C5.txt", "C3BottomOpeningSink.txt"}},
   };
   for (const auto& m : models) {
-    const bool bed = m.kind == Kind::bed;
+    const bool bed = m.kind == Kind::bed || m.kind == Kind::sources;
     // The region of the model, continued from the restarts of 200 s (in the folder `at`) when
     // `continued`.
     const auto model = [&](const std::string& at, double runTime, bool continued) {
@@ -264,6 +268,15 @@ TEST_F(ChainProgram, ARunContinuedInTheFolderOfItsRestartEndsWithTheFilesOfTheUn
                                                      : steadyChannel(at);
       river.runTime = runTime;
       river.outputTimeStep = 100.0;
+      if (m.kind == Kind::sources) {
+        std::ofstream(at + "/tip.txt") << "0 0.001\n1e7 0.001\n";
+        river.morphology["SOURCE"] = {{"EXTERNAL_SOURCE",
+                                       {{{"type", "sediment_discharge"}, {"cross_section", "C5"}, {"mixture", "gravel"},
+                                         {"file", at + "/tip.txt"}, {"print_volumes", "yes"}}}}};
+        river.hydraulics["SOURCE"] = {{"EXTERNAL_SOURCE",
+                                       {{{"name", "hole"}, {"type", "bottom_opening"}, {"cross_section", "C3"},
+                                         {"opening_width", 0.05}, {"contraction_coeff", 0.6}, {"correction_coeff", 1.0}}}}};
+      }
       if (continued) river.initial = {{"type", "continue"}, {"file", at + "/river_restart_200.dat"}};
       json region = river.region(at);
       region["OUTPUT"]["restart_time_step"] = 200.0;

@@ -252,5 +252,41 @@ TEST(ContinuedFile, AFileThatWouldLackRecordsBeforeTheRestartsTimeIsRefused) {
   EXPECT_EQ(filesIn(folder), 2u) << "nothing left beside them";
 }
 
+// A writer that counts its records (times of 4 digits, alike around the restart's time) keeps as
+// many as its restart counted; a file that holds fewer whole ones is refused naming it.
+TEST(ContinuedFile, AWriterThatCountsItsRecordsKeepsThatMany) {
+  const std::string folder = korv::testing::testFolder();
+  const std::string path = folder + "/CS01Sink.txt";
+  const std::string header = "            Time [s]            Q [m3/s]\n";
+  const std::string rows = header + "  2.16e+04  1\n  2.16e+04  2\n  2.16e+04  3\n";
+  const struct {
+    const char* what;
+    std::string text;
+    std::size_t count;
+    std::string kept;     // empty: refused
+    std::string refusal;  // what the refusal says of the file
+  } cases[] = {
+      {"two of three", rows, 2, header + "  2.16e+04  1\n  2.16e+04  2\n", ""},
+      {"none", rows, 0, header, ""},
+      {"more than it holds", rows, 4, "", "(it holds 3 of the 4 records its run had written by 21600 s)"},
+      {"the last written half", rows + "  2.16e+04  ", 4, "", "(its record of 21600 s was written only in part)"},
+  };
+  for (const auto& c : cases) {
+    writeFile(path, c.text);
+    if (c.kept.empty()) {
+      EXPECT_NE(korv::testing::failureReport([&] { ContinuedFile::keepFirst(path, c.count, 21600.0, header, {leadingTime}); })
+                    .find("'" + path + "' " + c.refusal),
+                std::string::npos)
+          << c.what;
+      EXPECT_EQ(korv::testing::readTextFile(path), c.text) << c.what;
+      continue;
+    }
+    std::optional<ContinuedFile> continued = ContinuedFile::keepFirst(path, c.count, 21600.0, header, {leadingTime});
+    ASSERT_TRUE(continued) << c.what;
+    EXPECT_EQ(continued->records(), c.count) << c.what;
+    EXPECT_EQ(continuedText(path, *continued), c.kept) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace Korvella

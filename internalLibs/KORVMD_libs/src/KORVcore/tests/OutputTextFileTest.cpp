@@ -88,10 +88,14 @@ std::vector<std::string> filesIn(const std::string& folder) {
   return names;
 }
 
-// What the earlier file of the name holds at each moment of a new file's life, and what stays.
+// What the earlier file of the name holds at each moment of a new file's life, and what stays;
+// the same where the name is a symbolic link to a file on another disk (a folder here), which
+// stays the user's link, the file it names written through it.
 TEST(OutputTextFile, ANewFileTakesThePlaceOfTheEarlierOneOnlyWhenItMay) {
+  namespace fs = std::filesystem;
   const std::string folder = korv::testing::testFolder();
   const std::string path = folder + "/out.dat";
+  const std::string disk = folder + "/disk";
   const std::string earlier = "earlier\n";
   const struct Case {
     const char* what;
@@ -107,28 +111,41 @@ TEST(OutputTextFile, ANewFileTakesThePlaceOfTheEarlierOneOnlyWhenItMay) {
       {"a file in one go", OutputTextFile::Kind::whole, false, false, "earlier\n", "1\n2\n"},
       {"a file in one go, held and dropped", OutputTextFile::Kind::whole, true, false, "earlier\n", "earlier\n"},
   };
-  for (const Case& c : cases) {
-    std::ofstream(path, std::ios::trunc) << earlier;
-    {
-      std::optional<Korvella::OutputsOnHold> hold;
-      if (c.held) hold.emplace();
-      OutputTextFile file;
-      ASSERT_TRUE(file.open(path, c.kind)) << c.what;
-      file << "1\n";
-      file.written();
-      if (c.released) {
-        EXPECT_EQ(korv::testing::readTextFile(path), c.open) << c.what;
-        hold->release();
-        EXPECT_EQ(korv::testing::readTextFile(path), "1\n") << c.what << ": released";
-      } else {
-        EXPECT_EQ(korv::testing::readTextFile(path), c.open) << c.what;
+  for (const bool linked : {false, true})
+    for (const Case& c : cases) {
+      const std::string what = std::string(c.what) + (linked ? ", the name a link" : "");
+      fs::remove_all(disk);
+      fs::remove(path);
+      if (linked) {
+        fs::create_directories(disk);
+        fs::create_symlink(disk + "/out.dat", path);
       }
-      file << "2\n";
-      file.close();
+      std::ofstream(path, std::ios::trunc) << earlier;
+      {
+        std::optional<Korvella::OutputsOnHold> hold;
+        if (c.held) hold.emplace();
+        OutputTextFile file;
+        ASSERT_TRUE(file.open(path, c.kind)) << what;
+        file << "1\n";
+        file.written();
+        if (c.released) {
+          EXPECT_EQ(korv::testing::readTextFile(path), c.open) << what;
+          hold->release();
+          EXPECT_EQ(korv::testing::readTextFile(path), "1\n") << what << ": released";
+        } else {
+          EXPECT_EQ(korv::testing::readTextFile(path), c.open) << what;
+        }
+        file << "2\n";
+        file.close();
+      }
+      EXPECT_EQ(korv::testing::readTextFile(path), c.closed) << what;
+      EXPECT_EQ(fs::is_symlink(path), linked) << what;
+      const std::vector<std::string> left = linked ? std::vector<std::string>{"disk", "out.dat"} : std::vector<std::string>{"out.dat"};
+      EXPECT_EQ(filesIn(folder), left) << what << ": nothing left beside it";
+      if (linked) {
+        EXPECT_EQ(filesIn(disk), std::vector<std::string>{"out.dat"}) << what;
+      }
     }
-    EXPECT_EQ(korv::testing::readTextFile(path), c.closed) << c.what;
-    EXPECT_EQ(filesIn(folder), std::vector<std::string>{"out.dat"}) << c.what << ": nothing left beside it";
-  }
 }
 
 // A file whose writing failed (a file-size limit, as a full disk) leaves the earlier one as it was.

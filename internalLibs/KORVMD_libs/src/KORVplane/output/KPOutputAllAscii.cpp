@@ -88,6 +88,7 @@ void OutputAllAscii::writeValues() {
     for (const std::vector<double>* entry : entries) file_ << " \t" << std::setw(width) << (*entry)[i];
     file_ << '\n';
   }
+  file_.written();
 }
 
 void OutputAllAscii::writeTracks() {

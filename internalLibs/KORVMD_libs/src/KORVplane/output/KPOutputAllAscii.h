@@ -3,7 +3,7 @@
 // component of every plain value, one record per output time; at the end "<prefix>_nds_track.dat"
 // or "_els_track.dat" with each accumulated value and its time per location. Names pass the
 // registry (a repeated one gets ".1"); lines end in CR LF. A table that cannot be opened or
-// written is an error naming it.
+// written is an error naming it; every record reaches the disk with its time (flushed, checked).
 //
 //   # Number of Elements: 2
 //   #X                \tY                \tZ                \tdepth            \t

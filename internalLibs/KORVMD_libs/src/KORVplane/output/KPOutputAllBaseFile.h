@@ -54,6 +54,9 @@ public:
   void run() override;
   // After the batch in flight, which accumulates.
   std::vector<double> keptState() override;
+  // The batch in flight written (each format flushes its records), before a restart takes the
+  // state of its time.
+  void flushRows() override { join(); }
 
 protected:
   virtual void openOutput() {}

@@ -101,7 +101,12 @@ void OutputTecplot::openBinary(File& file, const std::vector<std::string>& label
                               scratch.c_str(), &fileType, &debug, &isDouble) == 0;
   }
   file.trouble.check(opened, "could not be created");
-  if (opened) file.number = tecio::fileNumberOfCurrent();
+  if (!opened) return;
+  file.number = tecio::fileNumberOfCurrent();
+  tecio::holdFileName(&file.number);
+  file.named = std::make_unique<Korvella::AtRunStart>([number = file.number, path = file.trouble.path()] {
+    if (tecio::releaseFileName(&number) != 0) Korvella::failUnwritten(path);
+  });
 }
 
 void OutputTecplot::continueAt(File& file) const {

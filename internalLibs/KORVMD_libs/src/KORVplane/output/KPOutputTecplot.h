@@ -19,12 +19,14 @@
 // is an error naming it, which ends the run. Binary files are written through
 // korv_tecio with the working directory as scratch directory, every sequence of calls under
 // tecio::Sequence; each zone is in the file once written, as a text file's (a kill keeps the
-// zones before). A continued run goes on with the files of its names: their zones up to the
+// zones before), the first once the run has begun (tecio::holdFileName: a run that stops in its
+// set-up leaves the earlier file). A continued run goes on with the files of its names: their zones up to the
 // restart's time stay (Korvella::ContinuedFile, tecio::teciniContinued), and its zones share
 // from the first of them.
 #pragma once
 
 #include "KORVcore/ContinuedFile.h"
+#include "KORVcore/OutputsOnHold.h"
 #include "KORVcore/TecplotFileTrouble.h"
 #include "KORVplane/output/KPOutputAllBaseFile.h"
 
@@ -59,6 +61,8 @@ private:
     // the binary file's.
     std::optional<Korvella::ContinuedFile> continued;
     int zonesKept = 0;
+    // The binary file takes its name when the run begins (Korvella::OutputsOnHold).
+    std::unique_ptr<Korvella::AtRunStart> named;
   };
 
   // Opens the file; `continued`: a main file, which goes on with the file of its name in a

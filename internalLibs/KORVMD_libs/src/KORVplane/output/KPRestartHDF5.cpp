@@ -104,6 +104,15 @@ void RestartHDF5::writeIfDue(const OutputTime& time) {
   }
 }
 
+RestartHDF5::~RestartHDF5() {
+  if (!file_ || flushed_) return;
+  try {
+    h5io::abandon(std::move(*file_));
+  } catch (const h5io::Exception&) {
+    // (A file the disk did not take writes nothing more to its name either.)
+  }
+}
+
 void RestartHDF5::finalize(const OutputTime&) { file_.reset(); }
 
 void RestartHDF5::createFile(const OutputTime& time) {

@@ -98,6 +98,9 @@ public:
   RestartHDF5(Grid* grid, GridV* bedloadGrid, const SedParameters* sedimentParameters, double startTime,
               double interval, double minWaterDepth, std::string subDomainName,
               std::string fileName);
+  // A file whose first flush never came (its run did not begin) is given up: the earlier file of
+  // the name stays as it was.
+  ~RestartHDF5() override;
 
   void writeIfDue(const OutputTime& time) override;
   void initialize(const OutputTime& time) override;

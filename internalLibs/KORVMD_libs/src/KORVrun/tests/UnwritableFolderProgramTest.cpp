@@ -2,9 +2,10 @@
 // write into (a river chain, a plane, a subsurface region) it ends at its start with exit 1
 // naming the folder, the file it tried and the reason; with an earlier output it may not write
 // (the result file of a chain) it ends so naming that file, before any of the others it had
-// opened took the place of its earlier one. Every file of the folder keeps its bytes and its
-// time. The runs are an unprivileged user's (korv::testing::ProcessOptions::unprivileged): the
-// tests run as root in CI, and root passes every permission.
+// opened took the place of its earlier one; a run that fails later in its set-up leaves them too.
+// Every file of the folder keeps its bytes and its time. The runs are an unprivileged user's
+// (korv::testing::ProcessOptions::unprivileged): the tests run as root in CI, and root passes
+// every permission.
 #include "DomainTestSupport.h"
 #include "ProcessRun.h"
 #include "ReporterTestSupport.h"
@@ -24,6 +25,7 @@
 #include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -114,6 +116,56 @@ TEST(UnwritableFolderProgram, ARunThatCannotWriteItsOutputsEndsAtItsStartAndChan
               std::string::npos)
         << c.kind << "\n" << result.err;
     EXPECT_TRUE(filesIn(folder) == earlier) << c.kind << ": the folder changed";
+  }
+}
+
+// A run that fails in its set-up, after its regions have written their outputs of the start (a
+// second region of the kind without the coupling it needs), replaces none of the earlier
+// outputs: the plane's shapefile set and binary Tecplot file, the chain's binary Tecplot files
+// among them.
+TEST(UnwritableFolderProgram, ARunThatFailsInItsSetUpReplacesNoneOfTheEarlierOutputs) {
+  json plane = Korvella::test::planeRegion("reach");
+  plane["OUTPUT"]["SPECIAL_OUTPUT"] = {
+      {{"type", "node_centered"}, {"values", {"depth"}}, {"format", "shape"}, {"output_time_step", 600}},
+      {{"type", "element_centered"}, {"values", {"depth"}}, {"format", "tecplot"}, {"binary", "yes"},
+       {"output_time_step", 600}}};
+  json chain = Korvella::test::chainRegion("river");
+  chain["OUTPUT"]["SPECIAL_OUTPUT"] = {
+      {{"type", "tecplot_all_bin"}, {"output_time_step", 600}},
+      {{"type", "monitor"}, {"cross_sections", {"CS1"}}, {"geometry_bin", {"time"}}, {"output_time_step", 600}}};
+  const struct {
+    const char* kind;
+    json region, second;
+    std::vector<const char*> written;  // among the earlier outputs
+  } cases[] = {
+      {"KORVPLANE_2D", plane, Korvella::test::planeRegion("other"),
+       {"reach_nds_depth.shp", "reach_nds_depth.shx", "reach_nds_depth.dbf", "reach_els_tecplot.plt"}},
+      {"KORVCHAIN_1D", chain, Korvella::test::chainRegion("other"), {"riverTecBin.plt", "riverCS1tecBin.plt"}},
+  };
+  for (const auto& c : cases) {
+    const std::string folder = korv::testing::testFolder() + "/" + c.kind;
+    fs::create_directories(folder);
+    std::ofstream(folder + "/sim.json") << R"({"SIMULATION": {}})";
+    const auto model = [&](const json& regions) {
+      h5io::writeString(h5io::openFile(folder + "/run.h5", h5io::Truncate), ".config/model",
+                        json{{"SETUP", {{"simulation_name", "reach"}, {"KORVMD", regions}}}}.dump());
+    };
+    model({{c.kind, {c.region}}});
+    ProcessResult result = runIn(folder, false);
+    ASSERT_EQ(result.exitCode, 0) << c.kind << "\n" << result.err;
+    const auto earlier = filesIn(folder);
+    for (const char* name : c.written) ASSERT_EQ(earlier.count(name), 1u) << c.kind << ": " << name;
+    model({{c.kind, {c.region, c.second}}, {"COUPLINGS", json::object()}});
+    result = runIn(folder, false);
+    EXPECT_EQ(result.exitCode, 1) << c.kind << "\n" << result.out << result.err;
+    EXPECT_NE(result.err.find("more than one Subdomain requires"), std::string::npos) << c.kind << "\n" << result.err;
+    const auto after = filesIn(folder);
+    for (const auto& [name, file] : earlier) {
+      if (name == "run.h5") continue;
+      ASSERT_EQ(after.count(name), 1u) << c.kind << ": " << name;
+      EXPECT_TRUE(after.at(name) == file) << c.kind << ": " << name << " changed";
+    }
+    EXPECT_EQ(after.size(), earlier.size()) << c.kind << ": a file more or less";
   }
 }
 
