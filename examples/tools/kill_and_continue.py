@@ -28,7 +28,8 @@ of its subsurface regions (their restarts and cut outputs) equal to the uninterr
 no temporary of the subsurface regions' restarts left. The continue of a run stopped at a time of
 --stopped-at (its command file lengthened to the end) is killed at as many moments as the runs
 are, each in a copy of the stopped folder ("stopped_<t>_<m>"). --stopped-only leaves out the
-killed runs (a table too long for one test is run as two: its kills, and its stopped runs).
+killed runs, and --part K N takes the K-th of every N killed runs (a table too long for one test
+is run as several).
 A model that runs in a moment is paced for the kill (--pace: the killed run's time loop takes at least so
 many seconds, its worker stopped and continued by SIGSTOP and SIGCONT in short slices, as much
 slower than the uninterrupted run's loop as that asks), so that the kill lands before its end.
@@ -54,7 +55,7 @@ the command file's "port = <n>" lines take it; the program of a killed run may e
 Usage: kill_and_continue.py <bin folder> <model folder> <work folder> --command <krc file>
        [--chain river ...] [--plane floodplain ...] [--subsurface soil ...] [--inputs file ...]
        [--peer "<command>" --port-file port.txt] [--pace 4] [--kills 3 | --renames 20 | --writes 20]
-       [--in-place] [--seed 85] [--end 7200] [--stopped-at 900 1800 [--stopped-only]] [--bound 1e-9]
+       [--in-place] [--seed 85] [--end 7200] [--stopped-at 900 1800 [--stopped-only]] [--part K N] [--bound 1e-9]
        [--edit "old" "new" ...]
        (--renames 0: before every rename)
 """
@@ -669,6 +670,7 @@ def main():
     parser.add_argument("--end", type=float, default=7200.0)
     parser.add_argument("--stopped-at", type=float, nargs="*", default=[])
     parser.add_argument("--stopped-only", action="store_true")
+    parser.add_argument("--part", type=int, nargs=2, default=[1, 1], metavar=("K", "N"))
     parser.add_argument("--bound", type=float, default=1e-9)
     parser.add_argument("--edit", nargs=2, action="append", default=[])
     args = parser.parse_args()
@@ -681,6 +683,9 @@ def main():
         co.fail("--in-place kills the continues at their renames or writes: give --renames or --writes")
     if args.stopped_only and not args.stopped_at:
         co.fail("--stopped-only runs the runs stopped at --stopped-at: give their times")
+    part, parts = args.part
+    if not 1 <= part <= parts:
+        co.fail("--part K N: K from 1 to N")
     with open(os.path.join(args.model, args.command)) as stream:
         command = edited(stream.read(), args.edit, args.command)
     uninterrupted = command_ending_at(command, args.end)
@@ -707,7 +712,7 @@ def main():
         print("the uninterrupted run's worker makes %d renames and %d writes into its results files on its main "
               "thread; killed at %d of them" % (len(calls_of(calls, "rename")), len(calls_of(calls, "pwrite64")),
                                                 len(moments)))
-    for k, moment in enumerate(sorted(moments)):
+    for k, moment in list(enumerate(sorted(moments)))[part - 1::parts]:
         killed = os.path.join(args.work, "killed_%d" % k)
         if not traced_kills:
             reached = "at %d %% of the run (asked %d %%)" % (run_and_kill_at(args, killed, uninterrupted, moment,

@@ -22,7 +22,7 @@ ones now) or, with --newest, from the last restart of all regions (--chain, --pl
 seeded ones after (--seed); with --until <file>[:n] only the calls before the n-th (first) that
 gives that file its name (a file that keeps one state, whose later state belongs to no restart
 time of the others). A kill whose call the killed run never reached (its threads counted
-otherwise) is none.
+otherwise) is none. --part K N takes the K-th of every N kills (a long table run as N tests).
 
 Compared with the uninterrupted run: the set of files (but the inputs, the command and model
 files and the hidden ones), the text files byte for byte but for the lines of the run's
@@ -34,7 +34,7 @@ Usage: kill_in_place_and_continue.py <bin folder> <model folder> <work folder>
        (--command <krc file> | --json <command file>) --end <s> --restart <s> [--from-whole]
        [--inputs file ...] [--edit "old" "new" ...] [--every 1000] [--later 0] [--seed 5]
        [--until <file>[:n]] [--newest --chain river ...] [--skip-lines regex ...]
-       [--skip-files glob ...]
+       [--skip-files glob ...] [--part K N]
 """
 
 import argparse
@@ -292,6 +292,7 @@ def main():
     parser.add_argument("--subsurface", action="append", default=[])
     parser.add_argument("--skip-lines", nargs="*", default=[])
     parser.add_argument("--skip-files", nargs="*", default=[])
+    parser.add_argument("--part", type=int, nargs=2, default=[1, 1], metavar=("K", "N"))
     args = parser.parse_args()
     args.skipped = [re.compile(pattern.encode()) for pattern in args.skip_lines]
     if bool(args.command) == bool(args.json):
@@ -328,9 +329,12 @@ def main():
     if found:
         co.fail("the continue in place from %g s, not killed, does not end as the uninterrupted run: %s"
                 % (args.restart, "; ".join(found)))
-    chosen = kills(args, calls)
-    print("the continue in place from %g s changes %d files in %d calls; %d kills" %
-          (args.restart, len({c.name for c in calls}), len(calls), len(chosen)))
+    part, parts = args.part
+    if not 1 <= part <= parts:
+        co.fail("--part K N: K from 1 to N")
+    chosen = kills(args, calls)[part - 1::parts]
+    print("the continue in place from %g s changes %d files in %d calls; %d kills (part %d of %d)" %
+          (args.restart, len({c.name for c in calls}), len(calls), len(chosen), part, parts))
 
     killed = os.path.join(args.work, "killed")
     reached = 0
