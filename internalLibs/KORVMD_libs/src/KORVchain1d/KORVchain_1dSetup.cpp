@@ -42,18 +42,14 @@ std::string upperCased(std::string text) {
 // A boundary the chain cannot carry at its place: the block's end and type say why.
 bool refuseBoundary(const KORVparse::IRbndr1d& block, std::size_t numCrossSections,
                     const std::string& region) {
-  // A coupled boundary stands where its uncoupled kind stands.
-  const std::string coupled = "coupling_";
-  const std::string type =
-      block.type.rfind(coupled, 0) == 0 ? block.type.substr(coupled.size()) : block.type;
   const std::string where =
       "The boundary '" + block.name + "' of the region '" + region + "' is a '" + block.type + "' ";
-  if (block.area == "upstream" && (type == "weir" || type == "gate" || type == "zero_gradient")) {
+  if (block.area == "upstream" && KORVparse::needsTheDownstreamEnd(block.type)) {
     getMessageReporter().report(1, where + "boundary at the upstream end: it only lets water "
                                            "leave the chain, so it must stand downstream.");
     return true;
   }
-  if (type == "weir" && numCrossSections < 2) {
+  if (KORVparse::plainBoundaryKind(block.type) == "weir" && numCrossSections < 2) {
     getMessageReporter().report(1, where + "boundary on a chain of one cross section: a weir "
                                            "needs a neighbour element upstream.");
     return true;

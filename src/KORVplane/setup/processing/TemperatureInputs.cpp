@@ -1,13 +1,12 @@
 #include "TemperatureInputs.h"
 
+#include "KeyedInputs.h"
 #include "KORVcommon/setup/parser/DataReader.h"
-#include "KORVcommon/setup/parser/SeriesFile.h"
 #include "dataio/ICommandFileReader.h"
 
-#include <cmath>
 #include <iostream>
 #include <limits>
-#include <sstream>
+#include <optional>
 #include <vector>
 
 namespace setup {
@@ -26,34 +25,16 @@ struct Input {
 // The constant key and the series key + "_file" of each entry of the array at path.
 void collect(api::ICommandFileReader* reader, const std::string& path, const std::string& key, bool temperature,
              std::vector<Input>& inputs) {
-  for (std::int32_t i = 0; i < reader->getArraySize(path); ++i) {
-    const std::string file = reader->getString(path, i, key + "_file", std::string());
-    if (!file.empty()) {
-      Input input{reader->indexedPath(path, i, key + "_file") + " <" + file + ">", temperature, {}, {}};
-      const std::vector<double> pairs = readSeriesFile(file);
-      for (std::size_t p = 0; p + 1 < pairs.size(); p += 2) {
-        input.times.push_back(pairs[p]);
-        input.values.push_back(pairs[p + 1]);
-      }
-      inputs.push_back(input);
-      continue;
-    }
-    const double value = reader->getDouble(path, i, key, std::numeric_limits<double>::quiet_NaN());
-    if (!std::isnan(value)) inputs.push_back({reader->indexedPath(path, i, key), temperature, {}, {value}});
-  }
-}
-
-std::string text(double value) {
-  std::ostringstream out;
-  out << value;
-  return out.str();
+  for (std::int32_t i = 0; i < reader->getArraySize(path); ++i)
+    if (const std::optional<KeyedInput> given = readKeyedInput(reader, path, i, key))
+      inputs.push_back({given->where, temperature, given->times, given->values});
 }
 
 void warnOfKelvin(const Input& input) {
   for (std::size_t r = 0; r < input.values.size(); ++r) {
     const double value = input.values[r];
     if (!(value > warmestTemperature)) continue;
-    std::cout << " -> WARNING: " << input.where << (input.times.empty() ? "" : " at " + text(input.times[r]) + " s")
+    std::cout << " -> WARNING: " << input.where << (input.times.empty() ? "" : " at " + numberText(input.times[r]) + " s")
               << " = " << value << ": temperatures are given in degrees C, and above " << warmestTemperature
               << " degrees C hardly any river, and no weather, is. Is it written in Kelvin (" << value << " K = "
               << value - 273.15 << " degrees C)?" << std::endl;

@@ -1,10 +1,10 @@
 #include "TracerInputs.h"
 
-#include "KORVcommon/setup/parser/SeriesFile.h"
+#include "KeyedInputs.h"
 #include "dataio/ICommandFileReader.h"
 
 #include <algorithm>
-#include <cmath>
+#include <optional>
 #include <iostream>
 #include <limits>
 #include <sstream>
@@ -39,22 +39,8 @@ void collectInputs(api::ICommandFileReader* reader, const std::string& path, con
     const bool concentration = listed(concentrationTypes, type);
     if (!concentration && !listed(dischargeTypes, type)) continue;
     for (int k = 1; k <= count; ++k) {
-      const std::string key = prefix + std::to_string(k);
-      TracerInput input{reader->indexedPath(path, i, key), k, concentration, {}, {}};
-      const std::string file = reader->getString(path, i, key + "_file", std::string());
-      if (!file.empty()) {
-        input.where = reader->indexedPath(path, i, key + "_file") + " <" + file + ">";
-        const std::vector<double> pairs = readSeriesFile(file);
-        for (std::size_t p = 0; p + 1 < pairs.size(); p += 2) {
-          input.times.push_back(pairs[p]);
-          input.values.push_back(pairs[p + 1]);
-        }
-      } else {
-        const double value = reader->getDouble(path, i, key, std::numeric_limits<double>::quiet_NaN());
-        if (std::isnan(value)) continue;
-        input.values.push_back(value);
-      }
-      inputs.push_back(input);
+      const std::optional<KeyedInput> given = readKeyedInput(reader, path, i, prefix + std::to_string(k));
+      if (given) inputs.push_back({given->where, k, concentration, given->times, given->values});
     }
   }
 }
@@ -118,17 +104,11 @@ Release releaseOf(const TracerInput& input) {
   return release;
 }
 
-std::string timeText(double t) {
-  std::ostringstream text;
-  text << t;
-  return text.str();
-}
-
 // "<where> releases tracer k from 0 s to 600 s" ("from 0 s on" without an end).
 std::string releaseText(const TracerInput& input, const Release& release) {
   std::string text = input.where + " releases tracer " + std::to_string(input.tracer) + " from " +
-                     timeText(release.first) + " s";
-  return text + (release.last == infinity ? " on" : " to " + timeText(release.last) + " s");
+                     numberText(release.first) + " s";
+  return text + (release.last == infinity ? " on" : " to " + numberText(release.last) + " s");
 }
 
 void checkStartAgainstReleases(api::ICommandFileReader* reader, const std::vector<TracerInput>& inputs, bool& valid) {
@@ -153,7 +133,7 @@ void checkStartAgainstReleases(api::ICommandFileReader* reader, const std::vecto
     }
   }
   if (!anyRelease || anyAfterStart) return;
-  refuse(startPath + " = " + timeText(start) + " s lies after the whole release (" + releases +
+  refuse(startPath + " = " + numberText(start) + " s lies after the whole release (" + releases +
              "): the tracers are computed from their start on, so none of it would enter the model. Is the start "
              "meant (in seconds), or should the release come later?",
          valid);
@@ -173,7 +153,7 @@ void checkTracerInputs(api::ICommandFileReader* reader, bool& valid) {
     if (!input.concentration) continue;
     for (std::size_t r = 0; r < input.values.size(); ++r) {
       if (input.values[r] >= 0.0 && input.values[r] <= 1.0) continue;
-      const std::string at = input.times.empty() ? "" : " at " + timeText(input.times[r]) + " s";
+      const std::string at = input.times.empty() ? "" : " at " + numberText(input.times[r]) + " s";
       refuse(concentrationFault(input.values[r], input.where + at), valid);
       break;
     }

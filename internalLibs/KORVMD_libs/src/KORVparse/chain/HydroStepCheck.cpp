@@ -69,8 +69,7 @@ double courantStep(const IRcalc1d& chain, const GeometryFile& file, double disch
   if (sections.size() < 2 || sections.size() != order.size()) return 0.0;
   const IRfriction1d* friction = chain.hydr_ptr->friction_ptr;
   if (friction == nullptr || !(friction->defaultFriction_ > 0.0)) return 0.0;
-  const double k = KORVtools::toLowerCase(friction->frictionType_) == "manning" ? 1.0 / friction->defaultFriction_
-                                                                                 : friction->defaultFriction_;
+  const double k = stricklerOf(friction->frictionType_, friction->defaultFriction_);
   const double length = 1000.0 * std::fabs(sections.back()->distance - sections.front()->distance);
   const double slope = length > 0.0 ? (sections.front()->lowestBed - sections.back()->lowestBed) / length : 0.0;
   if (!(slope > 0.0)) return 0.0;

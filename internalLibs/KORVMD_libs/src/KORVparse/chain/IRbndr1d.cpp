@@ -449,6 +449,16 @@ void IRbndr1d::checkWeirCrest(const IRcalc1d& chain, bool constantLevel) {
 
 std::string IRbndr1d::described() const { return "boundary '" + name + "' (" + type + ", " + area + ")"; }
 
+std::string plainBoundaryKind(const std::string& type) {
+  const std::string coupled = "coupling_";
+  return type.rfind(coupled, 0) == 0 ? type.substr(coupled.size()) : type;
+}
+
+bool needsTheDownstreamEnd(const std::string& type) {
+  const std::string kind = plainBoundaryKind(type);
+  return kind == "weir" || kind == "gate" || kind == "zero_gradient";
+}
+
 int IRbndr1d::checkSeriesAgainstRegion(const IRcalc1d& chain) {
   const bool hasFile = file != defaults::boundaryFile && !file_serie.empty();
   if (!hasFile) return 0;

@@ -90,4 +90,11 @@ private:
   void checkWeirCrest(const IRcalc1d& chain, bool constantLevel);
 };
 
+// The kind of a boundary without the "coupling_" of its coupled variant, which stands where the
+// plain kind stands.
+std::string plainBoundaryKind(const std::string& type);
+// A weir, a gate and a zero gradient take the water out of the chain from the element upstream of
+// their edge: the run cannot build them at the upstream end, which has none.
+bool needsTheDownstreamEnd(const std::string& type);
+
 }  // namespace KORVparse

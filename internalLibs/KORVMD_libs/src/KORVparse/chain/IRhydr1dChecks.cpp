@@ -30,8 +30,7 @@ void IRhydr1d::warnOfAMinimumDepthAboveEveryDepth() {
   DeepestDepth deepest;
   if (initial == "backwater")
     deepest.take(ic_ptr->wseOut_ - last->lowestBed, "the INITIAL WSE_out over the bed of '" + last->name + "'");
-  const std::string law = KORVtools::toLowerCase(friction_ptr->frictionType_);
-  const double k = law == "manning" ? 1.0 / friction_ptr->defaultFriction_ : friction_ptr->defaultFriction_;
+  const double k = stricklerOf(friction_ptr->frictionType_, friction_ptr->defaultFriction_);
   std::string coupled;  // the first coupled boundary, whose partner's depths are not known here
   for (const IRbndr1d* boundary : bndr_ptrV) {
     if (boundary->type.rfind("coupling_", 0) == 0) {
@@ -106,20 +105,6 @@ void IRhydr1d::warnOfABackwaterDischargeOffTheInflow() {
 
 namespace {
 
-// The kind of a boundary without the "coupling_" of its coupled variant, which stands where the
-// plain kind stands.
-std::string plainKind(const std::string& type) {
-  const std::string coupled = "coupling_";
-  return type.rfind(coupled, 0) == 0 ? type.substr(coupled.size()) : type;
-}
-
-// A weir, a gate and a zero gradient take the water out of the chain from the element upstream of
-// their edge: the run cannot build them at the upstream end, which has none.
-bool needsTheDownstreamEnd(const std::string& type) {
-  const std::string kind = plainKind(type);
-  return kind == "weir" || kind == "gate" || kind == "zero_gradient";
-}
-
 // What brings water in at the upstream end: a discharge, a level (a reservoir) or a partner.
 bool bringsWaterIn(const std::string& type) {
   return type == "hydrograph" || type == "zhydrograph" || type.rfind("coupling_", 0) == 0;
@@ -164,7 +149,7 @@ int IRhydr1d::checkTheEndsOfTheBoundaries() {
     ++errors;
   }
   for (const IRbndr1d* boundary : bndr_ptrV)
-    if (plainKind(boundary->type) == "weir" && order.size() == 1) {
+    if (plainBoundaryKind(boundary->type) == "weir" && order.size() == 1) {
       addError("The " + boundary->described() + " stands on a chain of one cross section" + section(true) +
                ": a weir takes its approach velocity from the cross section upstream of its own, so the chain needs at "
                "least two cross sections in its cross_section_order.");

@@ -21,7 +21,7 @@ std::optional<InletFlow> peakInletFlow(const IRbndr2d& hydrograph) {
   const IRfriction2d& friction = *hydrograph.parent_->friction_ptr;
   const std::string law = KORVtools::toLowerCase(friction.type_);
   if (!(friction.default_friction_ > 0.0) || (law != "strickler" && law != "manning")) return std::nullopt;
-  const double k = law == "strickler" ? friction.default_friction_ : 1.0 / friction.default_friction_;
+  const double k = stricklerOf(law, friction.default_friction_);
   const std::optional<double> width = region->geom_ptr->lengthOf(hydrograph.string_name_);
   if (!width || !(*width > 0.0)) return std::nullopt;
   InletFlow flow;

@@ -10,6 +10,10 @@ double wideChannelNormalDepth(double q, double strickler, double slope) {
   return std::pow(q / (strickler * std::sqrt(slope)), 0.6);
 }
 
+double stricklerOf(const std::string& law, double value) {
+  return KORVtools::toLowerCase(law) == "manning" ? 1.0 / value : value;
+}
+
 std::string minimumDepthAboveEveryDepthText(double minimum, const std::string& deepestSource, double deepest,
                                             const std::string& wet) {
   return "The minimum_water_depth of the PARAMETER block, " + KORVtools::toString(minimum) +

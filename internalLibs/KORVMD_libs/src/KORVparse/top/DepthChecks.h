@@ -13,6 +13,9 @@ namespace KORVparse {
 // Gauckler-Manning-Strickler for a wide channel, q = k h^(5/3) sqrt(S), solved for h: the
 // depth [m] of the discharge per width q [m2/s] with the Strickler coefficient k and slope S.
 double wideChannelNormalDepth(double q, double strickler, double slope);
+// The Strickler coefficient of a friction value of the law: 1 / n of Manning's n ("manning", in
+// any case), the value itself of the others.
+double stricklerOf(const std::string& law, double value);
 
 // The largest of the depths a region's initial state and boundaries give, and what gives it.
 struct DeepestDepth {

@@ -99,9 +99,13 @@ void RestartHDF5::writeIfDue(const OutputTime& time) {
     if (!file_) createFile(time);
     writeOutput(time);
   } catch (const h5io::Exception& e) {
-    korv::fail("Writing the results file '" + prefix_ + "' of the region '" + subDomainName_ +
-               "' failed: " + h5io::textAfterNaming(e, prefix_));
+    failWriting(e);
   }
+}
+
+void RestartHDF5::failWriting(const h5io::Exception& e) const {
+  korv::fail("Writing the results file '" + prefix_ + "' of the region '" + subDomainName_ +
+             "' failed: " + h5io::textAfterNaming(e, prefix_));
 }
 
 RestartHDF5::~RestartHDF5() {
@@ -264,8 +268,7 @@ void RestartHDF5::flushOutput() {
         h5io::flush(*file_);
         flushed_ = true;
       } catch (const h5io::Exception& e) {
-        korv::fail("Writing the results file '" + prefix_ + "' of the region '" + subDomainName_ + "' failed: " +
-                   e.what());
+        failWriting(e);
       }
       if (Korvella::getSettings().resultsFile) linkIntoResultsFile();
     });

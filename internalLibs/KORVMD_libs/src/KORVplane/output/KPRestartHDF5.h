@@ -181,6 +181,8 @@ private:
   void writeOutput(const OutputTime& time);
   // The file's flush at the end of an output (the first one at the run's start).
   void flushOutput();
+  // Ends the run: the file could not be written (e says why).
+  [[noreturn]] void failWriting(const h5io::Exception& e) const;
   void writeCouplingSeries(double t);
   void writeKeptStates(double t);
   void writeElementQuantity(int code, double t);

@@ -161,7 +161,6 @@ void SuspCalc::computeElementExchange(double dt, Element& cell) {
   KORV_ASSERT(record.sourceSk_ != nullptr, "KORVplane/suspension/KPSuspCalc", "the cell has its exchange term");
   SourceSk& term = *record.sourceSk_;
   term.getExchangeRate().setShearVelocity(cell.startState().speed() / cell.getFrictionCoefficient());
-  record.totalSks_ = record.totalPickup_ = record.totalDeposition_ = 0.0;
   for (std::size_t k = 0; k < numberOfSuspendedFractions_; ++k) {
     record.Sks_[k] = term.calTerms(k, cell, dt);
     record.totalSks_ += record.Sks_[k];

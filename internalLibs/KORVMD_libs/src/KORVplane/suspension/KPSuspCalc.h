@@ -33,7 +33,8 @@ public:
 
   void runStep() override;
   void computeExchangeTerms();
-  // The exchange of one wet cell in a step of dt.
+  // The exchange of one wet cell in a step of dt, added to its record (which computeExchangeTerms
+  // cleared).
   void computeElementExchange(double dt, Element& cell);
 
 private:
