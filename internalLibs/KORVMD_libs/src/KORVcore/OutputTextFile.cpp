@@ -373,6 +373,10 @@ bool OutputTextFile::open(const std::string& path, ContinuedFile& continued) {
   return openWith(path, Kind::records, &continued);
 }
 
+bool OutputTextFile::open(const std::string& path, ContinuedFile* continued, Kind kind) {
+  return continued != nullptr ? open(path, *continued) : open(path, kind);
+}
+
 bool OutputTextFile::is_open() const { return buffer_ && buffer_->isOpen(); }
 
 void OutputTextFile::written() {

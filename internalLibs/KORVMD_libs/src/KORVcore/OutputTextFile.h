@@ -56,6 +56,8 @@ public:
   bool open(const std::string& path, Kind kind = Kind::records);
   // The same for a file that goes on with the kept records of the file of its name (keep of path).
   bool open(const std::string& path, ContinuedFile& continued);
+  // Either: going on with continued where it is given, else a new file of kind.
+  bool open(const std::string& path, ContinuedFile* continued, Kind kind);
   bool is_open() const;
   bool isOpen() const { return is_open(); }
   // The end of a record: flushed and checked.

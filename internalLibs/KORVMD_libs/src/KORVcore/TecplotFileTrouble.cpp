@@ -5,7 +5,7 @@
 namespace Korvella {
 
 bool TecplotFileTrouble::open(OutputTextFile& file, ContinuedFile* continued, OutputTextFile::Kind kind) {
-  if (continued != nullptr ? file.open(path_, *continued) : file.open(path_, kind)) return true;
+  if (file.open(path_, continued, kind)) return true;
   check(false, ("could not be created (" + file.failure() + ")").c_str());
   return false;
 }

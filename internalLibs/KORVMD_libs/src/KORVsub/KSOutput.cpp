@@ -52,7 +52,7 @@ std::string Output::pathOf(const std::string& fileName) const {
 void Output::openFile(Korvella::OutputTextFile& file, const std::string& fileName, Korvella::ContinuedFile* continued,
                       Korvella::OutputTextFile::Kind kind) const {
   const std::string path = pathOf(fileName);
-  if (!(continued != nullptr ? file.open(path, *continued) : file.open(path, kind)))
+  if (!file.open(path, continued, kind))
     korv::fail("Could not open file '" + path + "' for writing (" + file.failure() + ")");
 }
 

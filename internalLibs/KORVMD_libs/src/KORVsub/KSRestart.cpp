@@ -160,7 +160,7 @@ bool readHeader(const Bytes& file, const std::string& path, const Lattice3DQ15& 
     return false;
   }
   const std::size_t stampBytes = (version == 1 ? 1 : 3) * sizeof(double) + (version >= 3 ? restartDigestBytes : 0) +
-                                 (version >= 4 ? 2 * sizeof(double) : 0);
+                                 (version >= 4 ? restartClockBytes : 0);
   if (file.size() < restartHeaderBytes + stampBytes) {
     report("The restart file '" + path + "' is cut short (truncated): it ends within its header.");
     return false;

@@ -44,9 +44,11 @@ constexpr char restartTag[8] = {'K', 'V', 'S', 'U', 'B', 'R', 'S', 'T'};
 constexpr unsigned restartVersion = 4;
 constexpr std::size_t restartDigestBytes = 16;
 constexpr std::size_t restartHeaderBytes = 24;
+// The clock of version 4 on: the start time and the step count.
+constexpr std::size_t restartClockBytes = 2 * sizeof(double);
 // What this version writes after the header before the nodes: the times, the cs_factor, the
 // digest and the clock.
-constexpr std::size_t restartStampBytes = 3 * sizeof(double) + restartDigestBytes + 16;
+constexpr std::size_t restartStampBytes = 3 * sizeof(double) + restartDigestBytes + restartClockBytes;
 // The end of the file: the tag "KVSUBSUM" and the FNV-1a digest (GeometryDigest.h) of every byte
 // before the tag as a 64-bit unsigned integer.
 constexpr char checksumTag[8] = {'K', 'V', 'S', 'U', 'B', 'S', 'U', 'M'};

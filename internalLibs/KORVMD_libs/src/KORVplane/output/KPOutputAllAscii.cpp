@@ -16,7 +16,7 @@ const char* const recordLabel = "# Output at t = ";
 
 void OutputAllAscii::openTable(const std::string& requested, const std::string& name, Korvella::ContinuedFile* continued,
                                Korvella::OutputTextFile::Kind kind) {
-  if (!(continued != nullptr ? file_.open(name, *continued) : file_.open(name, kind)))
+  if (!file_.open(name, continued, kind))
     korv::fail("Could not open file '" + requested + "' for writing (" + file_.failure() + ")");
   name_ = name;
 }

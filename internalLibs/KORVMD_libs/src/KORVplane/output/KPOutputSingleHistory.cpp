@@ -24,7 +24,7 @@ std::unique_ptr<Korvella::CrLfFile> OutputSingleHistory::openFile(const std::str
                                                                    Korvella::ContinuedFile* continued,
                                                                    Korvella::OutputTextFile::Kind kind) const {
   auto file = std::make_unique<Korvella::CrLfFile>();
-  if (!(continued != nullptr ? file->open(name, *continued) : file->open(name, kind)))
+  if (!file->open(name, continued, kind))
     korv::fail(failure + " (" + file->failure() + ")");
   return file;
 }
