@@ -132,12 +132,17 @@ bool isLeftTemporaryOf(const std::string& name, const std::string& base) {
   return false;
 }
 
+namespace {
+
+// Whether name is a Tecplot scratch file of a process that no longer runs.
 bool isLeftTecplotScratch(const std::string& name) {
   const std::string numbers = pidAfter(name, scratchStart);
   const std::size_t split = numbers.find('_');
   if (split == std::string::npos || !allDigits(numbers.substr(split + 1))) return false;
   return processGone(numbers.substr(0, split));
 }
+
+}  // namespace
 
 void removeBeside(const std::string& path, const std::function<bool(const std::string& name)>& left) {
   namespace fs = std::filesystem;

@@ -45,8 +45,6 @@ bool takeName(const std::string& temporary, const std::string& path);
 // Whether name (a file name) is a temporary of the file named base, of a process that no longer
 // runs: base + "." + pid + ".tmp", or base + ".previous." + pid + ".tmp".
 bool isLeftTemporaryOf(const std::string& name, const std::string& base);
-// Whether name is a Tecplot scratch file of a process that no longer runs.
-bool isLeftTecplotScratch(const std::string& name);
 
 // Removes the entries of path's folder whose file names `left` picks.
 void removeBeside(const std::string& path, const std::function<bool(const std::string& name)>& left);

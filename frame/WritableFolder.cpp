@@ -1,6 +1,7 @@
 #include "WritableFolder.h"
 
 #include "KorvException.h"
+#include "Temporaries.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -19,14 +20,7 @@ bool writeProbe(const std::string& path) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) return false;
   const std::vector<char> block(512, '\0');  // (below the smallest file-size limit, 1 KiB)
-  std::size_t done = 0;
-  while (done < block.size()) {
-    const ssize_t put = ::write(fd, block.data() + done, block.size() - done);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) break;
-    done += static_cast<std::size_t>(put);
-  }
-  int failure = done == block.size() ? 0 : (errno != 0 ? errno : ENOSPC);
+  int failure = korv::writeWhole(fd, block.data(), block.size()) ? 0 : errno;
   if (::close(fd) != 0 && failure == 0) failure = errno;
   ::unlink(path.c_str());
   errno = failure;

@@ -133,6 +133,9 @@ private:
   void checkActiveKernels() const;
 
   // Results file (ResultsFile.cpp, Rerun.cpp, DataDeclaration.cpp).
+  // The run's results file, named by the output option: its folder must take files (else the
+  // run ends before it has changed anything there), and the run claims it.
+  void takeOutputFile(const std::string& outputOption);
   void createResultsFile(const std::string& outputOption);
   h5io::File newResultsFile();
   void copySetData(api::IData& data, h5io::File& results);

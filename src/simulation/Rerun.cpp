@@ -7,8 +7,6 @@
 
 #include "DefinitionText.h"
 #include "GeometryDigest.h"
-#include "OutputClaims.h"
-#include "WritableFolder.h"
 #include "dataio/ResultReader.h"
 #include "h5io/Attributes.h"
 #include "model/ModelContracts.h"
@@ -61,11 +59,8 @@ const LaterKept* keptOnlyByLaterFiles(model::DataID id) {
 }  // namespace
 
 void KORVcommon::prepareRerun(const std::string& outputOption, double startTime) {
-  outputFileName_ = model::truncateAfterH5Extension(outputOption);
-  // A folder that takes no files ends the run before it has changed anything there.
-  korv::requireWritableFolder(std::filesystem::path(outputFileName_).parent_path().string());
   // Before the file is read: a re-run marks the output it starts from.
-  korv::claimOutputFile(outputFileName_);
+  takeOutputFile(outputOption);
   if (logLevel_ >= 2) {
     std::cout << " -> opening the existing solution file <" << outputFileName_ << "> to setup the RE-RUN simulation"
               << std::endl;

@@ -54,11 +54,14 @@ h5io::File KORVcommon::newResultsFile() {
                          [&] { return h5io::openFile(outputFileName_, h5io::Truncate); });
 }
 
-void KORVcommon::createResultsFile(const std::string& outputOption) {
+void KORVcommon::takeOutputFile(const std::string& outputOption) {
   outputFileName_ = model::truncateAfterH5Extension(outputOption);
-  // A folder that takes no files ends the run before it has changed anything there.
   korv::requireWritableFolder(std::filesystem::path(outputFileName_).parent_path().string());
   korv::claimOutputFile(outputFileName_);
+}
+
+void KORVcommon::createResultsFile(const std::string& outputOption) {
+  takeOutputFile(outputOption);
   if (logLevel_ >= 2) {
     std::cout << " -> creating a new file container to store the simulation results: " << outputFileName_
               << std::endl;

@@ -9,7 +9,6 @@
 #include "Temporaries.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>

@@ -339,8 +339,7 @@ Replacement replaceByTemporary(const std::string& path) {
   if (Korvella::detail::deferIfHeld(
           [path] {
             if (replaceByTemporary(path) != Replacement::written)
-              korv::fail("The file '" + path + "' cannot take its name from '" + temporaryName(path) +
-                         "', where it was written. Program cannot continue.");
+              Korvella::detail::failTakingName(path, temporaryName(path), 0);
           },
           [temporary] { std::remove(temporary.c_str()); }))
     return Replacement::written;
@@ -354,8 +353,7 @@ Replacement replaceKeepingPrevious(const std::string& path, const std::string& p
   if (Korvella::detail::deferIfHeld(
           [path, previous] {
             if (replaceKeepingPrevious(path, previous) != Replacement::written)
-              korv::fail("The file '" + path + "' cannot take its name from '" + temporaryName(path) +
-                         "', where it was written. Program cannot continue.");
+              Korvella::detail::failTakingName(path, temporaryName(path), 0);
           },
           [path] { std::remove(temporaryName(path).c_str()); }))
     return Replacement::written;

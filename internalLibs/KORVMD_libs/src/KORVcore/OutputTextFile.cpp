@@ -136,8 +136,7 @@ bool OutputTextFile::Buffer::open(const std::string& path, Kind kind, ContinuedF
   written_ = 0;
   failed_ = false;
   temporary_.clear();
-  korv::claimOutputFile(path);
-  KORVtools::removeLeftTemporaries(path);
+  korv::claimOutputFile(path);  // (which clears what dead runs left beside it)
   struct stat earlier {};
   const bool exists = ::stat(path.c_str(), &earlier) == 0;
   const auto refused = [&] {

@@ -133,10 +133,15 @@ bool waitClosedIfHeld(const std::string& temporary, const std::string& path) {
         // (A second writer of the file in the run wrote the same temporary anew: it took the
         // name with the first.)
         if (!korv::takeName(temporary, path) && !(errno == ENOENT && ::access(path.c_str(), F_OK) == 0))
-          korv::fail("The file '" + path + "' cannot take its name from '" + temporary +
-                     "', where it was written: " + std::strerror(errno) + ". Program cannot continue.");
+          failTakingName(path, temporary, errno);
       },
       [temporary] { std::remove(temporary.c_str()); });
+}
+
+void failTakingName(const std::string& path, const std::string& temporary, int failure) {
+  korv::fail("The file '" + path + "' cannot take its name from '" + temporary + "', where it was written" +
+             (failure != 0 ? std::string(": ") + std::strerror(failure) : std::string()) +
+             ". Program cannot continue.");
 }
 
 }  // namespace detail

@@ -55,6 +55,9 @@ bool waitClosedIfHeld(const std::string& temporary, const std::string& path);
 // Whether a hold is on; `act` then waits for the release (in the order of the waiting files),
 // `drop` for a run that does not start.
 bool deferIfHeld(std::function<void()> act, std::function<void()> drop);
+// Ends the run: the file written at temporary cannot take the name path (failure: the errno of
+// why, 0 where none is known).
+[[noreturn]] void failTakingName(const std::string& path, const std::string& temporary, int failure);
 
 }  // namespace detail
 

@@ -189,8 +189,7 @@ bool giveNames(const std::vector<std::string>& made) {
         if (const std::optional<std::string> path = takeNames(due)) {
           const int failure = errno;
           removeTemporaries(due);
-          korv::fail("The file '" + *path + "' cannot take its name from '" + korv::temporaryPath(*path) +
-                     "', where it was written: " + std::strerror(failure) + ". Program cannot continue.");
+          detail::failTakingName(*path, korv::temporaryPath(*path), failure);
         }
       },
       [made] {
