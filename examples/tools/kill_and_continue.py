@@ -35,13 +35,14 @@ many seconds, its worker stopped and continued by SIGSTOP and SIGCONT in short s
 slower than the uninterrupted run's loop as that asks), so that the kill lands before its end.
 The end states compared, within --bound: every number of each chain's last restart (A, Q and
 Qnum of every cross section and what its coupled interfaces, couplings, controllers and step
-rules kept), the levels and fractions of its sediment restart (a moving bed, whose sediment and
+rules kept, but the count of the rows a printed coupling series' file holds, which counts the
+rows of the folder's own file), the levels and fractions of its sediment restart (a moving bed, whose sediment and
 topography restarts must hold the restart's time), every cell quantity of each plane's last
 output (results and what a continued run reads), and each subsurface region's last restart
 file byte for byte. The files of rows over time (a chain's water, sediment and suspension
-volume files and transport diagram, the monitoring points' and the controllers' files) must
-hold after the restart time the rows of the uninterrupted run: the same times, the same
-numbers within --bound.
+volume files and transport diagram, the monitoring points' and the controllers' files, the
+coupling series and the network log's packets) must hold after the restart time the rows of the
+uninterrupted run: the same times, the same numbers within --bound.
 
 Every run goes through the programs as users run them: KRv4_converter, KRv4_setup and
 KRv4_simulation (one thread); the inputs come from the model folder (the command file, the
@@ -72,6 +73,7 @@ import signal
 import subprocess
 import sys
 import time
+import zlib
 
 import chain_outputs as co
 import continue_krc as ck
@@ -94,9 +96,9 @@ def run(bin_folder, folder, program, *arguments):
     return done.stdout
 
 
-def start_peer(args, folder):
+def start_peer(args, folder, command=None):
     """The external program of the model, started in the folder, once it listens; its port goes
-    into the folder's command file. None without one."""
+    into the folder's command file (command, when given). None without one."""
     if not args.peer:
         return None
     port_file = os.path.join(folder, args.port_file)
@@ -109,22 +111,30 @@ def start_peer(args, folder):
             peer.kill()
             co.fail("the external program '%s' did not start in '%s'" % (args.peer, folder))
         time.sleep(0.05)
+    if command is None:
+        return peer
     with open(port_file) as stream:
         port = stream.read().split()[0]
-    path = os.path.join(folder, "model.krc")
+    path = os.path.join(folder, command)
     with open(path) as stream:
-        text = re.sub(r"(?m)^(\s*port\s*=\s*)\d+", r"\g<1>" + port, stream.read())
+        text = with_port(stream.read(), port)
     with open(path, "w") as stream:
         stream.write(text)
     return peer
 
 
-def stop_peer(peer):
-    """Waits for the external program of a run (bounded) and ends it if it does not end."""
+def with_port(command, port):
+    """The command file's text with its "port = <n>" lines taking the port."""
+    return re.sub(r"(?m)^(\s*port\s*=\s*)\d+", r"\g<1>%s" % port, command)
+
+
+def stop_peer(peer, patience=TIMEOUT):
+    """Waits for the external program of a run (at most patience seconds) and ends it if it does
+    not end."""
     if peer is None:
         return
     try:
-        peer.wait(timeout=TIMEOUT)
+        peer.wait(timeout=patience)
     except subprocess.TimeoutExpired:
         peer.kill()
         peer.wait()
@@ -146,7 +156,7 @@ def prepare(args, folder, command_text, runfile=True):
 def convert(args, folder, command="model.krc"):
     """The runfile of the folder's command file (beside its external program, if it has one)."""
     stop_peer(getattr(args, "running_peer", None))
-    args.running_peer = start_peer(args, folder)
+    args.running_peer = start_peer(args, folder, command)
     run(args.bin, folder, "KRv4_converter", command, "-o", "model.json")
     run(args.bin, folder, "KRv4_setup", "model.json")
 
@@ -334,14 +344,35 @@ def run_and_kill_at(args, folder, command, share, pause):
     co.fail("the run in '%s' ended before its kill at %d %% met it, %d times" % (folder, share, KILL_ATTEMPTS))
 
 
+# A printed coupling series keeps first the count of the rows its file holds before the rows it
+# keeps: a row of this x, which counts the rows of the folder's own file (fewer in a new folder).
+COUNTED_ROWS = -1e300
+
+
+def without_counted_rows(values):
+    """The numbers a restart keeps of a coupled exchange (per series its row count, then its rows
+    x, y) without the rows that count a printed series' rows."""
+    kept, k = [], 0
+    while k < len(values):
+        count, k = int(values[k]), k + 1
+        rows = [values[k + 2 * r:k + 2 * r + 2] for r in range(count)]
+        rows = [row for row in rows if row[0] != COUNTED_ROWS]
+        kept += [float(len(rows))] + [value for row in rows for value in row]
+        k += 2 * count
+    return kept
+
+
 def chain_restart(path):
-    """(time, every number of a chain restart: A Q Qnum per cross section, then what it kept)."""
+    """(time, every number of a chain restart: A Q Qnum per cross section, then what it kept but
+    the counts of printed rows)."""
     with open(path) as stream:
         lines = stream.read().splitlines()
     if not lines or not lines[0].startswith("#time:") or "#end" not in lines:
         co.fail("the chain's restart '%s' is not whole" % path)
-    numbers = [float(word) for line in lines[2:] if not line.startswith("#") for word in line.split()[1:]]
-    kept = [float(word) for line in lines[lines.index("#end"):] if not line.startswith("#") for word in line.split()]
+    end = lines.index("#end")
+    numbers = [float(word) for line in lines[2:end] if not line.startswith("#") for word in line.split()[1:]]
+    kept = [value for line in lines[end:] if not line.startswith("#")
+            for value in without_counted_rows([float(word) for word in line.split()])]
     return float(lines[0].split()[1]), np.array(numbers + kept)
 
 
@@ -415,12 +446,37 @@ def last_common_restart(args, folder):
 
 def row_files(args, folder):
     """The names of the files of rows over time that the run wrote: per chain its volume files
-    and transport diagram, the monitoring points' and the controllers' files."""
+    and transport diagram, the monitoring points' and the controllers' files, the coupling series
+    ("<interface>_<n>.txt", "lateral_exchange_in_1D_<n>.txt", ...: print_series) and the network
+    log ("network.log": log_network)."""
     names = [chain + suffix for chain in args.chain
              for suffix in ("_WaterVolume.dat", "_SedimentVolume.dat", "_SuspensionVolume.dat", "TransportDiagramm.txt")]
-    names += [os.path.basename(path) for pattern in ("MP*.dat", "controller_*.txt")
+    names += [os.path.basename(path) for pattern in ("MP*.dat", "controller_*.txt", "network.log")
               for path in glob.glob(os.path.join(folder, pattern))]
+    inputs = {os.path.basename(path) for path in glob.glob(os.path.join(args.model, "*"))}
+    names += [name for name in os.listdir(folder) if re.search(r"_\d+\.txt$", name) and name not in inputs]
     return sorted(name for name in set(names) if os.path.exists(os.path.join(folder, name)))
+
+
+def logged_packets(path):
+    """[(time, numbers)] of a network log: per packet its time (its attribute "time"), then the
+    socket, 1 for a packet sent (0 received), every number among its attributes and values, and a
+    checksum of its words that are no numbers."""
+    packets = []
+    for record in re.split(r"(?m)^(?=Data packet )", open(path).read()):
+        if not record.startswith("Data packet "):
+            continue
+        time = re.search(r"Attribute: time Value: (\S+)", record)
+        numbers, words = [], []
+        for word in re.findall(r"[^\s:]+", record):
+            try:
+                numbers.append(float(word))
+            except ValueError:
+                words.append(word)
+        packets.append((float(time.group(1)) if time else float("nan"),
+                        [1.0 if " send to " in record.split("\n")[0] else 0.0] + numbers +
+                        [float(zlib.crc32(" ".join(words).encode()))]))
+    return packets
 
 
 def timed_rows(path):
@@ -465,7 +521,8 @@ def end_state(args, folder):
         data = subsurface_restart(os.path.join(folder, soil + "_restart.sim"))
         state["subsurface " + soil] = np.frombuffer(data[:len(data) // 8 * 8], dtype="<f8")
     for name in row_files(args, folder):
-        state["rows of " + name] = timed_rows(os.path.join(folder, name))
+        read = logged_packets if name == "network.log" else timed_rows
+        state["rows of " + name] = read(os.path.join(folder, name))
     return state
 
 

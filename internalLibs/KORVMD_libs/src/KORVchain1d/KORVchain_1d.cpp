@@ -279,4 +279,8 @@ double KORVchain_1d::getInitialTime() const {
   return initialConditions_ ? initialConditions_->getInitialTime() : 0.0;
 }
 
+std::optional<double> KORVchain_1d::getContinuedFrom() const {
+  return calculus_ ? calculus_->getTimeStep().getContinuedFrom() : std::nullopt;
+}
+
 }  // namespace KorvChain

@@ -99,6 +99,7 @@ public:
   // step of length dt.
   void sendNetworkOutputs(double t, double dt) override;
   double getInitialTime() const override;
+  std::optional<double> getContinuedFrom() const override;
 
   const std::string& getRegionName() const override { return getSubDomainName(); }
   // The last element (downstream) or the first one, for the couplings that join chain ends.

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
 namespace Korvella {
@@ -165,12 +164,14 @@ double BoundarySerie::getValueAtTime(double x) {
 SerieTable BoundarySerie::keptRows(std::size_t latest) const {
   const std::size_t first = initialSerie_.size() - std::min(initialSerie_.size(), latest);
   SerieTable kept;
+  if (print_.prints()) kept.push_back(print_.countedRow(first));
   for (std::size_t i = first; i < initialSerie_.size(); ++i)
     kept.push_back({initialSerie_[i].at(0), initialSerie_[i].at(1)});
   return kept;
 }
 
 void BoundarySerie::replaceRows(SerieTable rows) {
+  print_.takeCount(rows);
   initialSerie_ = std::move(rows);
   lower_ = upper_ = 0;
 }
@@ -189,11 +190,13 @@ void BoundarySerie::addDoublePair(std::vector<double> row, bool check) {
     reportError(text);
   }
   initialSerie_.push_back(std::move(row));
+  print_.write(initialSerie_.back());
   if (rolling_ && initialSerie_.size() > rowLimit_) {
     // Keep at least the row just appended, whatever the limit.
     const std::size_t dropped = std::min(rollingBlock, initialSerie_.size() - 1);
     initialSerie_.erase(initialSerie_.begin(),
                         initialSerie_.begin() + static_cast<std::ptrdiff_t>(dropped));
+    print_.dropped(dropped);
     lower_ = lower_ >= dropped ? lower_ - dropped : 0;
   }
 }
@@ -240,10 +243,10 @@ void BoundarySerie::checkBoundarySerie(const double& endTime) {
 
 void BoundarySerie::printSerie(std::string name) {
   static std::atomic<int> counter{0};
-  std::ofstream file(name + "_" + std::to_string(counter++) + ".txt");
-  if (!file) return;
-  for (const std::vector<double>& row : initialSerie_) file << row[0] << '\t' << row[1] << '\n';
-  file << '\n';
+  if (print_.prints())
+    print_.end();
+  else
+    print_.open(name + "_" + std::to_string(counter++) + ".txt", initialSerie_);
 }
 
 BoundarySerieIntegration::BoundarySerieIntegration() : BoundarySerie(true) {}

@@ -16,6 +16,7 @@
 #include <deque>
 #include <memory>
 
+#include "KORVcore/SerieFile.h"
 #include "KORVcore/StandardSerie.h"
 
 #include <string>
@@ -47,7 +48,11 @@ public:
   // y of the row whose x lies within 1e-5 of x, searching forward from the cursor: exact
   // lookups come in ascending x.
   virtual double getValueAtTime(double x);
-  // Writes the rows to name_<counter>.txt, the counter shared by all series of the process.
+  // Prints the series into the text file name_<counter>.txt as it goes (SerieFile.h): the
+  // rows it holds now and from then on every row it takes, one line each, flushed as it comes;
+  // the counter is shared by all series of the process, one number per file. A continued
+  // series that took up a restart's rows goes on with the file of its name. Called again, the
+  // file ends.
   virtual void printSerie(std::string name);
   // x of the last row, 0 for an empty series.
   virtual double getMaxTime() const;
@@ -83,7 +88,8 @@ public:
   const SerieTable& getRows() const { return initialSerie_; }
   // What a continued run takes up of the series: its latest rows (at most `latest`, x and y),
   // and how it takes them up (the cursors start anew). A series with a state beyond its rows
-  // keeps that too.
+  // keeps that too; one that prints, first the count of the rows its file holds before them
+  // (SerieFile::countedRow).
   virtual SerieTable keptRows(std::size_t latest) const;
   virtual void replaceRows(SerieTable rows);
 
@@ -108,6 +114,7 @@ protected:
   bool checkFlag_;
   bool ratingCurve_ = false;
   std::string source_;
+  SerieFile print_;
 };
 
 // A series whose getValue (t, dt) is the mean of the series over [t, t + dt]: each row's y

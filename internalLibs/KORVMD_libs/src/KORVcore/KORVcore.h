@@ -14,6 +14,8 @@
 //   StandardRedirector.h  KORVtools:: console tee to a line callback and a log file
 //   StandardSerie.h       Serie / StandardSerie: the columns of a series file, interpolated
 //   BoundarySerie.h       BoundarySerie / BoundarySerieIntegration: time series with a cursor
+//   SerieFile.h           the file a series prints itself into as its rows come, continued by
+//                         the count of rows its restart kept
 //   ControllerValueMonitor.h  a measured quantity of a controller with delay and averaging
 //   KorvVector.h          Vector2, Vector3, Node
 //   CrossSectionSlice.h   the wetted geometry of one slice of a cross section
@@ -73,6 +75,7 @@
 #include "KORVcore/RestartGeometry.h"
 #include "KORVcore/ResultTimes.h"
 #include "KORVcore/RunClock.h"
+#include "KORVcore/SerieFile.h"
 #include "KORVcore/Settings.h"
 #include "KORVcore/ShapefileWriter.h"
 #include "KORVcore/StandardRedirector.h"

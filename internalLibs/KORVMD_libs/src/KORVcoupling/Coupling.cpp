@@ -21,6 +21,11 @@ void Coupling::exchangeData(int level) {
     if (entity != nullptr) entity->exchange(level);
 }
 
+void Coupling::beginSeries() {
+  for (CouplingEntity* entity : {hydraulicEntity_.get(), bedloadEntity_.get(), suspendedLoadEntity_.get()})
+    if (entity != nullptr) entity->beginSeries();
+}
+
 void Coupling::finalize() {
   for (std::unique_ptr<CouplingEntity>* entity :
        {&hydraulicEntity_, &bedloadEntity_, &suspendedLoadEntity_}) {

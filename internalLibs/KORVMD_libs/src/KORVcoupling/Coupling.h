@@ -17,7 +17,10 @@ namespace Korvella {
 class CouplingEntity {
 public:
   virtual ~CouplingEntity() = default;
-  // With the coupling's print-series flag: every interface of the entity prints its series.
+  // With the coupling's print-series flag, once the run has taken up its restarts: every series
+  // of the entity begins its file, which takes each row as it comes (BoundarySerie::printSerie).
+  virtual void beginSeries() = 0;
+  // After the run: those files end.
   virtual void writeSeries() = 0;
   // Moves the values at that level (see Coupling::exchangeData).
   virtual void exchange(int level) = 0;
@@ -58,7 +61,10 @@ public:
   // Each existing entity exchanges at the level, hydraulics first, then bed load, then
   // suspended load. The Domain passes the level of the previous sub-step (0 in the first).
   void exchangeData(int level);
-  // After the run: each entity writes its series and is deleted.
+  // Each existing entity begins its series files (CouplingEntity::beginSeries), in the order
+  // finalize ends them.
+  void beginSeries();
+  // After the run: each entity ends its series files and is deleted.
   void finalize();
 
   bool isTwoWay() const { return twoWayCoupling_; }

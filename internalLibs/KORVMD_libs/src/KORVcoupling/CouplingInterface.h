@@ -29,7 +29,9 @@ public:
   // After each step of the own sub-domain: appends the offered values at its current time.
   virtual void updateInterface(SubDomain* own) = 0;
   virtual int getNumSerieValues() const = 0;
-  // Writes the interface's series to a file named after it.
+  // Prints the interface's series to a file named after it (BoundarySerie::printSerie): called
+  // once the run has taken up its restarts, the file begins and takes every row as it comes;
+  // called again after the run, it ends.
   virtual void printCouplingSerie(const std::string& subDomainName) = 0;
   // Once, by the coupling that found the interface: sets up the series of received values.
   virtual void configureCoupling(bool twoWay, bool printSeries, int averageSteps,

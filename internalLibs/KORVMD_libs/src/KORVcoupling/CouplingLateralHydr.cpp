@@ -15,6 +15,8 @@ namespace Korvella {
 namespace {
 
 constexpr double noLevel = -1e32;
+// The kept series of the connections' states, before those of the printed series.
+constexpr std::size_t connectionStates = 3;
 
 bool isLevel(double level) { return level > -99999.0; }
 
@@ -57,13 +59,17 @@ CouplingLateralHydr::CouplingLateralHydr(const CouplingLateral& coupling,
 CouplingLateralHydr::~CouplingLateralHydr() = default;
 
 KeptSeries CouplingLateralHydr::keptSeries() const {
-  return {indexedRows(previousRiverLevels_), indexedRows(previousPlaneLevels_),
-          indexedRows(std::vector<double>(exchanged_.begin(), exchanged_.end()))};
+  KeptSeries kept{indexedRows(previousRiverLevels_), indexedRows(previousPlaneLevels_),
+                  indexedRows(std::vector<double>(exchanged_.begin(), exchanged_.end()))};
+  if (inflow_ != nullptr) kept.insert(kept.end(), {latestRows(*inflow_), latestRows(*outflow_)});
+  return kept;
 }
 
 void CouplingLateralHydr::takeUpSeries(const KeptSeries& series, const std::string& source) {
   const std::size_t n = exchanged_.size();
-  const bool fits = series.size() == 3 && std::all_of(series.begin(), series.end(), [n](const SerieTable& rows) {
+  const bool withSeries = series.size() == connectionStates + 2;
+  const bool fits = (series.size() == connectionStates || withSeries) &&
+                    std::all_of(series.begin(), series.begin() + connectionStates, [n](const SerieTable& rows) {
     if (rows.size() != n) return false;
     for (std::size_t i = 0; i < n; ++i)
       if (rows[i].size() != 2 || rows[i][0] != static_cast<double>(i)) return false;
@@ -77,6 +83,16 @@ void CouplingLateralHydr::takeUpSeries(const KeptSeries& series, const std::stri
   previousPlaneLevels_ = indexedValues(series[1]);
   const std::vector<double> exchanged = indexedValues(series[2]);
   for (std::size_t i = 0; i < n; ++i) exchanged_[i] = exchanged[i] != 0.0;
+  if (withSeries && inflow_ != nullptr) {
+    inflow_->replaceRows(series[connectionStates]);
+    outflow_->replaceRows(series[connectionStates + 1]);
+  }
+}
+
+void CouplingLateralHydr::printSeries() {
+  if (inflow_ == nullptr) return;
+  inflow_->printSerie(resolvePath("lateral_exchange_in_1D", ""));
+  outflow_->printSerie(resolvePath("lateral_exchange_out_1D", ""));
 }
 
 double CouplingLateralHydr::overflow(const LateralConnection& connection, double high,
@@ -163,9 +179,7 @@ void CouplingLateralHydr::writeSeries() {
                                           "dyke or a mesh placed elsewhere.");
   else
     getMessageReporter().report(3, text);
-  if (inflow_ == nullptr) return;
-  inflow_->printSerie(resolvePath("lateral_exchange_in_1D", ""));
-  outflow_->printSerie(resolvePath("lateral_exchange_out_1D", ""));
+  printSeries();
 }
 
 }  // namespace Korvella

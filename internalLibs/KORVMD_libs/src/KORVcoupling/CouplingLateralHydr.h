@@ -16,13 +16,15 @@
 // plane takes out what the river gets.
 //
 // With print_series, the discharges into the river and (negative) into the plane, summed over
-// the connections, are printed at the end as "lateral_exchange_in_1D_<n>.txt" and
-// "lateral_exchange_out_1D_<n>.txt" in the working folder. At the end the entity also says how
-// many of its connections carried water at some exchange (a warning when none did).
+// the connections, are printed as they come into "lateral_exchange_in_1D_<n>.txt" and
+// "lateral_exchange_out_1D_<n>.txt" in the working folder, one row per exchange. At the end the
+// entity also says how many of its connections carried water at some exchange (a warning when
+// none did).
 //
-// The damped levels of the last exchange and which connections carried water are kept in the
-// river's restarts (KeptSeries.h, under "coupling:" and the block's name), so that a continued
-// run damps its first exchange as the uninterrupted one did.
+// The damped levels of the last exchange, which connections carried water and the latest rows
+// of the two printed series are kept in the river's restarts (KeptSeries.h, under "coupling:"
+// and the block's name), so that a continued run damps its first exchange as the uninterrupted
+// one did and goes on with the series files (BoundarySerie::printSerie).
 #pragma once
 
 #include "KORVcoupling/Coupling.h"
@@ -45,8 +47,10 @@ public:
   CouplingLateralHydr(const CouplingLateral& coupling, const KORVparse::IRcouplingLateral& block);
   ~CouplingLateralHydr() override;
 
-  // The count of connections that carried water, then the series (with print_series); the
-  // kept state is released to the river (SubDomain::releaseKeptState).
+  // With print_series, the files of the two series begin.
+  void beginSeries() override { printSeries(); }
+  // The count of connections that carried water, then the series files end (with
+  // print_series); the kept state is released to the river (SubDomain::releaseKeptState).
   void writeSeries() override;
   // Gated (Coupling::opensAt).
   void exchange(int level) override;
@@ -55,11 +59,15 @@ public:
   void checkInterfaces() override {}
 
   // Per connection (x: its index) the damped river level, the damped plane level and whether it
-  // carried water (1 or 0); a restart of another count of connections is an error.
+  // carried water (1 or 0), then with print_series the latest rows of the two series; a restart
+  // of another count of connections is an error. A restart without the series' rows (printed in
+  // neither run, or in one of them only) starts the series anew.
   KeptSeries keptSeries() const override;
   void takeUpSeries(const KeptSeries& series, const std::string& source) override;
 
 private:
+  // The two series' print: their files begin, or (called again) end.
+  void printSeries();
   // The discharge over the weir of a connection between the higher and the lower level.
   double overflow(const LateralConnection& connection, double high, double low) const;
 

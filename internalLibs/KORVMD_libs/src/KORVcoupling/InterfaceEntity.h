@@ -1,8 +1,9 @@
 // InterfaceEntity: the parent of the per-quantity parts of the couplings of COUPLING blocks. It
 // finds the interfaces its part serves by name in the registries of their regions, reports
 // every one that is missing (each with its own text, after the block's name), and configures
-// all of them once each was found; at the end it prints their series in key order, each with
-// its own region's name. An entity with a missing interface exchanges nothing.
+// all of them once each was found; their series print in key order, each with its own region's
+// name, from the start of the run (beginSeries) to its end (writeSeries). An entity with a
+// missing interface exchanges nothing.
 #pragma once
 
 #include "KORVcoupling/Coupling.h"
@@ -26,12 +27,8 @@ template <typename Interface>
 class InterfaceEntity : public CouplingEntity {
 public:
 
-  void writeSeries() override {
-    if (!coupling_.printsSeries()) return;
-    for (std::size_t i = 0; i < found_.size(); ++i)
-      if (found_[i] != nullptr)
-        found_[i]->printCouplingSerie(wanted_[i].region->getSubDomainName());
-  }
+  void beginSeries() override { printSeries(); }
+  void writeSeries() override { printSeries(); }
   bool usesInterface(const std::string& name) const override {
     for (const Interface* interface : found_)
       if (interface != nullptr && interface->getInterfaceName() == name) return true;
@@ -61,6 +58,12 @@ protected:
 
 private:
   std::string missingText(const WantedInterface& wanted) const;
+  // Each interface's print: its file begins, or (called again) ends.
+  void printSeries() {
+    if (!coupling_.printsSeries()) return;
+    for (std::size_t i = 0; i < found_.size(); ++i)
+      if (found_[i] != nullptr) found_[i]->printCouplingSerie(wanted_[i].region->getSubDomainName());
+  }
 
   std::vector<WantedInterface> wanted_;
   std::vector<Interface*> found_;

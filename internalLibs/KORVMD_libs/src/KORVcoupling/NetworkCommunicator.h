@@ -7,6 +7,7 @@
 
 #include "KORVcoupling/DataPacket.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,11 @@ public:
   // Sends a packet that sendDataPacket has prepared over that socket; blocks until the
   // system took every byte.
   virtual void sendXmlData(int socket, DataPacket& packet) = 0;
+  // With the log on, once the regions are made and before any packet: opens "network.log" in
+  // the working directory. A continued run (continuedFrom: the time it continues from) goes on
+  // with the log of that name: its packets up to that time stay, and the run logs those after
+  // it (a program that sends from its start again has what it sent before logged once).
+  virtual void openLog(std::optional<double> continuedFrom) {}
 
   // The receiving side; a communicator that only sends receives nothing.
   // A boundary name of an external sub-domain: packets for other names are dropped.

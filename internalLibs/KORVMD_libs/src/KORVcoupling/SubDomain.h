@@ -14,6 +14,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -95,6 +96,9 @@ public:
   // Sends the network outputs of the coming step: time is its end (current time + dt).
   virtual void sendNetworkOutputs(double time, double dt) = 0;
   virtual double getInitialTime() const = 0;
+  // The time of the restart the region continues the run of; none in a new run (and for a
+  // region that follows the others' time).
+  virtual std::optional<double> getContinuedFrom() const { return std::nullopt; }
   // The Domain's time the sub-domain starts at: its own time, except for a region that catches
   // up with the Domain in its global steps and continues a restart of a later Domain time than
   // its own.

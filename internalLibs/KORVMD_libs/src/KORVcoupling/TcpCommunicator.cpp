@@ -2,8 +2,8 @@
 
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/MessageReporter.h"
+#include "KORVcore/ContinuedFile.h"
 #include "KORVcore/Settings.h"
-#include "OutputClaims.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <fstream>
 #include <iostream>
 
 namespace Korvella {
@@ -98,6 +99,31 @@ std::string packetNamed(const DataPacket& packet) {
 
 std::string keyOf(const std::string& address, int port) { return address + std::to_string(port); }
 
+// The first line of a packet in the log begins so; a later one tells the packet's time.
+const std::string logRecordStart = "Data packet ";
+const std::string logTimeLine = "Attribute: time Value: ";
+
+// The count of the log's first packets whose time a run continued from `time` keeps.
+std::size_t loggedUpTo(const std::string& path, double time) {
+  std::ifstream file(path, std::ios::binary);
+  std::size_t count = 0;
+  bool inPacket = false;
+  std::optional<double> packetTime;
+  const auto kept = [&] { return inPacket && packetTime && ContinuedFile::keptAt(*packetTime, time); };
+  std::string line;
+  while (std::getline(file, line)) {
+    if (line.rfind(logRecordStart, 0) == 0) {
+      if (inPacket && !kept()) return count;
+      count += inPacket ? 1 : 0;
+      inPacket = true;
+      packetTime.reset();
+    } else if (const std::size_t at = line.find(logTimeLine); inPacket && !packetTime && at != std::string::npos) {
+      packetTime = DataPacket::toDouble(line.substr(at + logTimeLine.size()));
+    }
+  }
+  return count + (kept() ? 1 : 0);
+}
+
 }  // namespace
 
 TcpCommunicator::TcpCommunicator(const NetworkSettings& settings, NetworkLimits limits)
@@ -107,12 +133,24 @@ TcpCommunicator::TcpCommunicator(const NetworkSettings& settings, NetworkLimits 
   receiveBuffer_.resize(static_cast<std::size_t>(std::max(settings.maxBuffer, 1)) + 1);
   reporter.report(3, "chars done");
   reporter.report(3, "do network communicator for done");
-  if (!settings.log) return;
-  reporter.report(3, "in log data");
+}
+
+void TcpCommunicator::openLog(std::optional<double> continuedFrom) {
+  if (!settings_.log) return;
+  getMessageReporter().report(3, "in log data");
   const std::string path = resolvePath("network.log", "");
-  korv::claimOutputFile(path);
-  log_.open(path, std::ios::trunc);
-  if (!log_) reportError("could not open file '" + path + "' for writing.");
+  std::optional<ContinuedFile> kept;
+  if (continuedFrom) {
+    logFrom_ = continuedFrom;
+    // (A record's first line tells no time: they count as of the restart's.)
+    const auto record = [&](const std::string& line) -> std::optional<double> {
+      if (line.rfind(logRecordStart, 0) == 0) return *continuedFrom;
+      return std::nullopt;
+    };
+    kept = ContinuedFile::keepFirst(path, loggedUpTo(path, *continuedFrom), *continuedFrom, "", {record, true});
+  }
+  if (!log_.open(path, kept ? &*kept : nullptr, OutputTextFile::Kind::records))
+    reportError("could not open file '" + path + "' for writing.");
 }
 
 TcpCommunicator::~TcpCommunicator() {
@@ -439,8 +477,14 @@ void TcpCommunicator::sendXmlData(int socket, DataPacket& packet) {
 
 void TcpCommunicator::log(const char* action, int socket, const DataPacket& packet) {
   if (!log_.is_open()) return;
-  log_ << "Data packet " << action << " socket " << socket << ":" << '\n';
+  if (logFrom_) {
+    const auto time = packet.getAttributes().find("time");
+    if (time != packet.getAttributes().end() && ContinuedFile::keptAt(DataPacket::toDouble(time->second), *logFrom_))
+      return;
+  }
+  log_ << logRecordStart << action << " socket " << socket << ":" << '\n';
   packet.print(log_);
+  log_.written();
 }
 
 }  // namespace Korvella

@@ -11,7 +11,8 @@
 // connection sends no more than the largest packet without its end tag, a faulty packet is
 // refused, and sends never raise SIGPIPE. Each fault is an error (level 1) naming the region;
 // a connection that failed is closed and never asked again. With "log_network" every packet
-// received and sent is written to "network.log" in the working directory.
+// received and sent is written to "network.log" in the working directory, each flushed as it
+// comes (OutputTextFile); a continued run goes on with it (openLog).
 #pragma once
 
 #include "KORVcoupling/MessageFramer.h"
@@ -19,8 +20,9 @@
 #include "KORVcoupling/NetworkLimits.h"
 #include "KORVcoupling/PacketQueues.h"
 
+#include "KORVcore/OutputTextFile.h"
+
 #include <chrono>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,6 +42,7 @@ public:
                        const std::vector<int>& ports) override;
   int getSocket(const std::string& name) override;
   void sendXmlData(int socket, DataPacket& packet) override;
+  void openLog(std::optional<double> continuedFrom) override;
   void acceptBoundary(const std::string& boundaryName) override { queues_.accept(boundaryName); }
   bool receiveDataPacket(const std::string& name) override;
   int getNumQueuedBoundaries() const override { return queues_.numBoundaries(); }
@@ -83,7 +86,8 @@ private:
   std::vector<Connection> connections_;
   PacketQueues queues_;
   std::vector<char> receiveBuffer_;
-  std::ofstream log_;
+  OutputTextFile log_;
+  std::optional<double> logFrom_;  // a continued log: the time up to which it holds the packets
 };
 
 }  // namespace Korvella

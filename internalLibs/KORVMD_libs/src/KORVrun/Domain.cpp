@@ -77,10 +77,22 @@ void Domain::startSimulation(const ControlStrategyFactory& strategyFactory) {
   reporter.report(3, "initialize networkcommunication done");
   createControllers(strategyFactory);
   createSubDomains();
+  if (communicator_) communicator_->openLog(continuedFrom());
   keepControllerStates();
   createCouplings();
+  // A continued run's interfaces take up what the exchange held when its restarts were written;
+  // then the coupling series print from there on (a continued one going on with its file).
+  for (const auto& subDomain : subDomains_) subDomain->takeUpCouplingSeries();
+  for (const auto& coupling : couplings_) coupling->beginSeries();
+  for (const auto& coupling : externalCouplings_) coupling->beginSeries();
   discardResultsFile();
   outputsOnHold_->release();
+}
+
+std::optional<double> Domain::continuedFrom() const {
+  for (const auto& subDomain : subDomains_)
+    if (const std::optional<double> from = subDomain->getContinuedFrom()) return from;
+  return std::nullopt;
 }
 
 int Domain::threadCount() const {

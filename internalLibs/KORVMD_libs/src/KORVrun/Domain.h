@@ -69,8 +69,9 @@ public:
   // The physical constants of the run (its PHYSICAL_PROPERTIES, which it keeps to its end),
   // thread count and pacing, refusal of kinds this program cannot run, network communication,
   // the controllers (non-PID strategies from the factory), the sub-domains with the
-  // controllers' monitors, couplings and their checks; the folder's earlier outputs stay as
-  // they were until all of it succeeded (a folder that takes no files refused first).
+  // controllers' monitors, couplings and their checks, what a continued run's regions take up of
+  // their restarts, the network log and the coupling series files; the folder's earlier outputs
+  // stay as they were until all of it succeeded (a folder that takes no files refused first).
   void startSimulation(const ControlStrategyFactory& strategyFactory = unsupportedStrategyFactory);
   // Advances every sub-domain from the common initial time to the common end time
   // (DomainTimeLoop.cpp), then finalises couplings and sub-domains.
@@ -138,6 +139,9 @@ private:
   int threadCount() const;
   void refuseUnavailableKinds() const;
   void initNetworkCommunication();
+  // The time the run continues from: that of the first region continued from a restart; none
+  // in a new run.
+  std::optional<double> continuedFrom() const;
   void createControllers(const ControlStrategyFactory& strategyFactory);
   // Hands a new 1D or 2D sub-domain to every controller to attach its monitors.
   void attachControllerMonitors(SubDomain& subDomain, const std::string& keyword);

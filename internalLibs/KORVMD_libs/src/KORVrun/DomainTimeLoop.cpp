@@ -49,8 +49,6 @@ std::string quotedNames(const std::vector<SubDomain*>& subDomains) {
 void Domain::runTimeLoop() {
   // A warning that comes at every step is shown a few times, then counted.
   const MessageReporter::RepeatLimit repeatedWarnings;
-  // A continued run's interfaces take up what the exchange held when its restarts were written.
-  for (const auto& subDomain : subDomains_) subDomain->takeUpCouplingSeries();
   for (std::size_t i = 0; i < subDomains_.size(); ++i)
     subDomains_[i]->computeFirstTimeStep(static_cast<int>(i));
   currentTime_ = getInitialTime();

@@ -6,6 +6,7 @@
 #include "ReporterTestSupport.h"
 #include "TestFolder.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -302,16 +303,118 @@ TEST_F(BoundarySeries, EmptySeriesAndMissingValuesAreErrors) {
             errorText("No slope in boundary serie can be calclated. Series has only one value!"));
 }
 
-TEST_F(BoundarySeries, PrintedSeriesGetTheirOwnFiles) {
-  const std::string stem = korv::testing::testFolder() + "/a";
-  BoundarySerie first(SerieTable{{0, 1.5}, {3600, 2}}, true, 0.0);
-  BoundarySerie second(SerieTable{{1, 2}, {2, 3}}, true, 0.0);
-  first.printSerie(stem);
-  second.printSerie(stem);
+std::string textOf(const std::string& path) {
   std::stringstream text;
-  text << std::ifstream(stem + "_0.txt").rdbuf();
-  EXPECT_EQ(text.str(), "0\t1.5\n3600\t2\n\n");
-  EXPECT_TRUE(std::filesystem::exists(stem + "_1.txt"));
+  text << std::ifstream(path).rdbuf();
+  return text.str();
+}
+
+// The files of the folder whose names begin with the stem's, in the order of their numbers.
+std::vector<std::string> printedFiles(const std::string& folder, const std::string& stem) {
+  std::vector<std::pair<int, std::string>> found;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(stem + "_", 0) == 0) found.emplace_back(std::stoi(name.substr(stem.size() + 1)), entry.path().string());
+  }
+  std::sort(found.begin(), found.end());
+  std::vector<std::string> paths;
+  for (const auto& [number, path] : found) paths.push_back(path);
+  return paths;
+}
+
+// A printed series goes into a file of its own as its rows come (six significant digits, each
+// row on the disk at once, also those a rolling series drops), and the second call ends it.
+TEST_F(BoundarySeries, PrintedSeriesGoIntoTheirOwnFilesAsTheirRowsCome) {
+  const std::string folder = korv::testing::testFolder();
+  BoundarySerie first(SerieTable{{0, 1.5}, {3600, 2}}, true, 0.0);
+  BoundarySerie rolling(true);
+  rolling.setRolling(true);
+  first.printSerie(folder + "/a");
+  rolling.printSerie(folder + "/a");
+  const std::vector<std::string> files = printedFiles(folder, "a");
+  ASSERT_EQ(files.size(), 2u);
+  EXPECT_EQ(textOf(files[0]), "0\t1.5\n3600\t2\n");
+  first.addValues(7200.123456, 0.1234567);
+  EXPECT_EQ(textOf(files[0]), "0\t1.5\n3600\t2\n7200.12\t0.123457\n");
+  for (int k = 0; k < 1001; ++k) rolling.addValues(k, 2.0 * k);
+  EXPECT_EQ(rolling.getSize(), 601u);
+  const std::string rows = textOf(files[1]);
+  EXPECT_EQ(std::count(rows.begin(), rows.end(), '\n'), 1001);
+  EXPECT_EQ(rows.substr(0, 12), "0\t0\n1\t2\n2\t4\n");
+  first.printSerie(folder + "/a");
+  EXPECT_EQ(textOf(files[0]), "0\t1.5\n3600\t2\n7200.12\t0.123457\n\n");
+  EXPECT_EQ(printedFiles(folder, "a").size(), 2u);
+}
+
+// The rows a printed series keeps for a continued run begin with the count of the rows its file
+// holds before them; a copy (which a coupling appends a row to, to keep what the series would
+// hold) counts alike and writes nothing; a series taken up takes the count off.
+TEST_F(BoundarySeries, APrintedSeriesKeepsTheCountOfTheRowsItsFileHoldsBeforeItsKeptRows) {
+  const std::string folder = korv::testing::testFolder();
+  BoundarySerie printed(true);
+  BoundarySerie plain(true);
+  printed.printSerie(folder + "/b");
+  for (int k = 0; k < 10; ++k) {
+    printed.addValues(k, 10.0 * k);
+    plain.addValues(k, 10.0 * k);
+  }
+  const double mark = Korvella::SerieFile::countedRowsMark;
+  EXPECT_EQ(printed.keptRows(4), (SerieTable{{mark, 6}, {6, 60}, {7, 70}, {8, 80}, {9, 90}}));
+  EXPECT_EQ(plain.keptRows(4), (SerieTable{{6, 60}, {7, 70}, {8, 80}, {9, 90}}));
+  BoundarySerie copy(printed);
+  copy.addValues(10, 100);
+  EXPECT_EQ(copy.keptRows(4).front(), (std::vector<double>{mark, 7}));
+  const std::string held = textOf(printedFiles(folder, "b").at(0));
+  EXPECT_EQ(std::count(held.begin(), held.end(), '\n'), 10) << "the copy wrote into the file";
+  BoundarySerie continued(true);
+  continued.replaceRows(printed.keptRows(4));
+  EXPECT_EQ(continued.getRows(), (SerieTable{{6, 60}, {7, 70}, {8, 80}, {9, 90}}));
+}
+
+// A continued series goes on with the file of its name: the rows the restart counted stay, then
+// it writes the rows it took up and its own. Without such a file (a new folder), or without a
+// count (a series that did not print before), it is written anew; a file that holds fewer rows
+// than counted is refused, naming it.
+TEST_F(BoundarySeries, AContinuedSeriesGoesOnWithItsFileAfterTheRowsItsRestartCounted) {
+  const double mark = Korvella::SerieFile::countedRowsMark;
+  const auto rows = [](int from, int to) {
+    std::string text;
+    for (int k = from; k < to; ++k) text += std::to_string(k) + "\t" + std::to_string(10 * k) + "\n";
+    return text;
+  };
+  struct Case {
+    const char* what;
+    int rowsLeft;  // by the run killed after its restart (-1: no file)
+    bool counted;
+    std::string expected;  // empty: refused
+  };
+  const Case cases[] = {
+      {"in place", 12, true, rows(0, 12) + "\n"},
+      {"killed at its restart", 6, true, rows(0, 12) + "\n"},
+      {"in a new folder", -1, true, rows(6, 12) + "\n"},
+      {"printed in neither", 12, false, rows(6, 12) + "\n"},
+      {"a file cut short", 4, true, ""},
+  };
+  int index = 0;
+  for (const Case& c : cases) {
+    const std::string path = korv::testing::testFolder() + "/continued_" + std::to_string(index++) + ".txt";
+    if (c.rowsLeft >= 0) std::ofstream(path) << rows(0, c.rowsLeft);
+    SerieTable kept = {{6, 60}, {7, 70}, {8, 80}, {9, 90}};
+    if (c.counted) kept.insert(kept.begin(), {mark, 6});
+    Korvella::SerieFile file;
+    file.takeCount(kept);
+    if (c.expected.empty()) {
+      EXPECT_TRUE(korv::testing::failsWith([&] { file.open(path, kept); },
+                                           "cannot go on with the output file '" + path +
+                                               "' \\(it holds 4 of the 6 records its run had written by 9 s\\)"))
+          << c.what;
+      continue;
+    }
+    file.open(path, kept);
+    for (int k = 10; k < 12; ++k) file.write({static_cast<double>(k), 10.0 * k});
+    file.end();
+    EXPECT_EQ(textOf(path), c.expected) << c.what;
+  }
 }
 
 }  // namespace

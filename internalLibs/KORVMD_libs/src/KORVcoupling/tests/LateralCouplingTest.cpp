@@ -14,15 +14,18 @@
 #include "KORVcoupling/LateralReports.h"
 #include "KORVcoupling/LateralSearch.h"
 
+#include "KORVcore/SerieFile.h"
 #include "KORVcore/Settings.h"
 #include "KORVrun/DomainKinds.h"
 
 #include <gtest/gtest.h>
 #include <shapefil.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 namespace Korvella {
@@ -777,6 +780,71 @@ TEST_F(Lateral, PrintedSeriesHoldTheExchangesIntoTheRiverAndIntoThePlane) {
   EXPECT_NEAR(q, -total, 1e-4 * total) << "what goes into the plane, negative";
   ASSERT_TRUE(outRows >> t >> q);
   EXPECT_EQ(q, 0.0);
+}
+
+// With print_series the river's restart keeps the latest rows of the two series beside the
+// damped levels, each led by the count of the rows its file holds before them, and a coupling
+// continued from it goes on with the files the killed run left (found under the names the
+// continued run's series take): they end as the uninterrupted run's.
+TEST_F(Lateral, PrintedSeriesGoOnWithTheirFilesInAContinuedRun) {
+  rowOfCells(1.0, 0.5);
+  const json printed = {{"print_series", "yes"}, {"damping_factor", 0.0}};
+  const std::string folder = getSettings().workingDirectory;
+  const auto files = [&] {
+    std::map<int, std::string> found;  // by number
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      const std::string name = entry.path().filename().string();
+      if (name.rfind("lateral_exchange_", 0) == 0)
+        found[std::stoi(name.substr(name.rfind('_') + 1))] = entry.path().string();
+    }
+    std::vector<std::string> paths;
+    for (const auto& [number, path] : found) paths.push_back(path);
+    return paths;
+  };
+  const auto exchangeAt = [&](CouplingLateral& coupling, double time, double level) {
+    river().time = time;
+    setLevels(level);
+    exchanged(coupling);
+  };
+  CouplingLateral& whole = makeRow(printed);
+  const std::string key = couplingStateKey + whole.getBlockName();
+  whole.beginSeries();
+  // More exchanges than a restart keeps rows of (keptRowsPerSeries): the count leads them.
+  const int before = static_cast<int>(keptRowsPerSeries) + 3;
+  for (int k = 1; k <= before; ++k) exchangeAt(whole, k, k % 2 == 0 ? 1.3 : 1.4);
+  const KeptSeries kept = regions[0]->keptCouplingSeries().at(key);
+  ASSERT_EQ(kept.size(), 5u);
+  EXPECT_EQ(kept[4].front(), (std::vector<double>{SerieFile::countedRowsMark, 3}));
+  EXPECT_EQ(kept[4].size(), keptRowsPerSeries + 1);
+  std::vector<std::string> killed;
+  for (const std::string& path : files()) killed.push_back(fileText(path));
+  for (int k = before + 1; k <= before + 2; ++k) exchangeAt(whole, k, 1.2);
+  whole.finalize();
+  ASSERT_EQ(files().size(), 2u);
+  const std::vector<std::string> wholeTexts = {fileText(files()[0]), fileText(files()[1])};
+
+  plain().sources.clear();
+  river().inflows.clear();
+  CouplingLateral& continued = makeRow(printed);
+  regions[0]->setContinuedCouplingSeries({{key, kept}}, "river_restart_2.dat");
+  regions[0]->takeUpCouplingSeries();
+  // The continued series take the next two numbers: the killed run's files stand there.
+  const int next = std::stoi(files()[1].substr(files()[1].rfind('_') + 1)) + 1;
+  std::ofstream(folder + "/lateral_exchange_in_1D_" + std::to_string(next) + ".txt") << killed[0];
+  std::ofstream(folder + "/lateral_exchange_out_1D_" + std::to_string(next + 1) + ".txt") << killed[1];
+  continued.beginSeries();
+  for (int k = before + 1; k <= before + 2; ++k) exchangeAt(continued, k, 1.2);
+  continued.finalize();
+  ASSERT_EQ(files().size(), 4u);
+  EXPECT_EQ(fileText(files()[2]), wholeTexts[0]);
+  EXPECT_EQ(fileText(files()[3]), wholeTexts[1]);
+  EXPECT_EQ(std::count(wholeTexts[1].begin(), wholeTexts[1].end(), '\n'), before + 3) << "a row per exchange, the empty last line";
+
+  // A restart of a run that printed none is taken up all the same.
+  makeRow(printed);
+  regions[0]->setContinuedCouplingSeries({{key, KeptSeries(kept.begin(), kept.begin() + 3)}}, "river_restart_2.dat");
+  regions[0]->takeUpCouplingSeries();
+  EXPECT_EQ(regions[0]->keptCouplingSeries().at(key).size(), 5u);
 }
 
 }  // namespace

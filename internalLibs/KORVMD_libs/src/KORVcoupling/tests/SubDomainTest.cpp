@@ -54,6 +54,7 @@ class Entity : public CouplingEntity {
 public:
   explicit Entity(std::string label) : label_(std::move(label)) {}
   ~Entity() override { calls.push_back("delete " + label_); }
+  void beginSeries() override { calls.push_back("begin series " + label_); }
   void writeSeries() override { calls.push_back("series " + label_); }
   void exchange(int level) override {
     calls.push_back("exchange " + label_ + " " + std::to_string(level));

@@ -122,6 +122,7 @@ TEST_F(Tcp, AClientConnectsSendsItsPacketsAndLogsThem) {
   });
   const test::Console console = test::consoleOf([&] {
     communicator = std::make_unique<TcpCommunicator>(settings, shortLimits());
+    communicator->openLog(std::nullopt);
     communicator->openConnections({"ext"}, {"127.0.0.1"}, {port});
     DataPacket sent;
     sent.clear();
@@ -151,6 +152,67 @@ TEST_F(Tcp, AClientConnectsSendsItsPacketsAndLogsThem) {
       << text.str();
   EXPECT_EQ(text.str().rfind("Data packet send to socket ", 0), 0u) << text.str();
   EXPECT_NE(text.str().find("Data\nLength: 1\nValues:\n4.25\n\n"), std::string::npos);
+}
+
+// A run continued from 200 s goes on with the log a killed run left: its packets up to 200 s
+// stay, those after go; the continued run logs what it receives and sends after 200 s, not the
+// packets its program sends from its start again.
+TEST_F(Tcp, AContinuedLogKeepsThePacketsUpToItsRestartAndLogsThoseAfterIt) {
+  // A client run from the time `from` (none: a new run) that receives the packets of these
+  // times, then sends one of each of those.
+  const auto run = [&](std::optional<double> from, const std::vector<double>& received,
+                       const std::vector<double>& sent) {
+    LoopbackPeer program;
+    const int port = program.listenOn(0);
+    std::thread programThread([&] {
+      ASSERT_TRUE(program.acceptEngine(5s));
+      for (double t : received) program.write(packet("q", t, t / 100.0));
+      program.readUntilClosed(5s);
+    });
+    NetworkSettings settings;
+    settings.server = false;
+    settings.log = true;
+    communicator = std::make_unique<TcpCommunicator>(settings, shortLimits());
+    communicator->acceptBoundary("q");
+    communicator->openLog(from);
+    communicator->openConnections({"ext"}, {"127.0.0.1"}, {port});
+    for (std::size_t k = 0; k < received.size(); ++k) ASSERT_TRUE(communicator->receiveDataPacket("ext"));
+    for (double t : sent) {
+      DataPacket packet;
+      packet.clear();
+      packet.setTime(std::to_string(t));
+      packet.setTimestep("100");
+      packet.setDataLength(1);
+      packet.setSize("1");
+      packet.setLocation("C1");
+      packet.setEncoding("ascii");
+      packet.setByteOrder("little_endian");
+      packet.setType("Q");
+      packet.values()[0] = t / 10.0;
+      packet.sendDataPacket();
+      communicator->sendXmlData(communicator->getSocket("ext"), packet);
+    }
+    communicator.reset();
+    programThread.join();
+  };
+  // The log's packets: "r" received or "s" sent, and the time.
+  const auto logged = [] {
+    std::ifstream log(getSettings().workingDirectory + "/network.log");
+    std::string line, packets;
+    while (std::getline(log, line)) {
+      if (line.rfind("Data packet recieved", 0) == 0) packets += " r";
+      if (line.rfind("Data packet send", 0) == 0) packets += " s";
+      const std::size_t at = line.find("Attribute: time Value: ");
+      if (at != std::string::npos) packets += std::to_string(std::stoi(line.substr(at + 23)));
+    }
+    return packets;
+  };
+  run(std::nullopt, {100, 200, 300}, {300});
+  EXPECT_EQ(logged(), " r100 r200 r300 s300");
+  run(200.0, {100, 200, 300, 400}, {200, 400});
+  EXPECT_EQ(logged(), " r100 r200 r300 r400 s400");
+  run(std::nullopt, {100}, {});
+  EXPECT_EQ(logged(), " r100") << "a new run's log";
 }
 
 TEST_F(Tcp, AMisbehavingPeerLosesItsConnectionWithAnErrorNamingTheRegion) {

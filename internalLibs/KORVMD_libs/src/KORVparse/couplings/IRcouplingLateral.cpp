@@ -371,14 +371,15 @@ void IRcouplingLateral::defineTags() {
                         "stability problems.",
                         "1.0", "1.0", this, &factorAdjust, "", unbounded));
   addLogicalTag(switchTag("print_series",
-                          "'yes': at the end of the run two series of the exchanged discharges are "
-                          "written to the run folder, one row per exchange (time [s], discharge "
+                          "'yes': two series of the exchanged discharges are written to the run "
+                          "folder as the run goes, one row per exchange (time [s], discharge "
                           "[m3/s]): lateral_exchange_in_1D_N.txt the sum of what flows from the "
                           "plane into the river (0 or positive) and lateral_exchange_out_1D_M.txt "
                           "minus the sum of what flows from the river onto the plane (0 or negative), "
                           "N and M = N + 1 counting the series files the run writes, from 0 "
                           "(lateral_exchange_in_1D_0.txt and lateral_exchange_out_1D_1.txt for the "
-                          "first coupling of a run that writes no other series).",
+                          "first coupling of a run that writes no other series); a continued run "
+                          "goes on with them.",
                           "no", false, this, &printSeries));
 }
 

@@ -114,6 +114,7 @@ public:
   double getMinWaterDepth() const override { return minWaterDepth_; }
   void sendNetworkOutputs(double time, double dt) override;
   double getInitialTime() const override { return initialTime_; }
+  std::optional<double> getContinuedFrom() const override { return continuedFrom_; }
 
   // What the controllers monitor: cells by mesh number, edge strings by name.
   const std::string& getRegionName() const override { return getSubDomainName(); }

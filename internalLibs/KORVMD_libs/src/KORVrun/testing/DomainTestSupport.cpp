@@ -97,6 +97,7 @@ class EntityDouble : public CouplingEntity {
 public:
   EntityDouble(const CouplingSpec& spec, std::vector<std::string>& events)
       : interfaces_(spec.interfaces), events_(events) {}
+  void beginSeries() override {}
   void writeSeries() override {}
   void exchange(int level) override { events_.push_back("exchange " + std::to_string(level)); }
   bool usesInterface(const std::string& name) const override {
