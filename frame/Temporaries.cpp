@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -25,13 +26,16 @@ bool allDigits(const std::string& text) {
 }
 
 // Whether the process of this number is gone: a number that names no process. One of another
-// user's answers EPERM and runs.
+// user's answers EPERM and runs. A thread of this process but its first bears a number no
+// process has (kill answers for its process): the run that named a temporary by it is gone.
 bool processGone(const std::string& pid) {
   long number = 0;
   const auto [end, fault] = std::from_chars(pid.data(), pid.data() + pid.size(), number);
   if (!allDigits(pid) || fault != std::errc() || end != pid.data() + pid.size() || number <= 0 ||
       number != static_cast<pid_t>(number))
     return false;  // no process number: no temporary of this rule
+  const pid_t own = ::getpid();
+  if (number != own && ::syscall(SYS_tgkill, own, static_cast<pid_t>(number), 0) == 0) return true;
   return ::kill(static_cast<pid_t>(number), 0) != 0 && errno == ESRCH;
 }
 

@@ -8,8 +8,9 @@
 //   tecio_scratch_<pid>_<n>.tmp  the values of the n-th binary Tecplot file the process opened
 //
 // The one rule for what a run may remove: a temporary whose process no longer runs is a dead
-// run's, left by a kill, a crash or a full disk; a live process's (this one's, or a second run's
-// in the same folder) is never touched. The writers clear those of their files, and the Tecplot
+// run's, left by a kill, a crash or a full disk (also one named by the number a thread of this
+// process bears now); a live process's (this one's, or a second run's in the same folder) is
+// never touched. The writers clear those of their files, and the Tecplot
 // scratch of their folders, when they claim them (OutputClaims.h); the Tecplot writer clears its
 // scratch folder when it opens a file, and h5io a file's when it creates one.
 #pragma once

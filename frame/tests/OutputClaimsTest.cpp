@@ -10,12 +10,15 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -145,7 +148,9 @@ TEST(OutputClaims, AKilledRunAndOneThatGaveItsClaimsUpBlockNobody) {
 // The temporaries of results.h5 of a dead process and of a live one (the other run's), those of
 // other files and the Tecplot scratch files of both: the claim of results.h5 takes the dead
 // process's of results.h5 ("<file>.previous"'s, the third name of an exchange, among them) and
-// of the folder's scratch away, and leaves the rest; a refused claim changes nothing.
+// of the folder's scratch away, and leaves the rest; a refused claim changes nothing. The number
+// of a dead run that a thread of this run bears now (a run killed in a PID namespace, the next
+// one in a namespace of its own) names a dead run's temporary too.
 TEST(OutputClaims, AClaimClearsTheTemporariesThatDeadRunsLeftOfItsFile) {
   namespace fs = std::filesystem;
   const std::string folder = korv::testing::testFolder();
@@ -155,7 +160,14 @@ TEST(OutputClaims, AClaimClearsTheTemporariesThatDeadRunsLeftOfItsFile) {
   ::waitpid(dead, nullptr, 0);
   OtherRun live({folder + "/held.h5"});
   ASSERT_TRUE(live.claimed());
+  std::promise<pid_t> threadNumber;
+  std::promise<void> claimed;
+  std::thread thread([&] {
+    threadNumber.set_value(static_cast<pid_t>(::syscall(SYS_gettid)));
+    claimed.get_future().wait();
+  });
   const std::string d = std::to_string(dead), l = std::to_string(live.pid());
+  const std::string t = std::to_string(threadNumber.get_future().get());
   const struct {
     std::string name;
     bool stays;
@@ -163,10 +175,12 @@ TEST(OutputClaims, AClaimClearsTheTemporariesThatDeadRunsLeftOfItsFile) {
                {"results.h5." + l + ".tmp", true},   {"results.h5.1." + d + ".tmp", true},
                {"results.h5." + d + "x.tmp", true},  {"other.h5." + d + ".tmp", true},
                {"held.h5." + d + ".tmp", true},      {"tecio_scratch_" + d + "_1.tmp", false},
-               {"tecio_scratch_" + l + "_1.tmp", true}};
+               {"tecio_scratch_" + l + "_1.tmp", true}, {"results.h5." + t + ".tmp", false}};
   for (const auto& file : files) std::ofstream(folder + "/" + file.name) << "left";
   EXPECT_NE(refusal(folder + "/held.h5"), "");
   EXPECT_EQ(refusal(folder + "/results.h5"), "");
+  claimed.set_value();
+  thread.join();
   for (const auto& file : files) EXPECT_EQ(fs::exists(folder + "/" + file.name), file.stays) << file.name;
   korv::releaseOutputFiles();
 }
