@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 """The external program of the example: a catchment that feeds the river over TCP.
 
-It listens on 127.0.0.1 only, on a free port that it writes into --port-file, accepts the one
-connection of KRv4_KORVMD_omp (the engine runs as the client: COUPLINGS > PARAMETER
-server = no), sends its runoff hydrograph as data packets, one XML element "Data" per value,
+It listens on 127.0.0.1 only, on a free port (or the one --port gives) that it writes into
+--port-file, accepts the one connection of KRv4_KORVMD_omp (the engine runs as the client:
+COUPLINGS > PARAMETER server = no), sends its runoff hydrograph as data packets, one XML
+element "Data" per value,
 
     <Data boundary="runoff" byteorder="little_endian" encoding="ascii" location="catchment"
           size="1" time="600" timestep="300" type="discharge">12.5</Data>
@@ -17,7 +18,7 @@ It writes what it sent and what it received, a time and a discharge per line, in
 the connection open longer, ends the peer with exit code 1.
 
 Usage: catchment_peer.py --port-file port.txt --sent sent.txt --received received.txt
-       [--until 7200] [--interval 300] [--timeout 120]
+       [--until 7200] [--interval 300] [--timeout 120] [--port 0]
 """
 
 import argparse
@@ -46,10 +47,13 @@ def main():
     parser.add_argument("--until", type=float, default=7200.0)
     parser.add_argument("--interval", type=float, default=300.0)
     parser.add_argument("--timeout", type=float, default=120.0)
+    parser.add_argument("--port", type=int, default=0, help="the port to listen on (0: a free one)")
     args = parser.parse_args()
 
     server = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
-    server.bind((HOST, 0))
+    # (A given port again and again, run after run: the connections of the last may linger.)
+    server.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    server.bind((HOST, args.port))
     server.listen(1)
     server.settimeout(args.timeout)
     with open(args.port_file, "w") as f:

@@ -24,6 +24,11 @@ gives that file its name (a file that keeps one state, whose later state belongs
 time of the others). A kill whose call the killed run never reached (its threads counted
 otherwise) is none. --part K N takes the K-th of every N kills (a long table run as N tests).
 
+A model with an external region runs beside its program (--peer, a command started in the run's
+folder before every run, whose "{port}" the harness replaces by a free port it picked, as it does
+the "port = <n>" lines of the command file; it writes --port-file once it listens): every run is
+one of the same runfile, so the program listens on that port each time.
+
 Compared with the uninterrupted run: the set of files (but the inputs, the command and model
 files and the hidden ones), the text files byte for byte but for the lines of the run's
 duration and --skip-lines, the HDF5 files dataset by dataset with their attributes (but what
@@ -34,7 +39,7 @@ Usage: kill_in_place_and_continue.py <bin folder> <model folder> <work folder>
        (--command <krc file> | --json <command file>) --end <s> --restart <s> [--from-whole]
        [--inputs file ...] [--edit "old" "new" ...] [--every 1000] [--later 0] [--seed 5]
        [--until <file>[:n]] [--newest --chain river ...] [--skip-lines regex ...]
-       [--skip-files glob ...] [--part K N]
+       [--skip-files glob ...] [--part K N] [--peer "<command with {port}>" --port-file port.txt]
 """
 
 import argparse
@@ -47,6 +52,7 @@ import os
 import random
 import re
 import shutil
+import socket
 import subprocess
 import sys
 
@@ -76,13 +82,17 @@ def worker(args, configuration):
 
 
 def run(args, folder, command, expect=0):
-    """Runs the command in the folder (in its namespace); its exit code, which must be `expect`
-    unless None."""
+    """Runs the command in the folder (in its namespace, beside the model's external program);
+    its exit code, which must be `expect` unless None."""
+    peer = kc.start_peer(args, folder)
     try:
         done = subprocess.run(args.namespace + command, cwd=folder, capture_output=True, text=True,
                               timeout=TIMEOUT, env=kc.traced_environment())
     except subprocess.TimeoutExpired:
         co.fail("%s in '%s' did not end within %d s" % (command[0], folder, TIMEOUT))
+    finally:
+        # (A run killed before it connected leaves its program waiting: not for long.)
+        kc.stop_peer(peer, patience=30)
     if expect is not None and done.returncode != expect:
         co.fail("%s in '%s' ended with %d:\n%s%s" % (" ".join(command), folder, done.returncode, done.stdout[-3000:],
                                                       done.stderr[-3000:]))
@@ -293,6 +303,8 @@ def main():
     parser.add_argument("--skip-lines", nargs="*", default=[])
     parser.add_argument("--skip-files", nargs="*", default=[])
     parser.add_argument("--part", type=int, nargs=2, default=[1, 1], metavar=("K", "N"))
+    parser.add_argument("--peer", default="")
+    parser.add_argument("--port-file", default="port.txt")
     args = parser.parse_args()
     args.skipped = [re.compile(pattern.encode()) for pattern in args.skip_lines]
     if bool(args.command) == bool(args.json):
@@ -307,6 +319,12 @@ def main():
     else:
         with open(os.path.join(args.model, args.command)) as stream:
             args.command_text = kc.edited(stream.read(), args.edit, args.command)
+    if args.peer:
+        with socket.socket() as probe:
+            probe.bind(("127.0.0.1", 0))
+            port = probe.getsockname()[1]
+        args.peer = args.peer.replace("{port}", str(port))
+        args.command_text = kc.with_port(args.command_text, port)
 
     whole = os.path.join(args.work, "whole")
     prepare(args, whole, args.end)
