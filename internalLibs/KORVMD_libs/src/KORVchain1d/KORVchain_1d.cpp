@@ -110,7 +110,7 @@ bool KORVchain_1d::checkTimeStep() {
   const Element* limiting = getTimeStepControl().getLimitingElement();
   text << " (region '" << getSubDomainName() << "', t = " << getTimeStepControl().getTime() << " s";
   if (limiting != nullptr) text << ", cross section '" << limiting->getCrossSection()->getSectionName() << "'";
-  text << ")";
+  text << ")" << hydraulicCycleHint();
   // An error also where errors do not end the run: a run that quits here has not finished.
   Korvella::getMessageReporter().report(1, text.str());
   return false;
@@ -237,9 +237,10 @@ std::string KORVchain_1d::hydraulicCycleHint() {
 
 void KORVchain_1d::moveWaterBetweenHydraulicSteps(double dt) {
   WaterBetweenSteps& water = hydraulicCycle_->water();
+  // The structures pass their laws' water on every pass.
+  for (auto& structure : innerStructures_) structure->update();
   if (!water.hasStep()) {
     // Before the first hydraulic step the water moves on the fluxes of the state it starts from.
-    for (auto& structure : innerStructures_) structure->update();
     water.takeLevelsOfStep();
     calculus_->computeInnerEdgeFluxes(dt);
     water.takeFluxesOfStep();
@@ -258,6 +259,7 @@ void KORVchain_1d::computeFirstTimeStep(int) {
 
 void KORVchain_1d::finalize(double) {
   for (auto& output : outputs_) output->finalize(getCurrentRunTime());
+  if (hydraulicCycle_) Korvella::getMessageReporter().report(3, hydraulicCycle_->report(getSubDomainName()));
 }
 
 double KORVchain_1d::getCurrentRunTime() const { return calculus_->getTimeStep().getTime(); }
