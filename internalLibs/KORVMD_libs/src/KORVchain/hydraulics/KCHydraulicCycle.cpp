@@ -34,8 +34,8 @@ std::string HydraulicCycle::report(const std::string& region) const {
   for (double count : forced_) forced += count;
   const auto count = [](double value) { return KORVtools::toString(value); };
   std::string text = "The region '" + region + "' (MORPHOLOGY > BEDLOAD > PARAMETER hydro_step = " +
-                     std::to_string(cycle_ + 1) + ") took " + count(steps_) + " hydraulic steps, " + count(forced) +
-                     " of them forced";
+                     std::to_string(cycle_ + 1) + ") took " + count(steps_) +
+                     (steps_ == 1.0 ? " hydraulic step, " : " hydraulic steps, ") + count(forced) + " of them forced";
   if (forced > 0.0)
     text += " (" + count(forced_[WaterBetweenSteps::wettedOrDried]) + " where a cross section wetted or dried, " +
             count(forced_[WaterBetweenSteps::depthChanged]) + " where a depth changed, " +
