@@ -224,6 +224,14 @@ void KORVchain_1d::runSteps(int n) {
   if (progress_.progress) progress_.progress(clock.getTime(), clock.getEndTime());
 }
 
+std::string KORVchain_1d::changedMost() {
+  const auto [element, share] = hydraulicCycle_->water().largestDepthChange();
+  if (share == 0.0) return "";
+  return ", which changed most at the cross section '" +
+         grid_->getElement(element).getCrossSection()->getSectionName() + "' (its depth by " +
+         KORVtools::toString(100.0 * share) + " % since the last hydraulic step)";
+}
+
 std::string KORVchain_1d::hydraulicCycleHint() {
   if (!hydraulicCycle_) return "";
   const int cycle = hydraulicCycle_->getCycle();
@@ -232,7 +240,7 @@ std::string KORVchain_1d::hydraulicCycleHint() {
          " time steps (MORPHOLOGY > BEDLOAD > PARAMETER hydro_step = " + std::to_string(cycle + 1) + "), about every " +
          KORVtools::toString(cycle * dt) + " s at its time step of " + KORVtools::toString(dt) +
          " s: between two hydraulic steps its bed moves on water that follows the flow only by the fluxes of the last "
-         "one. A run with a smaller hydro_step shows whether that let the bed or the water run away.";
+         "one" + changedMost() + ". A run with a smaller hydro_step shows whether that let the bed or the water run away.";
 }
 
 void KORVchain_1d::moveWaterBetweenHydraulicSteps(double dt) {

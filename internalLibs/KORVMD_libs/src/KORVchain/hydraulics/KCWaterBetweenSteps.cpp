@@ -99,6 +99,18 @@ WaterBetweenSteps::Untrusted WaterBetweenSteps::untrusted() const {
   return {};
 }
 
+std::pair<std::size_t, double> WaterBetweenSteps::largestDepthChange() const {
+  std::pair<std::size_t, double> largest{0, 0.0};
+  for (std::size_t i = 0; i < grid_.getNumElements() && hasStep_; ++i) {
+    const double depth = std::max(depthOf(grid_.getElement(i)), 0.0);
+    const double before = std::max(depthOfStep_[i], 0.0);
+    const double deeper = std::max(depth, before);
+    const double share = deeper > 0.0 ? std::fabs(depth - before) / deeper : 0.0;
+    if (share > largest.second) largest = {i, share};
+  }
+  return largest;
+}
+
 void WaterBetweenSteps::findLateralSources() {
   std::set<const Source*> lateral;
   for (const auto& source : sources_) lateral.insert(source.get());

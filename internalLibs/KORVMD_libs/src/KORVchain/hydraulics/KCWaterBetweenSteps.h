@@ -35,6 +35,7 @@
 #include "KORVchain/hydraulics/KCFlux.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace KorvChain {
@@ -72,6 +73,9 @@ public:
   static constexpr double structureShare = 0.1;
   // Of the state now against the last hydraulic step's; trusted before it.
   Untrusted untrusted() const;
+  // The element whose depth changed most since then, against the larger of the two depths, and
+  // that share (0 of a chain without a step).
+  std::pair<std::size_t, double> largestDepthChange() const;
 
   // hasStep, then per edge offset, left, right, level, then per element Qnum_s and K_s.
   std::vector<double> kept() const;
