@@ -15,7 +15,14 @@
 // - the outlet's peak within 3 % and 10 minutes of hydro_step 1's;
 // - the bed within max(5 cm, 25 % of hydro_step 1's largest change) at every cross section.
 //
-// A plain channel at hydro_step 10 keeps the same bounds (PlainChannel).
+// A plain channel at hydro_step 10 keeps the same bounds (PlainChannel). Measured (peak of 1,
+// largest offs of 4 to 40): the weir 19.07 m3/s, peak +2.7 %, bed 6 mm of its 29 cm; the gate
+// +2.4 %, 5 mm of 22 cm; weir, gate and brook +2.8 %, 4 mm of 25 cm; the dry reach +1.8 %, 4 mm;
+// the steep reach 0.02 %, 19 mm of 14 mm (the bound's 5 cm); the opening +1.6 %, 3 mm of 18 cm,
+// its water 0.1 %. Before a pass took a hydraulic step where its water had changed too much and
+// the structures passed their laws' water between the steps, the weir's bed ended 26 cm off at 4
+// and ran away at 5, as did the gate's and weir, gate and brook's at 4, and the opening's bed
+// 1.6 cm off, its water 5 % short.
 #include "BedloadRunSupport.h"
 #include "ChainProgramSupport.h"
 
@@ -258,22 +265,16 @@ TEST_P(ChainHydroStepCases, EndsAsHydroStepOneWithinItsBoundsOrStopsNamingIt) {
   double largest = 0.0;
   for (std::size_t i = 0; i < 40; ++i) largest = std::max(largest, std::fabs(one.bedEnd[i] - one.bedStart[i]));
   const double bedBound = std::max(0.05, 0.25 * largest);
-  std::cout << model.name << " h=1: peak " << one.peak << " at " << one.peakTime << " balance "
-            << one.balance / one.inflow << " largest bed change " << largest << " taken " << one.taken << std::endl;
   for (const int hydroStep : model.hydroSteps) {
     const Outcome run = runAt(hydroStep);
     if (run.result.exitCode != 0) {
       EXPECT_EQ(run.result.exitCode, 1) << hydroStep;
       EXPECT_NE(Korvella::test::unwrapped(run.result.err).find("hydro_step"), std::string::npos)
           << hydroStep << "\n" << run.result.err;
-      std::cout << model.name << " h=" << hydroStep << ": stops: " << run.result.err << run.result.out.substr(run.result.out.size() > 1500 ? run.result.out.size() - 1500 : 0) << std::endl;
       continue;
     }
     double bedOff = 0.0;
     for (std::size_t i = 0; i < 40; ++i) bedOff = std::max(bedOff, std::fabs(run.bedEnd.at(i) - one.bedEnd.at(i)));
-    std::cout << model.name << " h=" << hydroStep << ": peak " << run.peak << " at " << run.peakTime << " balance "
-              << run.balance / run.inflow << " bed off " << bedOff << " lowest depth " << run.lowestDepth << " taken " << run.taken
-              << " " << run.result.out.substr(run.result.out.find("took")) << std::endl;
     if (model.sources.dump().find("bottom_opening") == std::string::npos)
       EXPECT_LT(run.balance, 1e-6 * run.inflow) << hydroStep;
     else
