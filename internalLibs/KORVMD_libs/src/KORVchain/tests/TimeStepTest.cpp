@@ -180,30 +180,29 @@ TEST_F(TimeStepControl, AHydraulicCycleGoesOnFromWhatARestartKept) {
   EXPECT_TRUE(cycle.water().hasStep());
   EXPECT_EQ(cycle.water().kept(), kept.water().kept());
 
-  Korvella::KeptSeries uncounted = state;
-  uncounted.resize(state.size() - 2);
-  HydraulicCycle continuedUncounted(4, continued->grid(), 0.01, continued->end("NO"), continued->end("NU"), none);
-  const auto warned =
-      Korvella::test::consoleOf([&] { continuedUncounted.takeUpSeries(uncounted, "river_restart_2.dat"); });
-  EXPECT_NE(Korvella::test::unwrapped(warned.err)
-                .find("The restart 'river_restart_2.dat' was written before a river chain with hydro_step > 1 took a "
-                      "hydraulic step where the water between its hydraulic steps could no longer be trusted"),
-            std::string::npos)
-      << warned.err;
-  EXPECT_TRUE(continuedUncounted.water().hasStep());
-  EXPECT_EQ(continuedUncounted.water().kept(), kept.water().kept());
-
-  Korvella::KeptSeries older = state;
-  older.resize(state.size() - 3);
-  HydraulicCycle continuedOlder(4, continued->grid(), 0.01, continued->end("NO"), continued->end("NU"), none);
-  const auto console =
-      Korvella::test::consoleOf([&] { continuedOlder.takeUpSeries(older, "river_restart_2.dat"); });
-  EXPECT_NE(Korvella::test::unwrapped(console.err)
-                .find("The restart 'river_restart_2.dat' was written before a river chain with hydro_step > 1 kept "
-                      "the water of the passes between its hydraulic steps"),
-            std::string::npos)
-      << console.err;
-  EXPECT_FALSE(continuedOlder.water().hasStep());
+  // Restarts of the formats before: without the forced steps' counts and state, and also without
+  // the linearised fluxes.
+  struct Older {
+    std::size_t missing;
+    const char* warning;
+    bool keepsWater;
+  };
+  for (const Older& format :
+       {Older{2, "took a hydraulic step where the water between its hydraulic steps could no longer be trusted", true},
+        Older{3, "kept the water of the passes between its hydraulic steps", false}}) {
+    Korvella::KeptSeries older = state;
+    older.resize(state.size() - format.missing);
+    HydraulicCycle continuedOlder(4, continued->grid(), 0.01, continued->end("NO"), continued->end("NU"), none);
+    const auto console =
+        Korvella::test::consoleOf([&] { continuedOlder.takeUpSeries(older, "river_restart_2.dat"); });
+    EXPECT_NE(Korvella::test::unwrapped(console.err)
+                  .find(std::string("The restart 'river_restart_2.dat' was written before a river chain with "
+                                    "hydro_step > 1 ") + format.warning),
+              std::string::npos)
+        << console.err;
+    EXPECT_EQ(continuedOlder.water().hasStep(), format.keepsWater);
+    if (format.keepsWater) EXPECT_EQ(continuedOlder.water().kept(), kept.water().kept());
+  }
 
   const auto withPasses = [&state](double passes) {
     Korvella::KeptSeries changed = state;
