@@ -33,7 +33,7 @@ WaterBetweenSteps::WaterBetweenSteps(Grid& grid, double minWaterDepth,
     : grid_(grid), minWaterDepth_(minWaterDepth), sources_(sources), fluxes_(grid.getNumEdges()),
       levelsOfStep_(grid.getNumElements(), 0.0), dischargeOfStep_(grid.getNumElements(), 0.0),
       conveyanceOfStep_(grid.getNumElements(), 0.0), outflowShare_(grid.getNumElements(), 1.0),
-      heldArea_(grid.getNumElements(), 0.0), depthOfStep_(grid.getNumElements(), 0.0),
+      depthOfStep_(grid.getNumElements(), 0.0),
       bedOfStep_(grid.getNumElements(), 0.0), fluxOfStep_(grid.getNumEdges(), 0.0) {}
 
 void WaterBetweenSteps::takeLevelsOfStep() {
@@ -134,7 +134,7 @@ void WaterBetweenSteps::limitOutflows(double dt) {
       const double west = element.getEdge(0)->tmpVar_.massFlux_;
       const double out = std::max(east, 0.0) + std::max(-west, 0.0);
       const double in = std::max(west, 0.0) + std::max(-east, 0.0);
-      const double water = heldArea_[static_cast<std::size_t>(i)] * element.length_ + in * dt;
+      const double water = element.consVar_.area_ * element.length_ + in * dt;
       double& share = outflowShare_[static_cast<std::size_t>(i)];
       share = out * dt > water ? water / (out * dt) : 1.0;
     });
@@ -152,10 +152,6 @@ void WaterBetweenSteps::limitOutflows(double dt) {
 void WaterBetweenSteps::move(HydCalc& calculus, double dt) {
   KORV_ASSERT(hasStep_, "KORVchain/hydraulics/KCWaterBetweenSteps", "hasStep_");
   if (lateral_.empty()) findLateralSources();
-  const int n = static_cast<int>(grid_.getNumElements());
-  Korvella::forEachIndex(0, n, elementsPerChunk, [&](int i) {
-    heldArea_[static_cast<std::size_t>(i)] = grid_.getElement(static_cast<std::size_t>(i)).consVar_.area_;
-  });
   const int edges = static_cast<int>(grid_.getNumEdges());
   Korvella::forEachIndex(1, edges - 1, elementsPerChunk, [&](int k) {
     Edge& edge = grid_.getEdge(static_cast<std::size_t>(k));
@@ -174,12 +170,13 @@ void WaterBetweenSteps::move(HydCalc& calculus, double dt) {
   calculus.computeBoundaryEdgeFluxes(dt);
   limitOutflows(dt);
 
+  const int n = static_cast<int>(grid_.getNumElements());
   Korvella::forEachIndex(0, n, elementsPerChunk, [&](int i) {
     Element& element = grid_.getElement(static_cast<std::size_t>(i));
     ConsVar& state = element.consVar_;
     const double qWest = element.getEdge(0)->tmpVar_.massFlux_;
     const double qEast = element.getEdge(1)->tmpVar_.massFlux_;
-    double area = std::max(heldArea_[static_cast<std::size_t>(i)] - (qEast - qWest) * dt / element.length_, 0.0);
+    double area = std::max(state.area_ - (qEast - qWest) * dt / element.length_, 0.0);
     // A source sees the discharge as a hydraulic step hands it on: after the momentum fluxes
     // (the last step's, a structure's of this pass), before friction and slope. What it does to
     // the discharge is left to the hydraulic steps.

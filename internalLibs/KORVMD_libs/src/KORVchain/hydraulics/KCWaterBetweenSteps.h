@@ -6,13 +6,15 @@
 // - each boundary computes its flux of the pass from its series and the end element's water, as
 //   in a hydraulic step, and so does each inner structure (weir, gate, or the wall while no water
 //   passes: its law is no line in the levels); each lateral source adds or takes its water of the
-//   pass first, an outflow no more than its element holds;
+//   pass after the edges, as in a hydraulic step, seeing the discharge as the step hands it on
+//   (after the momentum fluxes, before friction and slope; a bottom opening takes no more than
+//   its element then holds);
 // - any other inner edge carries the HLL mass flux of the last hydraulic step linearised in its
 //   two elements' Qnum and levels at that step's start (LinearMassFlux, KCFlux.h; its offset such
 //   that the step's own flux comes out at that state, whichever solver made it), so that the flux
 //   follows the water the passes move; an edge with an element no deeper than the minimum depth
 //   at that step carries nothing (a wetting or drying front moves at the hydraulic steps);
-// - no element lets out more than it holds after its sources and receives over the pass: its
+// - no element lets out over its edges more than it holds and receives over the pass: its
 //   outflows are scaled down to that water;
 // - Q at a cross section follows from the fluxes of its edges as in a hydraulic step (so a
 //   monitor books what crossed), and Qnum follows the water as in uniform flow, in proportion to
@@ -91,7 +93,7 @@ public:
   void forget() { hasStep_ = false; }
 
 private:
-  // Scales each element's outflows down to the water it holds (heldArea_) and receives over dt.
+  // Scales each element's outflows down to the water it holds and receives over dt.
   void limitOutflows(double dt);
   // The lateral sources of each element, in the element's order.
   void findLateralSources();
@@ -105,7 +107,6 @@ private:
   std::vector<double> dischargeOfStep_;               // Qnum_s per element
   std::vector<double> conveyanceOfStep_;              // K_s per element
   std::vector<double> outflowShare_;                  // per element, scratch of limitOutflows
-  std::vector<double> heldArea_;                      // per element, after its sources, scratch of move
   std::vector<double> depthOfStep_;                   // per element, after the step
   std::vector<double> bedOfStep_;                     // per element, its mean bottom then
   std::vector<double> fluxOfStep_;                    // per edge, after the step

@@ -201,7 +201,9 @@ TEST_F(TimeStepControl, AHydraulicCycleGoesOnFromWhatARestartKept) {
               std::string::npos)
         << console.err;
     EXPECT_EQ(continuedOlder.water().hasStep(), format.keepsWater);
-    if (format.keepsWater) EXPECT_EQ(continuedOlder.water().kept(), kept.water().kept());
+    if (format.keepsWater) {
+      EXPECT_EQ(continuedOlder.water().kept(), kept.water().kept());
+    }
   }
 
   const auto withPasses = [&state](double passes) {
