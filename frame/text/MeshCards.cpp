@@ -128,14 +128,15 @@ int sideOfLine(double ax, double ay, double bx, double by, double px, double py)
 
 std::optional<std::string> overlapAtSide(std::int32_t low, std::int32_t high, const CellBeside* cells,
                                          std::size_t count) {
-  std::vector<std::int32_t> numbers;  // of the cells with an area
   int left = 0, right = 0;
   for (std::size_t i = 0; i < count; ++i) {
-    if (cells[i].side == 0) continue;
-    numbers.push_back(cells[i].cell);
-    (cells[i].side > 0 ? left : right) += 1;
+    if (cells[i].side > 0) ++left;
+    if (cells[i].side < 0) ++right;
   }
   if (left <= 1 && right <= 1) return std::nullopt;
+  std::vector<std::int32_t> numbers;  // of the cells with an area
+  for (std::size_t i = 0; i < count; ++i)
+    if (cells[i].side != 0) numbers.push_back(cells[i].cell);
   std::sort(numbers.begin(), numbers.end());
   std::string named = "the elements ";
   for (std::size_t i = 0; i < numbers.size(); ++i)

@@ -107,6 +107,11 @@ double HQRelationBnd::wetPartsConveyance() {
   const std::vector<Edge*>& string = edges();
   const int last = static_cast<int>(string.size()) - 1;
   const auto wet = [&](std::size_t i) { return sliceOf(*string[i]).wetted_; };
+  // The tables count the slices that flow: those of one part at a time.
+  const auto flow = [&](std::size_t begin, std::size_t end, bool flows) {
+    for (std::size_t i = begin; i < end; ++i) sliceOf(*string[i]).flownThrough_ = flows;
+  };
+  flow(0, string.size(), false);
   double total = 0.0;
   for (std::size_t begin = 0, end = 0; begin < string.size(); begin = end) {
     if (!wet(begin)) {
@@ -115,11 +120,11 @@ double HQRelationBnd::wetPartsConveyance() {
     }
     double sum = 0.0;
     for (end = begin; end < string.size() && wet(end); ++end) sum += computeWseAtEdge(*string[end], method_);
-    // The tables count the slices that flow: those of this part.
-    for (std::size_t i = 0; i < string.size(); ++i) sliceOf(*string[i]).flownThrough_ = begin <= i && i < end;
+    flow(begin, end, true);
     total += tables_.computeConveyance(0, last, sum / static_cast<double>(end - begin));
+    flow(begin, end, false);
   }
-  for (Edge* edge : string) sliceOf(*edge).flownThrough_ = true;
+  flow(0, string.size(), true);
   return total;
 }
 
