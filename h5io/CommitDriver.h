@@ -57,7 +57,7 @@ public:
   AbandonRequest& operator=(const AbandonRequest&) = delete;
 };
 
-// The journal beside the file at path.
+// The journal beside the file at path (beside the file it leads to, where the name is a link).
 std::string journalPath(const std::string& path);
 
 // Why the driver refused the last opening of a file on this thread (a journal it cannot take up,
