@@ -246,26 +246,34 @@ def text_lines(path, skipped):
                 if not DURATION.search(line) and not any(pattern.search(line) for pattern in skipped)]
 
 
+def left_behind(folder):
+    """The temporaries and journals in the folder."""
+    return [name for name in os.listdir(folder) if name.endswith(".tmp") or name.endswith(".journal")]
+
+
+def same_output(args, whole, folder, name):
+    """Whether the folder's output of that name is the uninterrupted run's (or not compared)."""
+    if any(fnmatch.fnmatch(name, pattern) for pattern in args.skip_files):
+        return True
+    a, b = os.path.join(whole, name), os.path.join(folder, name)
+    if name.endswith(".h5"):
+        return hdf5_content(a) == hdf5_content(b)
+    if name.endswith((".sim", ".cgns", ".plt", ".shp", ".shx", ".dbf")):
+        return filecmp.cmp(a, b, shallow=False)
+    return text_lines(a, args.skipped) == text_lines(b, args.skipped)
+
+
 def differences(args, whole, folder):
     """What differs between the folder's outputs and the uninterrupted run's (empty: none)."""
     found = []
-    left = [name for name in os.listdir(folder) if name.endswith(".tmp") or name.endswith(".journal")]
+    left = left_behind(folder)
     if left:
         found.append("left behind: %s" % left)
     expected, held = compared_files(args, whole), compared_files(args, folder)
     if expected != held:
         found.append("files %s missing, %s more" % (sorted(set(expected) - set(held)), sorted(set(held) - set(expected))))
     for name in sorted(set(expected) & set(held)):
-        if any(fnmatch.fnmatch(name, pattern) for pattern in args.skip_files):
-            continue
-        a, b = os.path.join(whole, name), os.path.join(folder, name)
-        if name.endswith(".h5"):
-            same = hdf5_content(a) == hdf5_content(b)
-        elif name.endswith((".sim", ".cgns", ".plt", ".shp", ".shx", ".dbf")):
-            same = filecmp.cmp(a, b, shallow=False)
-        else:
-            same = text_lines(a, args.skipped) == text_lines(b, args.skipped)
-        if not same:
+        if not same_output(args, whole, folder, name):
             found.append("'%s' differs" % name)
     return found
 
