@@ -31,16 +31,13 @@ Usage: renames_synced_and_links_kept.py <bin folder> <model folder> <work folder
        [--inputs file ...] [--edit "old" "new" ...] [--skip-lines regex ...] [--skip-files glob ...]
 """
 
-import argparse
 import collections
 import os
 import re
 import shutil
 import subprocess
-import sys
 
 import chain_outputs as co
-import kill_and_continue as kc
 import kill_in_place_and_continue as kip
 
 SYNCS = ("fsync", "fdatasync")
@@ -82,7 +79,7 @@ def traced(args, folder, command):
     return calls
 
 
-def check_synced_renames(args, calls, what):
+def check_synced_renames(calls, what):
     """Fails unless every temporary that takes a name is synced before and its folder after; the
     names taken."""
     by_thread = collections.defaultdict(list)
@@ -120,8 +117,8 @@ def matches(name, pattern):
 def trace_whole(args, whole):
     """The setup and the run of the whole folder traced: their renames synced."""
     setup = [os.path.join(args.bin, "KRv4_setup"), args.json or "model.json"]
-    taken = check_synced_renames(args, traced(args, whole, setup), "the setup")
-    taken |= check_synced_renames(args, traced(args, whole, kip.worker(args, "simulation.json")), "the run")
+    taken = check_synced_renames(traced(args, whole, setup), "the setup")
+    taken |= check_synced_renames(traced(args, whole, kip.worker(args, "simulation.json")), "the run")
     missing = [pattern for pattern in args.links if not any(matches(name, pattern) for name in taken)]
     if missing:
         co.fail("the run gave no temporary the names %s (it did: %s)" % (missing, sorted(taken)))
@@ -221,32 +218,11 @@ def run_through_folder(args, whole):
 
 
 def main():
-    parser = argparse.ArgumentParser(description="Temporaries synced around their renames; links kept.")
-    parser.add_argument("bin")
-    parser.add_argument("model")
-    parser.add_argument("work")
-    parser.add_argument("--command")
-    parser.add_argument("--json")
-    parser.add_argument("--end", type=float, required=True)
-    parser.add_argument("--restart", type=float, required=True)
+    parser = kip.model_arguments("Temporaries synced around their renames; links kept.")
     parser.add_argument("--links", nargs="+", required=True)
-    parser.add_argument("--inputs", nargs="*", default=[])
-    parser.add_argument("--edit", nargs=2, action="append", default=[])
-    parser.add_argument("--skip-lines", nargs="*", default=[])
-    parser.add_argument("--skip-files", nargs="*", default=[])
     args = parser.parse_args()
-    args.skipped = [re.compile(pattern.encode()) for pattern in args.skip_lines]
-    if bool(args.command) == bool(args.json):
-        co.fail("name the model: --command <krc file> or --json <command file>")
-    if not shutil.which("strace"):
-        co.fail("strace is needed (scripts/install-deps.sh)")
-    args.namespace = []
-    if args.json:
-        with open(os.path.join(args.model, "simulation.json")) as stream:
-            args.simulation = kc.edited(stream.read(), args.edit, "simulation.json")
-    else:
-        with open(os.path.join(args.model, args.command)) as stream:
-            args.command_text = kc.edited(stream.read(), args.edit, args.command)
+    kip.read_model(args)
+    args.namespace = []  # (the runs' temporaries need not be named alike)
     os.makedirs(args.work, exist_ok=True)
 
     whole = os.path.join(args.work, "whole")
@@ -258,4 +234,4 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    main()
