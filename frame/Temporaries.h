@@ -56,9 +56,10 @@ bool writtenThrough(const std::string& path);
 // temporary then stays, unless it was renamed already and only its folder's entry failed.
 enum class Taking { replacing, onlyWhereFree };
 bool takeName(const std::string& temporary, const std::string& path, Taking taking = Taking::replacing);
-// The file at path gets the second name `other` (which it replaces whole): the same file by a
-// hard link where the folders allow, else a copy, in both ways through other's temporary and
-// takeName. False (errno says why, other as it was) when it cannot.
+// The file at path (a plain file, or a link to one: not written through) gets the second name
+// `other` (which it replaces whole): the same file by a hard link where the folders allow, else a
+// copy, in both ways through other's temporary and takeName. False (errno says why, other as it
+// was) when it cannot.
 bool giveSecondName(const std::string& path, const std::string& other);
 
 // Whether name (a file name) is a temporary of the file named base, of a process that no longer
