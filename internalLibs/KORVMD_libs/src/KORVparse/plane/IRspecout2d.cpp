@@ -115,6 +115,11 @@ std::string IRspecout2d::getLongDescription() const {
          "codeword <b>KORVviz</b> shows the results graphically during the run.<br/>"
          "'type' and 'output_time_step' must be given for every output; the further tags depend "
          "on the type.<br/>"
+         "Two outputs of a region that would write a file of the same name (two histories of the "
+         "region write 'river_min_max_int_values.dat' for the region 'river', two balances "
+         "'river_balance.dat') do not share it: the later SPECIAL_OUTPUT block writes its file "
+         "beside the first, the name followed by '.1' ('river_min_max_int_values.dat.1'), a third "
+         "by '.2', and so on.<br/>"
          "Output is written asynchronously: with much output or the live view, leave one "
          "processor to the output by giving the simulation one processor fewer in the PARALLEL "
          "block.";
