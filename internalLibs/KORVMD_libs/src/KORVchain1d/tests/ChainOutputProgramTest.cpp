@@ -721,8 +721,10 @@ TEST_F(ChainProgram, OutputsThatWouldWriteOutsideTheFolderOrOverEachOtherAreRefu
     json region;
     std::string message;
   } cases[] = {
-      {outside, "The SPECIAL_OUTPUT nr. 1 ('monitor') of the region 'river' names the cross "
-                "section '../x'"},
+      // A monitor's cross sections are those of the chain, refused otherwise before the run
+      // makes a file of their names.
+      {outside, "The monitor names the cross section '../x' in its cross_sections, which is not in the "
+                "cross_section_order of the GEOMETRY block"},
       {twice, "The SPECIAL_OUTPUT nr. 2 ('monitor') of the region 'river' writes 'MPQ_all.dat', "
               "which another single-file monitor of the region writes already"},
       // Region names never reach a file name unchecked: the block allows [a-zA-Z0-9_-] only.
@@ -732,8 +734,8 @@ TEST_F(ChainProgram, OutputsThatWouldWriteOutsideTheFolderOrOverEachOtherAreRefu
                 "needs a MORPHOLOGY block in the region."},
       {twoGeometries, "Double definition of cross section: C0in special output. Program can not "
                       "continue."},
-      {unknownSection, "Tecplot output cross section: C9does not corresspond to an existing "
-                       "cross section . Program can not continue."},
+      {unknownSection, "The monitor names the cross section 'C9' in its cross_sections, which is not in the "
+                       "cross_section_order of the GEOMETRY block"},
   };
   for (const auto& c : cases) {
     const ProcessResult result = run({{"KORVCHAIN_1D", {c.region}}});
