@@ -62,8 +62,10 @@ void KORVcommon::checkTimeSettings() const {
 
 // Sound (the run goes on), but the flood map is then taken at the first step only and holds the
 // water of the start: most often the interval written in another unit, or the end of a short run.
+// A re-run (a start after 0) goes on with the map and the tracking times of the run it continues.
 void KORVcommon::warnOfAFloodTrackingStepLongerThanTheRun() const {
   const double start = getStartTime();
+  if (start > 0.0) return;
   const double end = reader->getDouble("SIMULATION/TIME/end", 0.0);
   for (const PlanRow& row : planRows) {
     if (row.id != model::KernelID::HydFlood || !(row.interval > end - start)) continue;
