@@ -2,7 +2,6 @@
 
 #include "KORVparse/chain/IRcalc1d.h"
 #include "KORVparse/chain/IRgeom1d.h"
-
 #include "KORVparse/tags/InputTagBoolean.h"
 #include "KORVparse/tags/InputTagCondUsedIf.h"
 #include "KORVparse/tags/InputTagList.h"

@@ -18,7 +18,6 @@
 namespace KORVparse {
 
 class IRkorvplane;
-
 class IRoutput2d;
 
 class IRspecout2d : public InputBlock {
