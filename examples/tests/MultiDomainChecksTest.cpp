@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -49,7 +50,7 @@ const std::string docsExamples = std::string(KORV_SOURCE_DIR) + "/docs/examples"
 // the models of docs/inputs.md.
 const char* const exampleModels[] = {"river_beside_polder", "river_into_floodplain", "river_fed_over_tcp",
                                      "chain_pollutant_spill", "pond_over_soil",      "plane_morphodynamics",
-                                     "chain_flood_wave",      "chain_degradation"};
+                                     "chain_flood_wave",      "chain_degradation",    "plane_weir"};
 const char* const docsModels[] = {"river", "pond"};
 
 ProcessResult run(const std::string& folder, const std::string& program,
@@ -572,7 +573,72 @@ const char* const newWarnings[] = {
     "lies below the gate's sill",         "at or below the gate's sill",           "starts after the region",
     "below every node of its strings",    "gives the node (",                      "below the bed at every node of",
     "m above the water of '",             "are they written in minutes",          "its water enters only the cells",
+    "of a kind that the plane does not take",
 };
+
+// The rows of a history file of the region's SPECIAL_OUTPUT (`<region>_<kind>_combined_th.dat`):
+// its column names (the header's, tab-separated, Time first) and its rows of numbers.
+struct History {
+  std::vector<std::string> columns;
+  std::vector<std::vector<double>> rows;
+  std::size_t column(const std::string& start) const {
+    for (std::size_t i = 0; i < columns.size(); ++i)
+      if (columns[i].rfind(start, 0) == 0) return i;
+    ADD_FAILURE() << "no column " << start;
+    return 0;
+  }
+};
+
+History readHistory(const std::string& path) {
+  History history;
+  std::istringstream lines(readTextFile(path));
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("#", 0) == 0) {
+      std::istringstream names(line.substr(1));
+      for (std::string name; std::getline(names, name, '\t');) {
+        name.erase(0, name.find_first_not_of(" "));
+        name.erase(name.find_last_not_of(" \r") + 1);
+        if (!name.empty()) history.columns.push_back(name);
+      }
+      continue;
+    }
+    std::istringstream words(line);
+    std::vector<double> row{std::istream_iterator<double>(words), std::istream_iterator<double>()};
+    if (!row.empty()) history.rows.push_back(row);
+  }
+  return history;
+}
+
+// The valley of the plane weir with floodplains and a pipe of 0.5 m3/s onto the floodplain below
+// the weir: at every minute of the run its h-Q outlet (normal flow at 2 per mille, Strickler 30,
+// its 10 edges 5 m long) passes no more than normal flow of its wet edges, Q <= sum k L d^(5/3)
+// sqrt(S) over the edges' depths d = A / L, within 1 %; while only the pipe's water reaches it
+// over part of its string, it passes the pipe's 0.5 m3/s, and at the end the inflow's 5 m3/s
+// with it, both within 2 %.
+void expectTheOutletWithinNormalFlowOfItsWetPart(const std::string& folder) {
+  const History outlet = readHistory(folder + "/channel_bnd_combined_th.dat");
+  const History edges = readHistory(folder + "/channel_edge_combined_th.dat");
+  ASSERT_EQ(outlet.rows.size(), edges.rows.size());
+  ASSERT_EQ(edges.columns.size(), 21u);
+  const std::size_t q = outlet.column("bnd_downstream[Q"), weir = outlet.column("bnd_weir_up[Q");
+  const double perDepth = 30.0 * 5.0 * std::sqrt(0.002);
+  bool partlyWetWithThePipesWater = false;
+  for (std::size_t r = 0; r < edges.rows.size(); ++r) {
+    const std::vector<double>& row = edges.rows[r];
+    ASSERT_EQ(row.size(), 21u);
+    double normalFlow = 0.0;
+    std::size_t dry = 0;
+    for (std::size_t e = 1; e < row.size(); e += 2) {
+      normalFlow += perDepth * std::pow(row[e], 5.0 / 3.0);
+      dry += row[e] == 0.0 ? 1 : 0;
+    }
+    const double discharge = outlet.rows[r][q];
+    EXPECT_LE(discharge, 1.01 * normalFlow + 1e-9) << "t = " << row[0] << " s";
+    if (outlet.rows[r][weir] == 0.0 && dry > 0 && std::fabs(discharge - 0.5) < 0.01) partlyWetWithThePipesWater = true;
+  }
+  EXPECT_TRUE(partlyWetWithThePipesWater) << "the pipe's 0.5 m3/s left over part of the outlet's string";
+  EXPECT_NEAR(outlet.rows.back()[q], 5.5, 0.11) << "at the end";
+}
 
 // A new user's mistakes in the examples: each row is refused by the converter (exit 1, no
 // runfile) or warned about by the converter and the setup, naming file, block and value; a row
@@ -607,6 +673,7 @@ TEST_F(MultiDomainChecks, EveryNewUserMistakeIsRefusedOrWarnedBeforeTheRun) {
   const char* const docsRiver = "river.krc";
   const char* const docsPond = "pond.krc";
   const char* const degradation = "degradation.krc";
+  const char* const valley = "plane_weir.krc";
   const std::string lateral = "         weir_from_dyke1D = yes                   // the crest of the river's dyke\n";
   const std::string damWall = "               name = dam\n               type = wall\n               string = upstream\n";
   const auto damFeeding = [=](const std::string& factor) {
@@ -694,6 +761,35 @@ TEST_F(MultiDomainChecks, EveryNewUserMistakeIsRefusedOrWarnedBeforeTheRun) {
            "            string_name = " + outlet + "\n            slope = 1.0")(folder);
       std::ofstream(folder + "/crest.txt") << crest;
     };
+  };
+  // The plane weir's channel in a valley 50 m wide, its floodplains 2 m above the channel's bed,
+  // the crest at 102.5 m; a pipe brings 0.5 m3/s onto the floodplain below the weir (element
+  // 481, x 120 to 125 m at its outer rim), the tailwater's level is an h-Q outlet at 2 per mille,
+  // its edges observed.
+  const auto valleyWithAPipe = [=](const std::string& folder) {
+    const ProcessResult mesh =
+        run(folder, "/usr/bin/python3",
+            {examples + "/tools/make_mesh.py", "--nx", "40", "--ny", "10", "--length", "200", "--width", "50",
+             "--slope", "0.002", "--z0", "100", "--floodplain-width", "15", "--floodplain-height", "2", "--cut", "100",
+             "--cut-name", "weir", "--strings", "channel.2dm"});
+    ASSERT_EQ(mesh.exitCode, 0) << mesh.err;
+    in(valley,
+       "            name = tailwater\n            type = zhydrograph\n            string_name = downstream\n"
+       "            file = tailwater.txt\n",
+       "            name = outlet\n            type = hqrelation\n            string_name = downstream\n"
+       "            slope = 2.0\n")(folder);
+    in(valley, "         INITIAL {\n",
+       "         SOURCE {\n            EXTERNAL_SOURCE {\n               name = pipe\n"
+       "               type = source_discharge\n               file = pipe.txt\n"
+       "               element_ids = ( 481 )\n            }\n         }\n         INITIAL {\n")(folder);
+    std::string edges;
+    for (int node = 452; node < 462; ++node) edges += " " + std::to_string(node) + ":" + std::to_string(node + 1);
+    in(valley, "      OUTPUT {\n",
+       "      OUTPUT {\n         SPECIAL_OUTPUT {\n            type = edge_history\n            edge_ids = (" + edges +
+           " )\n            edge_values = ( depth u_norm )\n            history_one_file = yes\n"
+           "            output_time_step = 60\n         }\n")(folder);
+    std::ofstream(folder + "/weir.txt", std::ios::trunc) << "0 102.5\n3600 102.5\n";
+    std::ofstream(folder + "/pipe.txt") << "0 0.5\n3600 0.5\n";
   };
   // The pond's seepage face at the soil's bottom as a drain at a pressure head.
   const auto soilDrain = [=](const std::string& head) {
@@ -1327,6 +1423,19 @@ TEST_F(MultiDomainChecks, EveryNewUserMistakeIsRefusedOrWarnedBeforeTheRun) {
        true,
        {"Block-Error in Block BOUNDARY", "There is neither a weir_level, nor a weir_level_file nor a controller "
         "defining the weir level."}},
+      // Meshes: a card the plane's reader does not know, which it dropped (a hole), and an element
+      // moved onto other nodes, which the plane took (the pond's 100 m2 counted 112.5 m2), now
+      // refused; the valley of the plane weir with a pipe onto its dry floodplain below the weir,
+      // whose h-Q outlet the water reaches over part of its string first, runs to its end.
+      {"sound_plane_weir_example", "plane_weir", valley, none, false, {}},
+      {"mesh_card_spoilt", "pond_over_soil", pond, in("pond.2dm", "E3T 7 5 8 9 ", "XE3T 7 5 8 9 "), true,
+       {"Block-Error in Block GEOMETRY", "unknown card 'XE3T' (mesh file <./pond.2dm>, line 9)"}},
+      {"mesh_element_moved_onto_other_nodes", "pond_over_soil", pond, in("pond.2dm", "E3T 8 5 9 6 ", "E3T 8 8 9 1 "),
+       true,
+       {"Block-Error in Block GEOMETRY", "The mesh file './pond.2dm': the elements 7 and 8 overlap: both lie on the "
+        "same side of their common side from node 8 to node 9, so the mesh holds the area they share twice."}},
+      {"valley_with_a_pipe_onto_its_floodplain", "plane_weir", valley, valleyWithAPipe, false, {},
+       expectTheOutletWithinNormalFlowOfItsWetPart},
   };
   for (const Row& row : rows) {
     const std::string folder = rowFolder(row.example, row.name);

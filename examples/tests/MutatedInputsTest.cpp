@@ -363,6 +363,15 @@ TEST(MutatedInputs, NewUsersMistakesAreSaidWhereTheyAreSeen) {
        " -> WARNING: the inflows reach 6180 m3/s (SETUP/KORVHPC/KORVPLANE_2D/HYDRAULICS/BOUNDARY/STANDARD[0]/"
        "discharge_file <inflow_hydrograph.txt>: 180 m3/s, SETUP/KORVHPC/KORVPLANE_2D/HYDRAULICS/SOURCE[0]/data: "
        "6000 m3/s), 12 times the 521.06 m3/s that the rating curves of the outflows pass at their highest levels"},
+      // Meshes: an element card spoilt, which the multi-domain plane dropped (a hole), and an element
+      // moved onto the nodes of its neighbour (an overlap), refused naming the line resp. both elements.
+      {"mesh_card_spoilt", [](const std::string& f) { replaceInFile(f + "/reach.2dm", "E3T 2 ", "XE3T 2 "); }, 1,
+       "unknown card 'XE3T' (mesh file <reach.2dm>, line 4)"},
+      {"mesh_element_moved_onto_other_nodes",
+       [](const std::string& f) { replaceInFile(f + "/reach.2dm", "E3T 2 1 28 2 ", "E3T 2 1 27 2 "); }, 1,
+       "the elements 1 and 2 overlap: both lie on the same side of their common side from node 1 to node 27, so the "
+       "mesh holds the area they share twice. Please check their node numbers (an element moved onto other nodes, "
+       "or one given twice?). (mesh file <reach.2dm>)"},
       {"sound_example", [](const std::string&) {}, 0, ""},
       {"reservoir_150_m_deep",
        [&](const std::string& f) { replaceInFile(f + "/" + command, R"("h": 0.68)", R"("h": 150)"); }, 0,
