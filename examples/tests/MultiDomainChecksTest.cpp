@@ -263,14 +263,20 @@ TEST_F(MultiDomainChecks, ALateralCouplingOnTheWrongDykeIsWarnedAndCountedAtTheE
                 "COUPLING_LATERAL block nr. 1 (river - polder): 0 of its 50 connections exchanged water during the run."),
             std::string::npos)
       << ran.err;
-  // The sound model: no warning, and the connections along the low stretch carried water.
+  // The sound model: no warning, and the connections along the low stretch carried water. Its
+  // polder, closed all round, is told of its walls once on the road: by the setup, not by the
+  // converter before it nor by the simulation after it.
   const std::string sound = rowFolder("river_beside_polder", "sound");
   const SetUpRun soundSetUp = convertAndSetUp(sound, "river_beside_polder.krc");
   ASSERT_EQ(soundSetUp.setup, 0);
   EXPECT_EQ(soundSetUp.err.find("half the width"), std::string::npos) << soundSetUp.err;
+  const std::string walls = "No BOUNDARY block has been defined for HYDRAULICS.";
+  EXPECT_NE(soundSetUp.err.find(walls), std::string::npos) << soundSetUp.err;
+  EXPECT_EQ(soundSetUp.err.find(walls), soundSetUp.err.rfind(walls)) << soundSetUp.err;
   const ProcessResult good = run(sound, "KRv4_simulation", {"simulation.json", "setup.h5", "-n", "1"});
   EXPECT_EQ(good.exitCode, 0) << good.err;
   EXPECT_EQ(good.err.find("half the width"), std::string::npos) << good.err;
+  EXPECT_EQ(unwrapped(good.out + good.err).find(walls), std::string::npos) << good.err;
   EXPECT_NE(unwrapped(good.out).find("(river - polder): 4 of its 50 connections exchanged water during the run."),
             std::string::npos)
       << good.out.substr(good.out.size() > 3000 ? good.out.size() - 3000 : 0);
@@ -391,6 +397,28 @@ TEST_F(MultiDomainChecks, TheSetupRefusesWhatOnlyTheRegionsTogetherShow) {
        {"The region 'river' would continue from the hydraulic restart '" + restarts +
         "/chain_restart_of_another_chain_written/river_restart_60.dat', which was written for another geometry than the "
         "cross sections of its GEOMETRY file './river.krg'"}},
+      // Ids the run refused only when it set its outputs and sources up.
+      {"monitor_on_a_cross_section_not_in_the_chain", "river_beside_polder", "river_beside_polder.json",
+       inJson("river_beside_polder.json", "\"cross_sections\": [\n                  \"CS20\"",
+              "\"cross_sections\": [\n                  \"CS2O\""),
+       {"The monitor names the cross section 'CS2O' in its cross_sections, which is not in the cross_section_order of "
+        "the GEOMETRY block (it runs from 'CS00' to 'CS20')"}},
+      {"element_history_of_a_cell_the_mesh_lacks", "river_beside_polder", "river_beside_polder.json",
+       inJson("river_beside_polder.json", "{\n                \"balance_values\": [",
+              "{\"element_ids\": [501], \"element_values\": [{\"accumulator\": \"none\", \"value\": \"depth\"}], "
+              "\"output_time_step\": 30.0, \"type\": \"element_history\"},\n              {\n"
+              "                \"balance_values\": ["),
+       {"The element_history names the cell 501 in its element_ids, which the mesh file './polder.2dm' lacks (its 500 "
+        "cells are numbered from 1 to 500)"}},
+      {"plane_source_on_a_material_the_mesh_lacks", "river_beside_polder", "river_beside_polder.json",
+       [=](const std::string& folder) {
+         inJson("river_beside_polder.json", "\"INITIAL\": {\n              \"type\": \"dry\"",
+                "\"SOURCE\": {\"EXTERNAL_SOURCE\": [{\"file\": \"pump.txt\", \"index\": [2], \"name\": \"pump\", "
+                "\"type\": \"source_discharge\"}]},\n            \"INITIAL\": {\n              \"type\": \"dry\"")(folder);
+         std::ofstream(folder + "/pump.txt") << "0 1.25\n14400 1.25\n";
+       },
+       {"The EXTERNAL_SOURCE 'pump' (source_discharge) acts on the cells of its index = ( 2 ), but the mesh file "
+        "'./polder.2dm' has no cell of the material index 2"}},
   };
   for (const Row& row : rows) {
     const std::string folder = rowFolder(row.example, row.name);
@@ -543,7 +571,8 @@ const char* const newWarnings[] = {
     "the face north is the top",          "more than ten times the height of the lattice",
     "m above the banks of",               "below its bed at",                      "so the gate does not touch the water",
     "lies below the gate's sill",         "at or below the gate's sill",           "starts after the region",
-    "below every node of its strings",
+    "below every node of its strings",    "gives the node (",                      "below the bed at every node of",
+    "m above the water of '",             "are they written in minutes",          "its water enters only the cells",
     "of a kind that the plane does not take",
 };
 
@@ -767,6 +796,22 @@ TEST_F(MultiDomainChecks, EveryNewUserMistakeIsRefusedOrWarnedBeforeTheRun) {
     return both(in(pond, "         type = seepage\n         face = south\n",
                    "         type = pressure\n         face = south\n         file = drain.txt\n"),
                 write("drain.txt", "0 " + head + "\n540 " + head + "\n"));
+  };
+  // A pump of 1.25 m3/s into the polder's cells of the material `index` (18 000 m3 over the run),
+  // and a history of the polder's cells `cells`.
+  const auto polderPump = [=](const std::string& index) {
+    return both(in(polder, "         INITIAL {\n            type = dry\n",
+                   "         SOURCE {\n            EXTERNAL_SOURCE {\n               name = pump\n"
+                   "               type = source_discharge\n               index = ( " + index + " )\n"
+                   "               file = pump.txt\n            }\n         }\n"
+                   "         INITIAL {\n            type = dry\n"),
+                write("pump.txt", "0 1.25\n14400 1.25\n"));
+  };
+  const auto polderHistory = [=](const std::string& cells) {
+    return in(polder, "            type = balance\n",
+              "            type = element_history\n            element_ids = ( " + cells + " )\n"
+              "            element_values = ( depth )\n            output_time_step = 30\n         }\n"
+              "         SPECIAL_OUTPUT {\n            type = balance\n");
   };
   const Row rows[] = {
       // The examples as they are.
@@ -1328,6 +1373,56 @@ TEST_F(MultiDomainChecks, EveryNewUserMistakeIsRefusedOrWarnedBeforeTheRun) {
         "settling velocity is the speed at which the grain sinks through still water, above 0 (after van Rijn 35.144 "
         "mm/s at a density of 2650 kg/m3).", "Is the sign or the value mistyped, or sink_velocity_type = vanrijn "
         "meant?"}},
+      // Models that ran to a plainly wrong one without a word, ids that only the run refused,
+      // and a message that named tags that do not exist.
+      {"node_given_twice_in_a_cross_section", "docs_river", docsRiver,
+       in("river.krg", "node_coords = ( (0,102.9),(5,99.9),(15,99.9),(20,102.9) )",
+          "node_coords = ( (0,102.9),(5,99.9),(5,99.9),(15,99.9),(20,102.9) )"),
+       false,
+       {"Block-Warning in Block GEOMETRY", "The cross section 'CS2' (CROSS_SECTION on line 16 of the geometry file "
+        "'./river.krg') gives the node (5, 99.9) twice: its nodes 2 and 3 of node_coords stand at one position and one "
+        "elevation. The slice between them has neither width nor height, and every slice after it is counted one on",
+        "is a node given twice?"}},
+      {"plane_initial_levels_written_as_depths", "river_into_floodplain", floodplain,
+       in(floodplain, "            h = ( 0.7 0 )", "            wse = ( 0.7 0 )"), false,
+       {"Block-Warning in Block INITIAL", "The INITIAL wse of the index 1, 0.7 m, lies below the bed at every node of "
+        "its cells (98.35 to 98.95 m in the mesh file './reach.2dm'): they start dry.", "is the depth over the bed "
+        "meant (h = 0.7 in place of wse)?"}},
+      {"plane_source_on_a_material_the_mesh_lacks", "river_beside_polder", polder, polderPump("3"), true,
+       {"Block-Error in Block EXTERNAL_SOURCE", "The EXTERNAL_SOURCE 'pump' (source_discharge) acts on the cells of its "
+        "index = ( 3 ), but the mesh file './polder.2dm' has no cell of the material index 3 (its cells have the "
+        "material index 1): the source would reach no cell, and its water would never enter the region."}},
+      {"plane_source_on_one_material_the_mesh_lacks", "river_beside_polder", polder, polderPump("1 3"), false,
+       {"Block-Warning in Block EXTERNAL_SOURCE", "acts on the cells of its index = ( 1 3 ), but the mesh file "
+        "'./polder.2dm' has no cell of the material index 3 (its cells have the material index 1): its water enters "
+        "only the cells of the others. Is another material index meant?"}},
+      {"sound_plane_source", "river_beside_polder", polder, polderPump("1"), false, {}},
+      {"gate_controller_starting_above_the_water_below_the_banks", "chain_flood_wave", wave,
+       gateControlled("start_value = 99.2", "start_value = 101.0"), false,
+       {"Block-Warning in Block MANIPULATED_VARIABLE", "start_value = 101 m lies 1.1 m above the water of 'CS40' at the "
+        "start, the INITIAL WSE_out = 99.9 m where the backwater curve starts, upstream of the gate, so the gate does "
+        "not touch the water", "is a start_value below 99.9 m meant?"}},
+      {"hydrograph_in_minutes", "river_beside_polder", polder, write("inflow.txt", "0 20\n30 20\n90 130\n210 20\n240 20\n"),
+       false,
+       {"The series file 'inflow.txt' of the boundary 'inflow' (hydrograph, upstream) ends at t = 240 s, but the "
+        "region runs to total_run_time = 14400 s", "Series times are seconds; are they written in minutes? Read in "
+        "minutes, the series would end at t = 14400 s."}},
+      {"monitor_on_a_cross_section_not_in_the_chain", "river_beside_polder", polder,
+       in(polder, "cross_sections = ( CS20 )", "cross_sections = ( CS21 )"), true,
+       {"Block-Error in Block SPECIAL_OUTPUT", "The monitor names the cross section 'CS21' in its cross_sections, which "
+        "is not in the cross_section_order of the GEOMETRY block (it runs from 'CS00' to 'CS20'): the run would stop "
+        "at its start"}},
+      {"element_history_of_a_cell_the_mesh_lacks", "river_beside_polder", polder, polderHistory("12 99999"), true,
+       {"Block-Error in Block SPECIAL_OUTPUT", "The element_history names the cell 99999 in its element_ids, which the "
+        "mesh file './polder.2dm' lacks (its 500 cells are numbered from 1 to 500): the run would stop at its start."}},
+      {"sound_element_history", "river_beside_polder", polder, polderHistory("12 500"), false, {}},
+      {"weir_without_its_level", "docs_river", docsRiver,
+       in(docsRiver, docsOutlet,
+          "            name = outlet\n            type = weir\n            string = downstream\n"
+          "            width = 10.0\n"),
+       true,
+       {"Block-Error in Block BOUNDARY", "There is neither a weir_level, nor a weir_level_file nor a controller "
+        "defining the weir level."}},
       // Meshes: a card the plane's reader does not know, which it dropped (a hole), and an element
       // moved onto other nodes, which the plane took (the pond's 100 m2 counted 112.5 m2), now
       // refused; the valley of the plane weir with a pipe onto its dry floodplain below the weir,
