@@ -417,16 +417,15 @@ bool writeAssembly(OpenFile& file, const std::string& path) {
   return static_cast<bool>(out);
 }
 
-// The file is assembled beside its name and takes it once whole on the disk (korv::takeName: a
-// name that is a link is written through): until then the file of the name stays as it was (its
+// The file is assembled beside its name and takes it once whole (korv::takeName: on the disk, a
+// name that is a link kept one): until then the file of the name stays as it was (its
 // zones before, or a continued file's earlier zones), also through a kill or a full disk. While its
 // name is held the version waits beside it.
 bool assemble(OpenFile& file) {
   file.scratch.flush();
   if (!file.scratch) return false;
   const std::string temporary = korv::temporaryPath(file.path);
-  if (!writeAssembly(file, temporary) || !korv::syncToDisk(temporary) ||
-      (!file.nameHeld && !korv::takeName(temporary, file.path))) {
+  if (!writeAssembly(file, temporary) || (!file.nameHeld && !korv::takeName(temporary, file.path))) {
     std::remove(temporary.c_str());
     file.beside = false;
     return false;

@@ -87,7 +87,7 @@ SAHooks temporaryHooks() {
 
 // The name of the version of a file that waits for the run's start while its successor is
 // written (the third name of an exchange, Temporaries.h).
-std::string waitingVersion(const std::string& path) { return korv::temporaryPath(path + ".previous"); }
+std::string waitingVersion(const std::string& path) { return korv::exchangePath(path); }
 
 // The same as quietHooks, for reading the waiting version of the files the library asks for.
 SAHooks waitingHooks() {
@@ -128,10 +128,10 @@ bool holdsItsLength(const std::string& path, bool table) {
   return whole;
 }
 
-// Whether the temporary of the file at path is whole and on the disk, ready to take the name.
+// Whether the temporary of the file at path is whole, ready to take the name (which brings it to
+// the disk, korv::takeName).
 bool temporaryWhole(const std::string& path) {
-  const std::string temporary = korv::temporaryPath(path);
-  return holdsItsLength(temporary, path.compare(path.size() - 4, 4, ".dbf") == 0) && korv::syncToDisk(temporary);
+  return holdsItsLength(korv::temporaryPath(path), path.compare(path.size() - 4, 4, ".dbf") == 0);
 }
 
 // Removes the temporaries of the paths, errno kept.
@@ -162,7 +162,7 @@ bool isTable(const std::string& path) { return path.compare(path.size() - 4, 4, 
 std::optional<std::string> takeNames(const std::vector<std::string>& made) {
   const bool withShapes = !std::all_of(made.begin(), made.end(), isTable);
   for (const std::string& path : made)
-    if (withShapes && isTable(path) && !korv::writtenThrough(path)) std::remove(path.c_str());
+    if (withShapes && isTable(path) && !korv::writtenThrough(path)) std::remove(korv::namedFile(path).c_str());
   for (const std::string& path : made)
     if (!korv::takeName(korv::temporaryPath(path), path)) return path;
   return std::nullopt;
