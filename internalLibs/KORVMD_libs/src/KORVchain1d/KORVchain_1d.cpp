@@ -257,7 +257,7 @@ void KORVchain_1d::computeFirstTimeStep(int) {
 }
 
 void KORVchain_1d::finalize(double) {
-  for (auto& output : outputs_) output->finalize(getCurrentRunTime());
+  if (outputSchedule_) outputSchedule_->finalizeOutputs(getCurrentRunTime());
 }
 
 double KORVchain_1d::getCurrentRunTime() const { return calculus_->getTimeStep().getTime(); }

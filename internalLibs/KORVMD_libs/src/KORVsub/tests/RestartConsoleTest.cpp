@@ -296,6 +296,31 @@ TEST_F(Restarts, TheRestartOfTheRunsTimeBeforeStaysBesideTheLatest) {
   EXPECT_EQ(previous->time, 10.0) << "the final state of 10 s, not the one of 9.8 s it replaced";
 }
 
+// Beside a plane that holds restarts every 30 s only, a soil writing every 10 s keeps the one the
+// plane holds too beside its latest: the one before goes, that of 30 s stays until the restart of
+// 40 s, when the latest (30 s) becomes the previous.
+TEST_F(Restarts, TheRestartTheOthersHoldStaysBesideTheLatest) {
+  RegionModel built(drainingSoil());
+  LatticeModel& model = built.model();
+  model.start(-1.0);
+  Restart restart(model.getLattice(), model.getFlowVariables(), model.getDistributions(), 10.0, 0.0,
+                  folder, "dam");
+  restart.initialize();
+  restart.keepBesideOthers([](double time) { return std::fmod(time, 30.0) == 0.0; });
+  const auto held = [&] {
+    return std::make_pair(storedRunTime(restart.getPath()).value_or(-1.0),
+                          storedRunTime(restart.getPreviousPath()).value_or(-1.0));
+  };
+  const std::pair<double, double> expected[] = {{0.0, -1.0}, {10.0, 0.0}, {20.0, 0.0}, {30.0, 0.0},
+                                                {40.0, 30.0}, {50.0, 30.0}, {60.0, 30.0}, {70.0, 60.0}};
+  for (int k = 0; k < 8; ++k) {
+    restart.followRun(10.0 * k);
+    restart.writeIfDueAt(10.0 * k);
+    EXPECT_EQ(held(), expected[k]) << "after the restart of " << 10 * k << " s";
+    EXPECT_TRUE(restart.holds(30.0 * std::floor(k / 3.0)) && !restart.holds(10.0 * k + 5.0));
+  }
+}
+
 // Files that do not fit the lattice are refused naming them, and nothing changes: also one of
 // a lattice of the same cell counts placed 5 m further along x, or without an inactive block of the
 // region's, which the digest tells apart.
