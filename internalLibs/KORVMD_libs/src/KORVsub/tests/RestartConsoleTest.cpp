@@ -256,6 +256,11 @@ TEST_F(Restarts, TheOutputStoresTheTimeOfTheStateAndOfTheRun) {
   EXPECT_EQ(storedClock(alone), std::make_pair(0.5, std::uint64_t{41}));
 }
 
+// The run's times the latest restart and the previous one hold (-1: no file).
+std::pair<double, double> runTimesHeld(const Restart& restart) {
+  return {storedRunTime(restart.getPath()).value_or(-1.0), storedRunTime(restart.getPreviousPath()).value_or(-1.0)};
+}
+
 // Beside a plane the restart of the run's time before stays beside the latest, as
 // "<region>_restart_previous.sim"; a state of the same run's time (the end of a run that ends on a
 // restart time) replaces the latest only. The temporaries that killed runs left of both go.
@@ -274,10 +279,7 @@ TEST_F(Restarts, TheRestartOfTheRunsTimeBeforeStaysBesideTheLatest) {
   EXPECT_FALSE(std::filesystem::exists(restart.getPreviousPath() + ".999999.tmp"));
   EXPECT_TRUE(std::filesystem::exists(ours)) << "this run's own";
   std::filesystem::remove(ours);
-  const auto held = [&] {
-    return std::make_pair(storedRunTime(restart.getPath()).value_or(-1.0),
-                          storedRunTime(restart.getPreviousPath()).value_or(-1.0));
-  };
+  const auto held = [&] { return runTimesHeld(restart); };
   restart.followRun(0.0);
   restart.writeIfDueAt(0.0);
   EXPECT_EQ(held(), std::make_pair(0.0, -1.0));
@@ -307,10 +309,7 @@ TEST_F(Restarts, TheRestartTheOthersHoldStaysBesideTheLatest) {
                   folder, "dam");
   restart.initialize();
   restart.keepBesideOthers([](double time) { return std::fmod(time, 30.0) == 0.0; });
-  const auto held = [&] {
-    return std::make_pair(storedRunTime(restart.getPath()).value_or(-1.0),
-                          storedRunTime(restart.getPreviousPath()).value_or(-1.0));
-  };
+  const auto held = [&] { return runTimesHeld(restart); };
   const std::pair<double, double> expected[] = {{0.0, -1.0}, {10.0, 0.0}, {20.0, 0.0}, {30.0, 0.0},
                                                 {40.0, 30.0}, {50.0, 30.0}, {60.0, 30.0}, {70.0, 60.0}};
   for (int k = 0; k < 8; ++k) {
