@@ -910,6 +910,12 @@ TEST_F(MultiDomainChecks, EveryNewUserMistakeIsRefusedOrWarnedBeforeTheRun) {
         "km?"}},
       {"soil_kf_in_metres_per_day", "pond_over_soil", pond, in(pond, "kf = 1e-3 ", "kf = 86.4 "), false,
        {"kf = 86.4 m/s lies outside the conductivities of soils"}},
+      {"restarts_without_a_common_time", "pond_over_soil", pond,
+       both(in(pond, "restart_time_step = 60     //", "restart_time_step = 25     //"),
+            in(pond, "total_run_time = 540", "total_run_time = 240", true)),
+       false,
+       {"The restarts of the regions ('pond' every 60 s, 'soil' every 25 s) share no time before the end of the run "
+        "at 240 s: a run of them killed before its end can be continued only from its start"}},
       {"lattice_half_a_metre_below_the_bed", "pond_over_soil", pond,
        in(pond, "ref_coordinates = ( 4.9625 4.9625 -0.0125 )", "ref_coordinates = ( 4.9625 4.9625 -0.5125 )"), false,
        {"The top of the lattice of the KORVSUB region 'soil' lies at 1.1125 m, 0.4875 m below the lowest bed of the "

@@ -9,7 +9,9 @@ before a seeded one of the renames of its worker's main thread (--renames: the r
 river chains' bed restarts, which replace theirs one after the other, a hydraulic restart taking
 its name on a thread of its own; in a model without river chains those of the subsurface
 regions' restarts) or at a seeded one of its writes into the results files (--writes, the
-pwrite64 calls of its main thread), and "continued_<k>" the run continued from the last restart
+pwrite64 calls of its main thread) or into the river chains' files of records of a restart time
+(--restart-records: the records a restart time writes before its restarts take their names;
+counted per file, which one thread writes), and "continued_<k>" the run continued from the last restart
 time for which the killed run left a whole restart of every region (per time t of --stopped-at,
 "stopped_<t>" holds the run ended at that restart time and "continued_stopped_<t>" the run
 continued from it): a river chain's "<chain>_restart_<t>.dat" (and of a moving bed its sediment
@@ -42,7 +44,10 @@ output (results and what a continued run reads), and each subsurface region's la
 file byte for byte. The files of rows over time (a chain's water, sediment and suspension
 volume files and transport diagram, the monitoring points' and the controllers' files, the
 coupling series and the network log's packets) must hold after the restart time the rows of the
-uninterrupted run: the same times, the same numbers within --bound.
+uninterrupted run: the same times, the same numbers within --bound; and the killed run's hold the
+rows up to it (that of the restart's time perhaps the continued run's: a controller's, which the
+restarts keep due), so that the two folders together hold every row. Continued in place, the files
+of rows hold every row.
 
 Every run goes through the programs as users run them: KRv4_converter, KRv4_setup and
 KRv4_simulation (one thread); the inputs come from the model folder (the command file, the
@@ -55,13 +60,15 @@ the command file's "port = <n>" lines take it; the program of a killed run may e
 
 Usage: kill_and_continue.py <bin folder> <model folder> <work folder> --command <krc file>
        [--chain river ...] [--plane floodplain ...] [--subsurface soil ...] [--inputs file ...]
-       [--peer "<command>" --port-file port.txt] [--pace 4] [--kills 3 | --renames 20 | --writes 20]
+       [--peer "<command>" --port-file port.txt] [--pace 4]
+       [--kills 3 | --renames 20 | --writes 20 | --restart-records 20]
        [--in-place] [--seed 85] [--end 7200] [--stopped-at 900 1800 [--stopped-only]] [--part K N] [--bound 1e-9]
        [--edit "old" "new" ...]
-       (--renames 0: before every rename)
+       (--renames 0: before every rename; --writes 0, --restart-records 0: at every one)
 """
 
 import argparse
+import collections
 import glob
 import os
 import random
@@ -222,24 +229,104 @@ def calls_of(calls, name):
     return [call for call in calls if call.startswith(name + "(")]
 
 
-def run_and_kill_at_call(args, folder, name, number):
-    """Runs the simulation and kills its worker on entering the call (rename or pwrite64) of that
-    number on its main thread (strace counts per thread: a hydraulic restart's thread makes one
-    rename, so from the second on only the main thread's are met; the front makes neither)."""
-    done = subprocess.run(traced(simulation(args), "-o", os.devnull, "-e", "trace=" + name,
+def file_writes(args, folder):
+    """{file name: [(thread, text)]}: the writes into the files of the folder that an
+    uninterrupted run of it makes, over all its threads, in their order (strace -y: a write names
+    its file; text as strace shows its start)."""
+    trace = os.path.abspath(os.path.join(folder, "writes.txt"))
+    done = subprocess.run(traced(simulation(args), "-y", "-o", trace, "-e", "trace=write"), cwd=folder,
+                          capture_output=True, text=True, timeout=TIMEOUT, env=traced_environment())
+    if done.returncode != 0:
+        co.fail("the traced run in '%s' ended with %d:\n%s" % (folder, done.returncode, done.stderr[-3000:]))
+    writes = {}
+    with open(trace, errors="replace") as stream:
+        for line in stream:
+            match = re.match(r'(\d+)\s+write\(\d+<([^<>]*)>, "((?:[^"\\]|\\.)*)"', line)
+            if match and os.path.dirname(match.group(2)) == os.path.realpath(folder):
+                writes.setdefault(os.path.basename(match.group(2)), []).append((match.group(1), match.group(3)))
+    return writes
+
+
+def record_time(text):
+    """The time a record begins with, as a write's text shows it ("64800\t...", "Time [s]:  64800\n..."
+    of the mixtures, "time_[s]:\t64800" of the result file); None for another text."""
+    match = re.match(r"(?:Time \[s\]:\s*|time_\[s\]:(?:\\t|\s)*)?\s*(-?\d+(?:\.\d*)?(?:[eE][-+]?\d+)?)(?:\\t|\\n|\s|$)", text)
+    return float(match.group(1)) if match else None
+
+
+# The files of a chain that are its restarts (or their temporaries), which hold no records.
+RESTART_FILE = re.compile(r"_(sed|topo_)?restart(_previous)?[._]")
+
+
+def thread_number(threads, k):
+    """strace counts the calls it injects at per thread (when=N): the number N that meets the k-th
+    (from 1) of a run's calls made on the threads `threads` (each call's, in order), counted over
+    all threads; None when a call before it is that number on its own thread (strace would kill
+    there)."""
+    counts, numbers = collections.Counter(), []
+    for thread in threads:
+        counts[thread] += 1
+        numbers.append(counts[thread])
+    return numbers[k - 1] if numbers[k - 1] not in numbers[:k - 1] else None
+
+
+def restart_record_writes(writes, chains, after):
+    """[(file, number)]: the writes into the chains' files of records (numbered per file from 1,
+    over all threads) whose record is of a time of a restart after `after` (the times the writes
+    into the hydraulic restarts' temporaries name): the records a restart's time writes, around
+    which its restarts take their names."""
+    times = set()
+    for name in writes:
+        for chain in chains:
+            found = re.match(re.escape(chain) + r"_restart_(-?\d+)\.dat", name)
+            if found and int(found.group(1)) > after:
+                times.add(int(found.group(1)))
+    moments = []
+    for name, calls in sorted(writes.items()):
+        if RESTART_FILE.search(name):
+            continue
+        for number, (_, text) in enumerate(calls, 1):
+            time = record_time(text)
+            if time is not None and time == int(time) and int(time) in times:
+                moments.append((name, number))
+    return moments
+
+
+def run_and_kill_at_call(args, folder, moment):
+    """Runs the simulation and kills its worker on entering the call of the moment (kill_moments):
+    (name, number), the rename or pwrite64 of that number on its main thread (strace counts per
+    thread: a hydraulic restart's thread makes one rename, so from the second on only the main
+    thread's are met; the front makes neither), or (name, number, file, k), the call of that
+    number on the file of the folder on its own thread, the k-th on it (as the program names the
+    file and as its descriptors' paths read: strace compares the text)."""
+    name, number = moment[:2]
+    path = moment[2] if len(moment) > 2 else None
+    paths = [] if path is None else ["-P", path, "-P", os.path.join(os.path.realpath(folder), path)]
+    done = subprocess.run(traced(simulation(args), "-o", os.devnull, *paths, "-e", "trace=" + name,
                                  "-e", "inject=%s:signal=KILL:when=%d" % (name, number)),
                           cwd=folder, capture_output=True, text=True, timeout=TIMEOUT, env=traced_environment())
     if done.returncode == 0:
-        co.fail("the run in '%s' ended successfully although its worker was to be killed at %s %d"
-                % (folder, name, number))
+        co.fail("the run in '%s' ended successfully although its worker was to be killed at %s %d%s"
+                % (folder, name, number, "" if path is None else " into " + path))
 
 
-def kill_moments(args, calls, seed, count):
-    """The moments (call, number) of the main thread's calls to kill an uninterrupted run of the
-    calls at, count of them seeded (0: every one): --writes its writes; --renames the renames of
-    the river chains' restarts after their first bed restarts took their names (before, no set of
-    restarts is whole yet: a run killed then starts anew), or of the subsurface regions' restarts
-    in a model without river chains."""
+def kill_moments(args, calls, seed, count, start=0.0):
+    """The moments (call, number[, file]) to kill an uninterrupted run of the calls at, count of
+    them seeded (0: every one): --writes the writes of its main thread into the results files;
+    --renames the renames of the river chains' restarts after their first bed restarts took their
+    names (before, no set of restarts is whole yet: a run killed then starts anew), or of the
+    subsurface regions' restarts in a model without river chains; --restart-records the writes
+    into the chains' files of records of a restart time after the run's start (calls: the
+    writes, file_writes)."""
+    if args.restart_records is not None:
+        numbers = [(name, k, thread_number([thread for thread, _ in calls[name]], k))
+                   for name, k in restart_record_writes(calls, args.chain, start)]
+        numbers = [number for number in numbers if number[2] is not None]
+        if not numbers:
+            co.fail("the run writes no record of a restart time of the chains %s after %g s" % (args.chain, start))
+        if 0 < count < len(numbers):
+            numbers = sorted(random.Random(seed).sample(numbers, count))
+        return [("write", own, name, k) for name, k, own in numbers]
     if args.writes is not None:
         numbers = list(range(1, len(calls_of(calls, "pwrite64")) + 1))
         if not numbers:
@@ -266,6 +353,9 @@ def kill_moments(args, calls, seed, count):
 
 def moment_text(calls, moment):
     """The kill moment as the failures say it."""
+    if len(moment) == 4:
+        _, _, path, k = moment
+        return "at write %d into %s (its record of %g s)" % (k, path, record_time(calls[path][k - 1][1]))
     name, number = moment
     call = calls_of(calls, name)[number - 1]
     onto = re.search(r', "([^"]*)"\)', call) if name == "rename" else re.match(r"pwrite64\((\d+)", call)
@@ -435,11 +525,15 @@ def subsurface_restart(path):
 
 def last_common_restart(args, folder):
     """The last time at which every region of the folder's run (its command file model.krc) left
-    a whole restart, as continue_krc.py finds it ("latest"); None, after saying why, when there
-    is none."""
+    a whole restart, as continue_krc.py finds it ("latest"); None, after saying why, when a region
+    holds none yet. Regions that all hold restarts, but of no time in common, fail: each keeps
+    its restarts back to the newest time the others hold."""
     check_restarts_whole(args, folder)
-    latest, why = ck.latest_time(ck.read_lines(os.path.join(folder, "model.krc")), folder)
+    lines = ck.read_lines(os.path.join(folder, "model.krc"))
+    latest, why = ck.latest_time(lines, folder)
     if latest is None:
+        if all(times for _, times in ck.held_times(lines, folder)):
+            co.fail(why)
         print(why)
     return latest
 
@@ -597,10 +691,12 @@ def edited(command, edits, name):
     return command
 
 
-def continue_and_compare(args, command, expected, source, target, restart, how, ran=None):
+def continue_and_compare(args, command, expected, source, target, restart, how, ran=None, killed=True):
     """Continues the run of the work folder's folder source from its restarts of the time into
     its folder target (the command file's run) and fails unless it ends as the uninterrupted
-    run (expected). how says how the source's run ended, ran so in the failure (how + " and")."""
+    run (expected) and, of a killed run, the two folders hold every row. how says how the
+    source's run ended, ran so in the failure (how + " and"). (A run stopped at the time wrote its
+    last records there as a run ends.)"""
     continued = os.path.join(args.work, target)
     killed_tables = tables_files(os.path.join(args.work, source))
     prepare(args, continued, command, runfile=False)
@@ -611,12 +707,36 @@ def continue_and_compare(args, command, expected, source, target, restart, how, 
     stop_peer(args.running_peer)
     check_tables_files(args, os.path.join(args.work, "whole"), killed_tables, os.path.join(args.work, source), continued,
                        restart)
+    if killed:
+        check_rows_kept(args, os.path.join(args.work, "whole"), os.path.join(args.work, source), continued, restart,
+                        how)
     worst, where = distance(expected, end_state(args, continued), restart)
     print("%s, continued from %g s: the end state within %.3g of the uninterrupted run's (largest difference: %s)"
           % (how, restart, worst, where))
     if not worst <= args.bound:
         co.fail("the run %s continued from %g s ends %g away from the uninterrupted run in %s"
                 % (how + " and" if ran is None else ran, restart, worst, where))
+
+
+def check_rows_kept(args, whole, killed, continued, restart, how):
+    """The files of rows of the run continued from the restart time (in a folder of its own) go
+    on from the killed run's: the killed run's hold every row of the uninterrupted run up to that
+    time, that of the time itself perhaps written by the continued run (a controller's, which
+    its restarts keep due), within --bound."""
+    for name in row_files(args, whole):
+        expected = [row for row in timed_rows(os.path.join(whole, name)) if row[0] <= restart + 1e-9]
+        path = os.path.join(killed, name)
+        kept = [row for row in timed_rows(path) if row[0] <= restart + 1e-9] if os.path.exists(path) else []
+        if len(kept) + 1 == len(expected) and abs(expected[-1][0] - restart) <= 1e-9 and \
+                os.path.exists(os.path.join(continued, name)):
+            kept += [row for row in timed_rows(os.path.join(continued, name)) if abs(row[0] - restart) <= 1e-9][:1]
+        same = [a[0] for a in kept] == [a[0] for a in expected] and all(
+            len(a[1]) == len(b[1]) and np.max(np.abs(np.array(a[1]) - np.array(b[1])), initial=0.0) <= args.bound
+            for a, b in zip(kept, expected))
+        if not same:
+            co.fail("the run %s holds in '%s' rows up to %g s at %s, the uninterrupted run at %s: the rows up to the "
+                    "restart it is continued from are lost" % (how, name, restart, [a[0] for a in kept][-4:],
+                                                               [a[0] for a in expected][-4:]))
 
 
 def prepare_continue_in_place(args, folder):
@@ -667,14 +787,21 @@ def copied(folder, copy):
     return copy
 
 
+def run_calls(args, folder):
+    """The calls an uninterrupted run of the folder makes that the kills choose from: the writes
+    into its files (--restart-records, file_writes), else its main thread's renames and writes
+    into the results files (main_thread_calls)."""
+    return file_writes(args, folder) if args.restart_records is not None else main_thread_calls(args, folder)
+
+
 def continue_calls(args, folder):
-    """The main thread's calls of an uninterrupted continue in place of the folder's run, made in a
-    copy of it ("<folder>_traced")."""
+    """The calls of an uninterrupted continue in place of the folder's run (run_calls), made in a
+    copy of it ("<folder>_traced"), and the time it continues from (None: anew)."""
     traced_copy = copied(folder, folder + "_traced")
-    prepare_continue_in_place(args, traced_copy)
-    calls = main_thread_calls(args, traced_copy)
+    restart = prepare_continue_in_place(args, traced_copy)
+    calls = run_calls(args, traced_copy)
     stop_peer(args.running_peer)
-    return calls
+    return calls, restart
 
 
 def continue_in_place(args, expected, kept, folder, moment, calls, how):
@@ -683,7 +810,7 @@ def continue_in_place(args, expected, kept, folder, moment, calls, how):
     the uninterrupted run's state (expected) and outputs (kept)."""
     first = prepare_continue_in_place(args, folder)
     how += ", continued in place from %s and killed %s" % (from_text(first), moment_text(calls, moment))
-    run_and_kill_at_call(args, folder, *moment)
+    run_and_kill_at_call(args, folder, moment)
     stop_peer(args.running_peer)
     restart = prepare_continue_in_place(args, folder)
     # The restarts the continue started from stay until it has written the next ones.
@@ -698,12 +825,18 @@ def continue_in_place(args, expected, kept, folder, moment, calls, how):
         co.fail("the run %s, then continued in place from %s, leaves %s" % (how, from_text(restart), left))
     state = end_state(args, folder)
     state.update(outputs_in_place(args, os.path.join(args.work, "whole"), folder))
-    worst, where = distance({**expected, **kept}, state, -1e300 if restart is None else restart)
+    # (In its own folder the files of rows hold every row, those before the restart too.)
+    worst, where = distance({**expected, **kept}, state, -1e300)
     print("%s, continued in place from %s: the outputs within %.3g of the uninterrupted run's (largest "
           "difference: %s)" % (how, from_text(restart), worst, where))
     if not worst <= args.bound:
         co.fail("the run %s, then continued in place from %s, ends %g away from the uninterrupted run in %s"
                 % (how, from_text(restart), worst, where))
+
+
+def kill_count(args):
+    """How many traced kills were asked (0: at every moment of their kind)."""
+    return next(count for count in (args.writes, args.renames, args.restart_records) if count is not None)
 
 
 def main():
@@ -722,6 +855,7 @@ def main():
     parser.add_argument("--kills", type=int, default=3)
     parser.add_argument("--renames", type=int, default=None)
     parser.add_argument("--writes", type=int, default=None)
+    parser.add_argument("--restart-records", type=int, default=None)
     parser.add_argument("--in-place", action="store_true")
     parser.add_argument("--seed", type=int, default=85)
     parser.add_argument("--end", type=float, default=7200.0)
@@ -733,11 +867,16 @@ def main():
     args = parser.parse_args()
     if not args.chain + args.plane + args.subsurface:
         co.fail("name the regions to compare (--chain, --plane, --subsurface)")
-    if args.renames is not None and args.writes is not None:
-        co.fail("kill at renames (--renames) or at writes (--writes), not both")
-    traced_kills = args.renames is not None or args.writes is not None
+    kinds = [kind for kind in (args.renames, args.writes, args.restart_records) if kind is not None]
+    if len(kinds) > 1:
+        co.fail("kill at renames (--renames), at writes (--writes) or at the records of restart times "
+                "(--restart-records), not at several")
+    traced_kills = bool(kinds)
     if args.in_place and not traced_kills:
-        co.fail("--in-place kills the continues at their renames or writes: give --renames or --writes")
+        co.fail("--in-place kills the continues at their renames or writes: give --renames, --writes or "
+                "--restart-records")
+    if args.restart_records is not None and not args.chain:
+        co.fail("--restart-records kills at the records of the river chains' restart times: name them (--chain)")
     if args.stopped_only and not args.stopped_at:
         co.fail("--stopped-only runs the runs stopped at --stopped-at: give their times")
     part, parts = args.part
@@ -763,12 +902,16 @@ def main():
     else:
         counted = os.path.join(args.work, "counted")
         prepare(args, counted, uninterrupted)
-        calls = main_thread_calls(args, counted)
+        calls = run_calls(args, counted)
         stop_peer(args.running_peer)
-        moments = kill_moments(args, calls, args.seed, args.writes if args.renames is None else args.renames)
-        print("the uninterrupted run's worker makes %d renames and %d writes into its results files on its main "
-              "thread; killed at %d of them" % (len(calls_of(calls, "rename")), len(calls_of(calls, "pwrite64")),
-                                                len(moments)))
+        moments = kill_moments(args, calls, args.seed, kill_count(args))
+        if args.restart_records is not None:
+            print("the uninterrupted run writes %d records of its restart times into the chains' files; killed at "
+                  "%d of them" % (len(restart_record_writes(calls, args.chain, 0.0)), len(moments)))
+        else:
+            print("the uninterrupted run's worker makes %d renames and %d writes into its results files on its main "
+                  "thread; killed at %d of them" % (len(calls_of(calls, "rename")), len(calls_of(calls, "pwrite64")),
+                                                    len(moments)))
     for k, moment in list(enumerate(sorted(moments)))[part - 1::parts]:
         killed = os.path.join(args.work, "killed_%d" % k)
         if not traced_kills:
@@ -776,12 +919,12 @@ def main():
                                                                               pause), moment)
         else:
             prepare(args, killed, uninterrupted)
-            run_and_kill_at_call(args, killed, *moment)
+            run_and_kill_at_call(args, killed, moment)
             reached = moment_text(calls, moment)
         stop_peer(args.running_peer)
         if args.in_place:
-            calls_on = continue_calls(args, killed)
-            moment_on = kill_moments(args, calls_on, args.seed * 1000 + k, 1)[0]
+            calls_on, start = continue_calls(args, killed)
+            moment_on = kill_moments(args, calls_on, args.seed * 1000 + k, 1, start or 0.0)[0]
             continue_in_place(args, expected, kept, killed, moment_on, calls_on, "killed " + reached)
             continue
         restart = last_common_restart(args, killed)
@@ -802,14 +945,14 @@ def main():
             # continue killed at as many moments as the run, each in a copy of the stopped folder.
             with open(os.path.join(stopped, "model.krc"), "w") as stream:
                 stream.write(uninterrupted)
-            calls_on = continue_calls(args, stopped)
-            count = args.writes if args.renames is None else args.renames
-            for m, moment in enumerate(kill_moments(args, calls_on, args.seed + int(time), count)):
+            calls_on, start = continue_calls(args, stopped)
+            for m, moment in enumerate(kill_moments(args, calls_on, args.seed + int(time), kill_count(args),
+                                                    start or 0.0)):
                 continue_in_place(args, expected, kept, copied(stopped, "%s_%d" % (stopped, m)), moment, calls_on,
                                   "stopped at %g s" % time)
             continue
         continue_and_compare(args, uninterrupted, expected, "stopped_%g" % time, "continued_stopped_%g" % time,
-                             time, "stopped at %g s" % time)
+                             time, "stopped at %g s" % time, killed=False)
 
 
 if __name__ == "__main__":

@@ -14,15 +14,20 @@ run stopped at --restart (or, with --from-whole, a copy of "whole"), with the co
 beside it; "traced" the continue in place, traced once (strace) for the calls that change the
 folder (write, pwrite64, ftruncate, rename, link, unlink and their "at" forms) and the files they
 act on, each file with its temporaries and journal; "killed" per kill a copy of "first" in which
-the continue was killed (strace's SIGKILL on entering the k-th call of one kind on that file:
-strace counts each kind of call apart, per thread) and then continued once more, from the
+the continue was killed (strace's SIGKILL on entering the k-th call of one kind on that file,
+counted over all threads: strace counts each kind of call apart and per thread, so the kill asks
+for the number of the call on its own thread, and a call that an earlier one of another thread
+would meet under that number is no kill) and then continued once more, from the
 restarts of --restart that it left (continue_krc.py again: a moving bed's may be the previous
 ones now) or, with --newest, from the last restart of all regions (--chain, --plane,
 --subsurface) it holds. Every call of every file is a kill up to --every per kind, and --later
 seeded ones after (--seed); with --until <file>[:n] only the calls before the n-th (first) that
 gives that file its name (a file that keeps one state, whose later state belongs to no restart
-time of the others). A kill whose call the killed run never reached (its threads counted
-otherwise) is none. --part K N takes the K-th of every N kills (a long table run as N tests).
+time of the others); with --restart-records (and --chain) the writes of the records of the
+continue's restart times into the chains' files (kill_and_continue.restart_record_writes: each
+restart time's records reach their files before its restarts take their names). A kill whose
+call the killed run never reached (its threads met otherwise) is none. --part K N takes the K-th
+of every N kills (a long table run as N tests).
 
 A model with an external region runs beside its program (--peer, a command started in the run's
 folder before every run, whose "{port}" the harness replaces by a free port it picked, as it does
@@ -38,7 +43,7 @@ are not compared.
 Usage: kill_in_place_and_continue.py <bin folder> <model folder> <work folder>
        (--command <krc file> | --json <command file>) --end <s> --restart <s> [--from-whole]
        [--inputs file ...] [--edit "old" "new" ...] [--every 1000] [--later 0] [--seed 5]
-       [--until <file>[:n]] [--newest --chain river ...] [--skip-lines regex ...]
+       [--until <file>[:n] | --restart-records] [--newest] [--chain river ...] [--skip-lines regex ...]
        [--skip-files glob ...] [--part K N] [--peer "<command with {port}>" --port-file port.txt]
 """
 
@@ -157,14 +162,15 @@ def own_name(path, folder, pid):
     return re.sub(r"\.journal$", "", name)
 
 
-# A call, the output file it belongs to, the path it acts on (its file name) and that path as the
-# program named it, which strace's path filter compares as text.
-Call = collections.namedtuple("Call", "call name path named")
+# A call, the output file it belongs to, the path it acts on (its file name), that path as the
+# program named it (which strace's path filter compares as text), the thread that made it and,
+# of a write, the start of its text as strace shows it.
+Call = collections.namedtuple("Call", "call name path named thread text")
 
 
 def traced_calls(args, folder):
-    """The calls of the continue that change the folder's files, in order: the call, the output
-    file it belongs to and the path it acts on (a rename's first)."""
+    """The calls of the continue that change the folder's files, in order, of all its threads
+    (Call: the output file a call belongs to, the path it acts on, a rename's first)."""
     trace = os.path.join(os.path.dirname(folder), "trace.txt")
     run(args, folder, ["strace", "-f", "-qq", "-y", "-o", trace, "-e", "trace=" + CALLS, "--"] +
         worker(args, "continued.json"))
@@ -174,38 +180,59 @@ def traced_calls(args, folder):
     # The worker's process number in its namespace, the same in every run of it: its temporaries'.
     pid = lines[0].split()[0] if lines else "0"
     for line in lines:
-        match = re.match(r"\d+\s+(\w+)\((.*)", line)
-        if not match or match.group(1) not in CALLS.split(","):
+        match = re.match(r"(\d+)\s+(\w+)\((.*)", line)
+        if not match or match.group(2) not in CALLS.split(","):
             continue
+        thread, call, arguments = match.groups()
         # A write's file is its descriptor's (strace -y); a rename's, a link's or an unlink's
         # its first name (after the folder's descriptor of the calls ending in "at").
-        if match.group(1) in ("write", "pwrite64", "ftruncate"):
-            path = re.match(r"\d+<(/[^<>]*)>", match.group(2))  # (not a pipe's)
+        if call in ("write", "pwrite64", "ftruncate"):
+            path = re.match(r"\d+<(/[^<>]*)>", arguments)  # (not a pipe's)
         else:
-            path = re.search(r'"([^"]*)"', match.group(2))
+            path = re.search(r'"([^"]*)"', arguments)
         name = own_name(path.group(1), folder, pid) if path else None
+        text = re.match(r'\d+<[^<>]*>, "((?:[^"\\]|\\.)*)"', arguments) if call == "write" else None
         if name and not name.startswith("."):
-            calls.append(Call(match.group(1), name, os.path.basename(path.group(1)), path.group(1)))
+            calls.append(Call(call, name, os.path.basename(path.group(1)), path.group(1), thread,
+                              text.group(1) if text else ""))
     return calls
 
 
 def kills(args, calls):
-    """[(file, call, k, the names of its paths)]: the kills at the k-th call of each kind on each
-    file (strace counts each kind of call apart)."""
+    """[(file, call, k, number, the names of its paths)]: the kills at the k-th call of each kind
+    on each file, counted over all threads (strace counts each kind of call apart, per thread:
+    number is the count of the call's own thread that meets it, kc.thread_number; a call that no
+    such number meets is left out); with --restart-records the writes of the records of the
+    continue's restart times (kc.restart_record_writes)."""
     limit = len(calls)
     if args.until:
         name, _, nth = args.until.partition(":")
         taken = [i for i, c in enumerate(calls) if c.name == name and c.call.startswith("rename") and c.path != c.name]
         limit = taken[int(nth or 1) - 1] if len(taken) >= int(nth or 1) else limit
     counts = collections.Counter((c.name, c.call) for c in calls[:limit])
-    chosen = []
+    threads = {key: [c.thread for c in calls if (c.name, c.call) == key] for key in counts}
+    wanted = {}
+    if args.restart_records:
+        writes = {}
+        for c in calls[:limit]:
+            if c.call == "write":
+                writes.setdefault(c.name, []).append((c.thread, c.text))
+        for name, k in kc.restart_record_writes(writes, args.chain, args.restart):
+            wanted.setdefault((name, "write"), []).append(k)
     rng = random.Random(args.seed)
+    chosen = []
     for name, call in sorted(counts):
         paths = sorted({name, name + ".journal"} | {c.path for c in calls if c.name == name} |
                        {c.named for c in calls if c.name == name and not c.named.startswith("/")})
-        numbers = list(range(1, counts[name, call] + 1))
-        every, rest = numbers[:args.every], numbers[args.every:]
-        chosen += [(name, call, k, paths) for k in every + sorted(rng.sample(rest, min(args.later, len(rest))))]
+        if args.restart_records:
+            numbers = wanted.get((name, call), [])
+        else:
+            numbers = list(range(1, counts[name, call] + 1))
+            numbers = numbers[:args.every] + sorted(rng.sample(numbers[args.every:], min(args.later, len(numbers[args.every:]))))
+        for k in numbers:
+            number = kc.thread_number(threads[name, call], k)
+            if number is not None:
+                chosen.append((name, call, k, number, paths))
     return chosen
 
 
@@ -339,6 +366,7 @@ def main():
     parser.add_argument("--later", type=int, default=0)
     parser.add_argument("--seed", type=int, default=5)
     parser.add_argument("--until")
+    parser.add_argument("--restart-records", action="store_true")
     parser.add_argument("--newest", action="store_true")
     parser.add_argument("--chain", action="append", default=[])
     parser.add_argument("--plane", action="append", default=[])
@@ -346,6 +374,8 @@ def main():
     parser.add_argument("--part", type=int, nargs=2, default=[1, 1], metavar=("K", "N"))
     args = parser.parse_args()
     read_model(args)
+    if args.restart_records and not args.chain:
+        co.fail("--restart-records kills at the records of the river chains' restart times: name them (--chain)")
     args.namespace = namespace()
 
     whole = os.path.join(args.work, "whole")
@@ -378,7 +408,7 @@ def main():
 
     killed = os.path.join(args.work, "killed")
     reached = 0
-    for name, call, k, paths in chosen:
+    for name, call, k, number, paths in chosen:
         shutil.rmtree(killed, ignore_errors=True)
         shutil.copytree(first, killed)
         # (As the program names them and as its descriptors' paths read: strace compares the text.)
@@ -386,7 +416,7 @@ def main():
                         for place in (path, os.path.join(os.path.realpath(killed), os.path.basename(path)))
                         for option in ("-P", place)]
         code = run(args, killed, ["strace", "-f", "-qq", "-o", os.devnull] + traced_paths +
-                   ["-e", "trace=" + call, "-e", "inject=%s:signal=KILL:when=%d" % (call, k), "--"] +
+                   ["-e", "trace=" + call, "-e", "inject=%s:signal=KILL:when=%d" % (call, number), "--"] +
                    worker(args, "continued.json"), expect=None)
         if code == 0:
             continue  # its threads reached the call otherwise

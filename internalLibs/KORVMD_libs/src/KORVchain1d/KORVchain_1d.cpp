@@ -266,7 +266,7 @@ void KORVchain_1d::computeFirstTimeStep(int) {
 }
 
 void KORVchain_1d::finalize(double) {
-  for (auto& output : outputs_) output->finalize(getCurrentRunTime());
+  if (outputSchedule_) outputSchedule_->finalizeOutputs(getCurrentRunTime());
   if (hydraulicCycle_) Korvella::getMessageReporter().report(3, hydraulicCycle_->report(getSubDomainName()));
 }
 

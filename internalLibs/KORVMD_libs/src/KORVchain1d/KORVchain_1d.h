@@ -91,6 +91,9 @@ public:
   void setCurrentRunTime(double time) override;
   double getTimeStep() const override;
   double getNextStop() const override { return stepStop_; }
+  // Its hydraulic restart of the time and, of a moving bed, its sediment and topography
+  // restarts; its start.
+  bool holdsRestart(double time) override;
   void setTimeStep(double step) override;
   double getEndTime() const override;
   void setEndTime(double time) override;
@@ -269,6 +272,8 @@ private:
   std::vector<std::unique_ptr<Boundary>> innerStructures_;
   std::map<std::string, std::unique_ptr<ElementMonitor>> monitors_;
   std::vector<std::unique_ptr<Output>> outputs_;
+  Restart* hydraulicRestart_ = nullptr;  // of outputs_
+  SedRestart* bedRestart_ = nullptr;     // of outputs_, of a moving bed
   std::unique_ptr<OutputSchedule> outputSchedule_;  // kept in the restarts
   std::unique_ptr<SuspensionInput> suspensionInput_;
   std::unique_ptr<AdvecDiffCalc> suspendedCalc_;

@@ -6,6 +6,7 @@
 
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/MessageReporter.h"
+#include "KORVcore/RestartPair.h"
 #include "KORVcore/Settings.h"
 #include "KORVparse/chain/IRcalc1d.h"
 #include "KORVparse/chain/IRgeom1d.h"
@@ -92,6 +93,7 @@ void KORVchain_1d::createOutputs(const KORVparse::IRcalc1d& input) {
   auto hydraulic = std::make_unique<Restart>(*grid_, clock, prefix, block.getRestartTimeStep(),
                                              minWaterDepth_, this);
   Restart& restart = *hydraulic;
+  hydraulicRestart_ = &restart;
   if (geometryDigest_) restart.setGeometryDigest([digest = *geometryDigest_] { return digest; }, *geometryDigest_);
   outputs_.push_back(std::move(hydraulic));
   tablesFile_ = std::make_unique<Funout>(*grid_, *inputTopo_);
@@ -106,8 +108,13 @@ void KORVchain_1d::createOutputs(const KORVparse::IRcalc1d& input) {
     restart.setGeometryDigest([&topographyRestart] { return topographyRestart.bedDigest(); },
                               geometryDigest_.value_or(""));
     outputs_.push_back(std::move(topography));
-    outputs_.push_back(std::make_unique<SedRestart>(*grid_, clock, prefix, interval, minWaterDepth_,
-                                                    *sedParameters_, &topographyRestart, &restart));
+    auto bed = std::make_unique<SedRestart>(*grid_, clock, prefix, interval, minWaterDepth_, *sedParameters_,
+                                            &topographyRestart, &restart);
+    bed->keepBesideOthers([this](double time) {
+      return getDomain() == nullptr || getDomain()->othersHoldRestart(*this, time);
+    });
+    bedRestart_ = bed.get();
+    outputs_.push_back(std::move(bed));
   }
   consoleTimeStep_ = block.consoleTimeStep_;
   // The sediment outputs need a MORPHOLOGY block; without one their message.
@@ -206,6 +213,12 @@ void KORVchain_1d::createOutputs(const KORVparse::IRcalc1d& input) {
         break;  // reported by getOutputKind
     }
   }
+}
+
+bool KORVchain_1d::holdsRestart(double time) {
+  if (Korvella::sameRestartTime(time, getTimeStepControl().getStartTime())) return true;
+  return hydraulicRestart_ != nullptr && hydraulicRestart_->holds(time) &&
+         (bedRestart_ == nullptr || bedRestart_->holds(time));
 }
 
 void KORVchain_1d::createSuspensionOutput(const KORVparse::IRcalc1d& input) {

@@ -36,6 +36,8 @@
 //                         the CGNS library, the times of a file's cell-centred solutions
 //   RestartGeometry.h     the refusal of a restart of another geometry; the digest a plane's
 //                         restart file stores
+//   RestartPair.h         which of its two restarts (latest, previous) a region's new one
+//                         replaces, so that it keeps them back to a time every region holds
 //   TextChecksum.h        the checksum line that ends a text restart: written, checked, taken
 //                         off
 //   MeshCheckReport.h     "<mesh stem>_Grid.err": the report of a plane mesh's checks, written
@@ -73,6 +75,7 @@
 #include "KORVcore/RegionFailure.h"
 #include "KORVcore/CgnsRestart.h"
 #include "KORVcore/RestartGeometry.h"
+#include "KORVcore/RestartPair.h"
 #include "KORVcore/ResultTimes.h"
 #include "KORVcore/RunClock.h"
 #include "KORVcore/SerieFile.h"

@@ -64,6 +64,12 @@ public:
   // Whether the sub-domain's step takes part in the Domain's time levels (false for the
   // subsurface and external kinds).
   virtual bool hasOwnTimeStep() const { return ownTimeStep_; }
+  // Whether the region's restart files hold a whole state of the time, as a run continued from
+  // them finds it (its restarts still being written settled first); also its start time, which
+  // every region of the run holds: the state it continued from, or soon its first restart.
+  // Kinds without restarts of their own (the external one: its program gives its time) hold
+  // every time.
+  virtual bool holdsRestart(double /*time*/) { return true; }
 
   // At the start of each global step, before the external coupling it belongs to lets a region
   // of the subsurface or external kind catch up with the Domain: the Domain's time. The region

@@ -8,6 +8,7 @@
 #include "KORVcore/StandardRedirector.h"
 #include "WritableFolder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <sstream>
@@ -194,6 +195,12 @@ SubDomain* Domain::findSubDomain(const std::string& name) const {
   for (const auto& subDomain : subDomains_)
     if (subDomain->getSubDomainName() == name) return subDomain.get();
   return nullptr;
+}
+
+bool Domain::othersHoldRestart(const SubDomain& region, double time) const {
+  return std::all_of(subDomains_.begin(), subDomains_.end(), [&](const std::unique_ptr<SubDomain>& subDomain) {
+    return subDomain.get() == &region || subDomain->holdsRestart(time);
+  });
 }
 
 }  // namespace Korvella

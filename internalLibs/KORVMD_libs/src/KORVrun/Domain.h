@@ -96,6 +96,9 @@ public:
   void applyRealTimeFactor(double time) const;
   // The first sub-domain of that name (exact comparison); none when there is none.
   SubDomain* findSubDomain(const std::string& name) const;
+  // Whether every sub-domain but the region holds a restart of the time (SubDomain::holdsRestart):
+  // which of its restarts a region that keeps two replaces (KORVcore/RestartPair.h).
+  bool othersHoldRestart(const SubDomain& region, double time) const;
   // Whether a COUPLING block names the interface in HYDRAULICS, BEDLOAD or SUSPENSION (case
   // ignored).
   bool isCouplingInterface(const std::string& name) const;

@@ -3,6 +3,7 @@
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/RestartGeometry.h"
+#include "KORVcore/RestartPair.h"
 #include "GeometryDigest.h"
 #include "KorvException.h"
 
@@ -233,7 +234,8 @@ std::optional<double> storedRunTime(const std::string& path) {
 }
 
 void writeRestartFile(const std::string& path, const RestartStamp& stamp, const Lattice3DQ15& lattice,
-                      const DistributionFunctions& distributions, const std::string& previous) {
+                      const DistributionFunctions& distributions, const std::string& previous,
+                      const std::function<bool(double)>& heldByOthers) {
   Bytes out(std::begin(restartTag), std::end(restartTag));
   for (unsigned value :
        {restartVersion, lattice.getXSize(), lattice.getYSize(), lattice.getZSize()})
@@ -264,10 +266,10 @@ void writeRestartFile(const std::string& path, const RestartStamp& stamp, const 
   using KORVtools::Replacement;
   Replacement written = KORVtools::writeTemporary(path, write, std::ios::binary);
   if (written == Replacement::written) {
-    // The state of another run's time stays beside the new one until that replaces it in turn.
-    const std::optional<double> held = previous.empty() ? std::nullopt : storedRunTime(path);
-    written = held && *held != stamp.runTime ? KORVtools::replaceKeepingPrevious(path, previous)
-                                             : KORVtools::replaceByTemporary(path);
+    const bool keepingPrevious =
+        !previous.empty() &&
+        Korvella::latestBecomesPrevious({storedRunTime(path), storedRunTime(previous)}, stamp.runTime, heldByOthers);
+    written = keepingPrevious ? KORVtools::replaceKeepingPrevious(path, previous) : KORVtools::replaceByTemporary(path);
   }
   if (written != Replacement::written) report("The restart file '" + path + "' could not be written.");
 }
@@ -341,7 +343,11 @@ std::optional<RestartStamp> readRestartFile(const std::string& path, Lattice3DQ1
 void Restart::write(double time, double runTime, std::uint64_t ahead) const {
   RestartStamp stamp{time, runTime, flow_.getCsFactor()};
   if (clock_ != nullptr) stamp.clock = RegionClock{clock_->origin, clock_->steps + ahead};
-  writeRestartFile(getPath(), stamp, lattice_, distributions_, getPreviousPath());
+  writeRestartFile(getPath(), stamp, lattice_, distributions_, getPreviousPath(), heldByOthers_);
+}
+
+bool Restart::holds(double runTime) const {
+  return Korvella::holdsTime({storedRunTime(getPath()), storedRunTime(getPreviousPath())}, runTime);
 }
 
 void Restart::initialize() {

@@ -24,17 +24,19 @@
 // nodes they describe to the last byte. A file is written to a temporary file and renamed;
 // reading checks the whole file against its checksum and the lattice before it changes anything.
 //
-// The region keeps two: "<region>_restart.sim" holds its latest state, and the state it
-// replaced, of the run's time before, becomes "<region>_restart_previous.sim" (a state of the
-// same run's time is replaced in place: the final state of a run that ends on a restart time,
-// a continued run's first state). So a run killed at any moment, a continued one too, leaves the
-// state of a restart time the plane beside it holds as well: its last one, whose restart the
-// plane wrote first, or the one before (each file says its time).
+// The region keeps two: "<region>_restart.sim" holds its latest state, "<region>_restart_previous.sim"
+// one before it, by the rule of KORVcore/RestartPair.h: the state a new one replaces becomes the
+// previous one unless it is of the same run's time (the final state of a run that ends on a
+// restart time, a continued run's first state) or the regions beside it do not hold its time
+// but hold the previous one's. So a run killed at any moment, a continued one too, leaves the
+// state of the newest restart time the plane beside it holds as well, whatever the two restart
+// intervals (each file says its time).
 #pragma once
 
 #include "KORVsub/KSOutput.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -78,10 +80,12 @@ std::string restartFileName(const std::string& regionName);
 std::string previousRestartFileName(const std::string& regionName);
 
 // Writes the state; a file that cannot be written is an error naming it, and the files stay as
-// they were. With a previous path, a file at path that holds another run's time than the stamp's
-// takes that name (replacing what it held) as the state takes path.
+// they were. With a previous path, the file at path takes that name (replacing what it held) as
+// the state takes path where the rule of KORVcore/RestartPair.h says so (heldByOthers: whether
+// the other regions hold a restart of a run's time; none: they do).
 void writeRestartFile(const std::string& path, const RestartStamp& stamp, const Lattice3DQ15& lattice,
-                      const DistributionFunctions& distributions, const std::string& previous = {});
+                      const DistributionFunctions& distributions, const std::string& previous = {},
+                      const std::function<bool(double)>& heldByOthers = {});
 // The run's time a restart file holds by its header (a version 1 or plain file: its time);
 // none for a file that cannot be read or is too short for one. Its state is not checked.
 std::optional<double> storedRunTime(const std::string& path);
@@ -121,6 +125,11 @@ public:
   void followClock(const RegionClock& clock) { clock_ = &clock; }
   // The state of the region's time ownTime, before it advances in that step.
   void writeIfDueAt(double ownTime);
+  // Whether the other regions of the run hold a restart of a run's time, which the region's
+  // restarts then keep (KORVcore/RestartPair.h); none: they do.
+  void keepBesideOthers(std::function<bool(double)> heldByOthers) { heldByOthers_ = std::move(heldByOthers); }
+  // Whether one of its two files holds the state of the run's time.
+  bool holds(double runTime) const;
   std::string getPath() const { return pathOf(restartFileName(name_)); }
   std::string getPreviousPath() const { return pathOf(previousRestartFileName(name_)); }
 
@@ -131,6 +140,7 @@ private:
 
   std::optional<double> runTime_;  // beside a plane: of the last global step
   const RegionClock* clock_ = nullptr;
+  std::function<bool(double)> heldByOthers_;
 };
 
 }  // namespace KORVsub

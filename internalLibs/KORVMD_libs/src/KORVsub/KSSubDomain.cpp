@@ -9,6 +9,7 @@
 
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/MessageReporter.h"
+#include "KORVcore/RestartPair.h"
 #include "KORVcore/RunClock.h"
 #include "KORVcore/Settings.h"
 #include "KorvException.h"
@@ -93,8 +94,10 @@ std::vector<OutputCut*> KORVsub::createOutputs(const KORVparse::IRkorvSub& block
                                            output->restart_time_step, startTime, directory, getSubDomainName());
   restart_ = restart.get();
   restart_->followClock(clock_);
+  restart_->keepBesideOthers([this](double time) {
+    return getDomain() == nullptr || getDomain()->othersHoldRestart(*this, time);
+  });
   restart_->initialize();
-  outputs_.push_back(std::move(restart));
   std::map<std::string, std::size_t> tecplotFiles;  // the block that writes each
   std::vector<OutputCut*> cuts;  // named by their places where their files would meet
   for (std::size_t n = 0; n < output->specout_ptrV.size(); ++n) {
@@ -119,8 +122,13 @@ std::vector<OutputCut*> KORVsub::createOutputs(const KORVparse::IRkorvSub& block
     if (auto* cut = dynamic_cast<OutputCut*>(special.get())) cuts.push_back(cut);
     outputs_.push_back(std::move(special));
   }
+  outputs_.push_back(std::move(restart));
   OutputCut::namePlacesOfSharedFiles(cuts);
   return cuts;
+}
+
+bool KORVsub::holdsRestart(double time) {
+  return Korvella::sameRestartTime(time, getDomainStartTime()) || restart_->holds(time);
 }
 
 void KORVsub::computeFirstTimeStep(int) {

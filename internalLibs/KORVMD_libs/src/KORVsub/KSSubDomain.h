@@ -1,7 +1,9 @@
 // KORVsub: the subsurface region (KORVSUB block) as a sub-domain of the multi-domain engine. It
 // builds the lattice model of its block, the boundaries fed by 2D water depths (registered as
-// coupling interfaces under their names) and the outputs: the console lines, the restart file
-// and one cut output per SPECIAL_OUTPUT block, all due from the time the run starts at.
+// coupling interfaces under their names) and the outputs: the console lines, one cut output per
+// SPECIAL_OUTPUT block and the restart file, last, so that alone the records of a step are in
+// their files before the restart of it takes its name; all due from the time the run starts at.
+// Its restarts keep the newest time the regions beside it hold (Domain::othersHoldRestart).
 //
 // Its step is the fixed time_step of its TIMESTEP block, so it takes no part in the Domain's
 // time levels: alone, the Domain runs it once to its end time (runSteps(-1)); beside others,
@@ -66,6 +68,8 @@ public:
   double getInitialTime() const override { return initialTime_; }
   double getDomainStartTime() const override;
   bool startsAtDomainTime() const override { return followsRun() && model_->continuesWithoutRunTime(); }
+  // Its latest restart or the one before, by the run's time they hold; its start.
+  bool holdsRestart(double time) override;
 
   LatticeModel& getModel() { return *model_; }
   const DepthBoundaries& getDepthBoundaries() const { return depthBoundaries_; }

@@ -70,6 +70,7 @@ public:
   void write(double t) override;
   // The last state, then waits for the worker and closes the file.
   void finalize(double t) override;
+  void flushRecords() override { join(); }
   // The worker: one block from the snapshot.
   void run() override;
 
@@ -120,6 +121,7 @@ public:
   void write(double t) override;
   // The last state, then waits until its file is complete.
   void finalize(double t) override;
+  bool isRestart() const override { return true; }
   // The worker: one file from the snapshot; a file it could not write is kept in failure_.
   void run() override;
   // The file of a time: the prefix, the time truncated toward zero, ".dat".
@@ -127,6 +129,9 @@ public:
   // Waits for the worker and reports the failure of its file on the owner's thread, where the
   // error ends the run (or, while errors do not, is shown in the run's console).
   void settle();
+  // Whether the file of the time is whole in its place (the worker settled first): one this
+  // run wrote, not replaced by a later one of the same name.
+  bool holds(double time);
   // The digest of the cross sections the state of a snapshot fits, asked with every snapshot
   // (a moving bed's changes), and that of the cross sections the run read; without them the
   // file holds none.
@@ -146,6 +151,8 @@ private:
   std::string readDigest_;
   std::string digest_;   // of the snapshot
   std::string failure_;  // written by the worker, read after joining it
+  bool inFlight_ = false;      // the worker was started on a snapshot not settled yet
+  std::vector<double> held_;  // the times of the files written
 };
 
 }  // namespace KorvChain

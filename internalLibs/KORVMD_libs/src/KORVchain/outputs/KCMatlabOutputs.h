@@ -43,6 +43,7 @@ public:
   void initialize(int index) override;
   void write(double t) override;
   void finalize(double t) override;
+  void flushRecords() override { join(); }
   void run() override;
 
 private:

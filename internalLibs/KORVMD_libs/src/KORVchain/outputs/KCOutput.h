@@ -2,8 +2,10 @@
 // grid and the time-step control whose current time every writer prints. The sub-domain
 // initializes every output once after its set-up; after every pass (hydraulic step or not,
 // KCHydraulicCycle.h) it lets each accumulate what it sums over the steps, then asks each
-// whether it is due (so that every record, and the restart written among them, holds the
-// pass); it finalizes each at the end of the run. The due rules:
+// whether it is due, the restarts (isRestart) after the records (so that every record, and the
+// restart written after them, holds the pass, and the records are in their files before the
+// restarts take their names, OutputSchedule); it finalizes each at the end of the run, in the
+// same order. The due rules:
 //
 //   advance      when time >= next: next = the first multiple of the interval after next,
 //                then write (a step over several times catches up one per step)
@@ -74,6 +76,13 @@ public:
   // The last state when t lies after the last record, then the file is closed (when the
   // output keeps one open).
   virtual void finalize(double t);
+  // Whether the output is one of the restarts a later run continues from, which the region
+  // writes after its records of the time (OutputSchedule).
+  virtual bool isRestart() const { return false; }
+  // Waits until the record the output handed to a thread of its own is in its file (before the
+  // restarts of its time take their names); nothing for an output that writes on the caller's
+  // thread.
+  virtual void flushRecords() {}
   Grid& getGrid() { return grid_; }
   double getNextOutputTime() const { return nextOutputTime_; }
   // In a run continued from the records of this time: due next on the first time of the

@@ -4,17 +4,42 @@
 #include "KORVchain/outputs/KCOutput.h"
 #include "KorvException.h"
 
+#include <algorithm>
+
 namespace KorvChain {
 
 void OutputSchedule::writeDueOutputs() {
-  for (asked_ = 0; asked_ < outputs_.size();) outputs_[asked_++]->writeIfDue();
+  asked_.assign(outputs_.size(), false);
+  const bool restartDue = std::any_of(outputs_.begin(), outputs_.end(), [this](const std::unique_ptr<Output>& output) {
+    return output->isRestart() && clock_.getTime() >= output->getNextOutputTime();
+  });
+  inOrder(
+      [this](std::size_t k) {
+        asked_[k] = true;
+        outputs_[k]->writeIfDue();
+      },
+      restartDue);
+}
+
+void OutputSchedule::finalizeOutputs(double time) {
+  inOrder([this, time](std::size_t k) { outputs_[k]->finalize(time); }, true);
+}
+
+void OutputSchedule::inOrder(const std::function<void(std::size_t)>& call, bool settleRecords) {
+  for (std::size_t k = 0; k < outputs_.size(); ++k)
+    if (!outputs_[k]->isRestart()) call(k);
+  if (settleRecords)
+    for (const auto& output : outputs_)
+      if (!output->isRestart()) output->flushRecords();
+  for (std::size_t k = 0; k < outputs_.size(); ++k)
+    if (outputs_[k]->isRestart()) call(k);
 }
 
 Korvella::KeptSeries OutputSchedule::keptSeries() const {
   if (!(clock_.getTime() > clock_.getStartTime())) return {};
   Korvella::SerieTable dues;
   for (std::size_t k = 0; k < outputs_.size(); ++k)
-    dues.push_back({outputs_[k]->getInterval(), outputs_[k]->dueAfterAsking(k < asked_)});
+    dues.push_back({outputs_[k]->getInterval(), outputs_[k]->dueAfterAsking(k < asked_.size() && asked_[k])});
   Korvella::KeptSeries kept = keptNumber(clock_.getTime());
   kept.push_back(std::move(dues));
   return kept;

@@ -17,6 +17,7 @@
 #include "KORVcoupling/KeptSeries.h"
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,9 +33,14 @@ public:
   OutputSchedule(const TimeStep& clock, const std::vector<std::unique_ptr<Output>>& outputs)
       : clock_(clock), outputs_(outputs) {}
 
-  // writeIfDue of every output in list order, after a step; a restart written meanwhile keeps
-  // the due times the outputs will have once all of them were asked.
+  // writeIfDue of every output after a step: those of records in list order, then the restarts
+  // (Output::isRestart), once the records' writers on threads of their own have finished
+  // (Output::flushRecords), so that the records of a restart's time are in their files before
+  // its restarts take their names (a run killed between the two continues from the restart
+  // before). A restart keeps the due times the outputs will have once all of them were asked.
   void writeDueOutputs();
+  // finalize of every output at the end of the run, in the same order.
+  void finalizeOutputs(double time);
 
   Korvella::KeptSeries keptSeries() const override;
   // Moves the outputs on when the run starts at the kept time; a run that sets a start time of
@@ -43,11 +49,16 @@ public:
   void takeUpSeries(const Korvella::KeptSeries& series, const std::string& source) override;
 
 private:
+  // Calls every output of records, then (settleRecords: after their flushRecords) every
+  // restart, by its place in the list.
+  void inOrder(const std::function<void(std::size_t)>& call, bool settleRecords);
+
   const TimeStep& clock_;
   const std::vector<std::unique_ptr<Output>>& outputs_;
-  // The outputs asked at the current time, from the front of the list: an output that writes
-  // (a restart that keeps this schedule) has already moved its own due time.
-  std::size_t asked_ = 0;
+
+  // The outputs asked at the current time, by their place in the list: an output that writes (a
+  // restart that keeps this schedule) has already moved its own due time.
+  std::vector<bool> asked_;
 };
 
 }  // namespace KorvChain

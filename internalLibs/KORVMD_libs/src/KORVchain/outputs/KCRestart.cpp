@@ -5,9 +5,11 @@
 #include "GeometryDigest.h"
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/MessageReporter.h"
+#include "KORVcore/RestartPair.h"
 #include "KORVcore/TextChecksum.h"
 #include "KORVcoupling/SubDomain.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iomanip>
 #include <limits>
@@ -41,6 +43,7 @@ void Restart::write(double) {
   time_ = timeStep_.getTime();
   if (region_ != nullptr) coupled_ = region_->keptCouplingSeries();
   digest_ = geometryDigest_ ? geometryDigest_() : std::string();
+  inFlight_ = true;
   start();
 }
 
@@ -51,7 +54,20 @@ void Restart::finalize(double t) {
 
 void Restart::settle() {
   join();
-  if (!failure_.empty()) Korvella::getMessageReporter().report(1, std::exchange(failure_, {}));
+  if (!std::exchange(inFlight_, false)) return;
+  if (!failure_.empty()) {
+    Korvella::getMessageReporter().report(1, std::exchange(failure_, {}));
+    return;
+  }
+  const std::string name = fileName(time_);
+  held_.erase(std::remove_if(held_.begin(), held_.end(), [&](double time) { return fileName(time) == name; }),
+              held_.end());
+  held_.push_back(time_);
+}
+
+bool Restart::holds(double time) {
+  settle();
+  return std::any_of(held_.begin(), held_.end(), [time](double held) { return Korvella::sameRestartTime(held, time); });
 }
 
 void Restart::run() {

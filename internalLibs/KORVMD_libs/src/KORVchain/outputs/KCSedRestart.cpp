@@ -26,6 +26,21 @@ using Korvella::getMessageReporter;
 
 namespace {
 
+// The time a sediment restart says (its line "time <t>" after the soils' "end"); none for a file
+// that cannot be read or says none (of an earlier version), without a report: what a new
+// restart replaces only.
+std::optional<double> heldTime(const std::string& path) {
+  std::ifstream in(path);
+  std::string line;
+  while (std::getline(in, line) && line != "end") {
+  }
+  std::string key;
+  double time = 0.0;
+  if (!std::getline(in, line) || !(std::istringstream(line) >> key >> time) || key != "time" || !std::isfinite(time))
+    return std::nullopt;
+  return time;
+}
+
 std::string keyOf(Element& element, std::size_t index) {
   return element.getCrossSection()->getSectionName() + std::to_string(index);
 }
@@ -73,6 +88,7 @@ void writeDeposits(std::ostream& out, Grid& grid) {
 void SedRestart::initialize(int) {
   // What runs killed while they wrote the file or its previous one left beside them.
   for (const std::string* path : {&fileName_, &previousFileName_}) KORVtools::removeLeftTemporaries(*path);
+  held_ = {heldTime(fileName_), heldTime(previousFileName_)};
   writeIfDue();
 }
 
@@ -124,8 +140,12 @@ void SedRestart::write(double) {
   if (written == KORVtools::Replacement::written) {
     // The files of one time take their names one after the other, the hydraulic one first.
     if (hydraulic_ != nullptr) hydraulic_->settle();
-    if (topography_ != nullptr) topography_->replace();
-    written = KORVtools::replaceKeepingPrevious(fileName_, previousFileName_);
+    const double time = timeStep_.getTime();
+    const bool keepingPrevious = Korvella::latestBecomesPrevious(held_, time, heldByOthers_);
+    if (topography_ != nullptr) topography_->replace(keepingPrevious);
+    written = keepingPrevious ? KORVtools::replaceKeepingPrevious(fileName_, previousFileName_)
+                              : KORVtools::replaceByTemporary(fileName_);
+    if (written == KORVtools::Replacement::written) held_ = Korvella::afterWriting(held_, time, keepingPrevious);
   } else if (topography_ != nullptr) {
     topography_->discard();
   }

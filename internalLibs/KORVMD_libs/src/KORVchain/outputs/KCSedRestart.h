@@ -43,10 +43,12 @@
 // file that replaces the restart; made with the topography restart and the hydraulic restart of
 // its chain, it replaces the topography restart together with its own once the hydraulic
 // restart of the time is whole. The two it replaces become "<prefix>_sedrestart_previous.dat"
-// and "<prefix>_topo_restart_previous.krg": the bed's restarts hold the last restart time and
-// the one before, so that a run killed at any moment, also among the replacements of several
-// chains, leaves the three restarts of a time every chain has (its last one or the one before;
-// each file says its time). A file that cannot be written is an error naming it, and the set of
+// and "<prefix>_topo_restart_previous.krg", by the rule of KORVcore/RestartPair.h: the bed's
+// restarts hold the last restart time and one before it, the newest time the other regions of
+// the run hold too (keepBesideOthers), and a restart of the time the latest holds (a run
+// continued from the end of the one it continues) replaces it in place. So a run killed at any
+// moment, also among the replacements of several chains, leaves the three restarts of a time
+// every region has (each file says its time). A file that cannot be written is an error naming it, and the set of
 // its time stays unreplaced. readSedimentRestart checks every key, marker, field count and the
 // closing "end"s, and an error names the file and line.
 #pragma once
@@ -54,7 +56,10 @@
 #include "KORVchain/outputs/KCHydraulicOutputs.h"
 #include "KORVchain/outputs/KCOutput.h"
 #include "KORVchain/outputs/KCTopoRestart.h"
+#include "KORVcore/RestartPair.h"
 #include "KORVroot/BedloadContrVol.h"
+
+#include <functional>
 
 #include <memory>
 #include <optional>
@@ -74,13 +79,19 @@ public:
   SedRestart(Grid& grid, TimeStep& timeStep, const std::string& path, double interval,
              double minWaterDepth, const Korvella::SedParameters& sedParameters,
              TopoRestartKRG* topography = nullptr, Restart* hydraulic = nullptr);
-  // The start state.
+  // The start state, after the times the restarts of an earlier run hold were read.
   void initialize(int) override;
   void write(double t) override;
   void finalize(double t) override;
+  bool isRestart() const override { return true; }
   const std::string& fileName() const { return fileName_; }
   // The restart it replaced last.
   const std::string& previousFileName() const { return previousFileName_; }
+  // Whether the other regions of the run hold a restart of a time (KORVcore/RestartPair.h);
+  // none: they do.
+  void keepBesideOthers(std::function<bool(double)> heldByOthers) { heldByOthers_ = std::move(heldByOthers); }
+  // Whether the latest restart or the previous one holds the time.
+  bool holds(double time) const { return Korvella::holdsTime(held_, time); }
 
 private:
   std::string fileName_;
@@ -88,6 +99,8 @@ private:
   const Korvella::SedParameters& sedParameters_;
   TopoRestartKRG* topography_;
   Restart* hydraulic_;
+  Korvella::RestartPairTimes held_;  // the times of the two files
+  std::function<bool(double)> heldByOthers_;
 };
 
 // How the control volumes read back are made (MORPHOLOGY PARAMETER control_volume_type,

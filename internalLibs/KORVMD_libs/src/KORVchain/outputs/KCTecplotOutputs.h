@@ -74,6 +74,7 @@ public:
   // Waits for the previous zone, takes the snapshot and hands it to the worker.
   void write(double t) override;
   void finalize(double t) override;
+  void flushRecords() override { join(); }
   void run() override;
 
 private:
@@ -106,6 +107,7 @@ public:
   void initialize(int index) override;
   void write(double t) override;
   void finalize(double t) override;
+  void flushRecords() override { join(); }
   void run() override;
 
 private:

@@ -161,11 +161,12 @@ std::string TopoRestartKRG::bedDigest() const {
   return KORVparse::chainGeometryDigest(sections);
 }
 
-void TopoRestartKRG::replace() {
+void TopoRestartKRG::replace(bool keepingPrevious) {
   if (!pending_) return;
   pending_ = false;
-  if (KORVtools::replaceKeepingPrevious(fileName_, previousFileName_) != KORVtools::Replacement::written)
-    reportUnwritten();
+  const KORVtools::Replacement written = keepingPrevious ? KORVtools::replaceKeepingPrevious(fileName_, previousFileName_)
+                                                         : KORVtools::replaceByTemporary(fileName_);
+  if (written != KORVtools::Replacement::written) reportUnwritten();
 }
 
 void TopoRestartKRG::discard() {

@@ -13,8 +13,9 @@
 // a KRG file; a comment to the grammar.
 // Each write goes to a temporary file that then replaces the restart, at once or, when the
 // sediment restart replaces it with its own (replaceLater), then; the restart it replaces
-// becomes "<prefix>_topo_restart_previous.krg", so that a run killed while its restarts are
-// replaced leaves the bed of the time before whole (see KCSedRestart.h). A file that cannot be
+// becomes "<prefix>_topo_restart_previous.krg" as the sediment restart's does, so that a run
+// killed while its restarts are replaced leaves the bed of the time before whole (see
+// KCSedRestart.h). A file that cannot be
 // written is an error naming it. bedDigest is the geometry digest of the cross sections it
 // writes (KORVparse's chainGeometryDigest), which the chain's other restarts of the time store:
 // a run that reads the file as its geometry computes the same from what it reads.
@@ -47,15 +48,17 @@ public:
   // section the tree lacks is an error), then the start state.
   void initialize(int index) override;
   void write(double t) override;
+  bool isRestart() const override { return true; }
   const std::string& fileName() const { return fileName_; }
   // The restart it replaced last.
   const std::string& previousFileName() const { return previousFileName_; }
   // The digest of the cross sections as a write now would hold them.
   std::string bedDigest() const;
   // From now on a write leaves its temporary file until replace moves it into place (or
-  // discard removes it: the set of its time was not written whole).
+  // discard removes it: the set of its time was not written whole); keepingPrevious: the restart
+  // it replaces becomes the previous one (else the previous stays, KORVcore/RestartPair.h).
   void replaceLater() { replacedLater_ = true; }
-  void replace();
+  void replace(bool keepingPrevious = true);
   void discard();
 
 private:

@@ -94,7 +94,9 @@ void IRoutput1d::defineTags() {
       "last time step of the simulation reaches the restart file; small values give very many "
       "restart files. A hydraulic restart is written per time (river_restart_3600.dat of the "
       "region river at 3600 s); a moving bed's sediment restart and topography restart are "
-      "written at the same times and hold only the last one.",
+      "written at the same times and hold the last one, and as river_sedrestart_previous.dat and "
+      "river_topo_restart_previous.krg one before it: the newest time the other regions of the "
+      "DOMAIN hold a restart of too, whatever their intervals.",
       "1E32", restartTimeStepText, this, false, false, any, &restartTimeStep_, notNegative, "[s]",
       makeUnboundedRealRange()));
 }

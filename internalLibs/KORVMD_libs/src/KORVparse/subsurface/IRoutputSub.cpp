@@ -93,7 +93,11 @@ void IRoutputSub::defineTags() {
                         "The interval after which the restart file is written. Small values may "
                         "result in very large restart files. If the value is not set, than it is "
                         "set per default to a very large number (1E32). Then only the last time "
-                        "step of the simulation is written to the restart file.",
+                        "step of the simulation is written to the restart file. The region keeps "
+                        "its latest restart, 'region_name'_restart.sim, and one before it, "
+                        "'region_name'_restart_previous.sim: the newest time the plane beside it "
+                        "holds a restart of too, whatever its interval (the DOMAIN warns of "
+                        "intervals without a common multiple within the run).",
                         "1E32", restartTimeStep, this, &restart_time_step, "[s]", notNegative));
 }
 

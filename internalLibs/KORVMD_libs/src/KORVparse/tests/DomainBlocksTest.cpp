@@ -6,6 +6,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <vector>
+
 namespace KORVparse {
 namespace {
 
@@ -106,6 +109,35 @@ TEST_F(DomainBlocks, ExternalRegions) {
   ASSERT_EQ(external.bndr_ptrV.size(), 2u);
   EXPECT_EQ(external.bndr_ptrV[0]->name + external.bndr_ptrV[1]->name, "qs");
   EXPECT_EQ(external.bndr_ptrV[1]->parent_, &external);
+}
+
+// The first time after the start of which every region writes a restart: a common multiple of
+// their intervals before the earliest end; none is what the DOMAIN block warns of.
+TEST(RestartIntervals, TheFirstTimeEveryRegionWritesARestartLiesBeforeTheEnd) {
+  struct Case {
+    std::vector<RegionRestarts> regions;
+    std::optional<double> first;
+  };
+  const Case cases[] = {
+      {{{"soil", 20, 540}, {"pond", 60, 540}}, 60.0},
+      {{{"soil", 25, 540}, {"pond", 60, 540}}, 300.0},
+      {{{"soil", 25, 540}, {"pond", 60, 240}}, std::nullopt},  // the earliest end counts
+      {{{"a", 0.5, 10}, {"b", 1.5, 10}, {"c", 0.75, 10}}, 1.5},
+      {{{"a", 0.1, 10}, {"b", 0.3, 10}}, 0.3},  // within the rounding of decimal intervals
+      {{{"a", 60, 300}, {"b", 300, 300}}, std::nullopt},  // the end itself continues nothing
+      {{{"a", 7, 100}, {"b", 11, 100}}, 77.0},
+      {{{"a", 7, 70}, {"b", 11, 70}}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const std::optional<double> first = firstCommonRestartTime(c.regions);
+    ASSERT_EQ(first.has_value(), c.first.has_value()) << c.regions.front().interval << ", " << c.regions[1].interval;
+    if (first) EXPECT_NEAR(*first, *c.first, 1e-12) << c.regions.front().interval;
+  }
+  EXPECT_FALSE(noCommonRestartTime({{"soil", 25, 540}, {"pond", 60, 540}}));
+  EXPECT_FALSE(noCommonRestartTime({{"pond", 60, 240}})) << "one region continues from any of its restarts";
+  EXPECT_THAT(noCommonRestartTime({{"pond", 60, 240}, {"soil", 25, 240}}).value_or(""),
+              HasSubstr("The restarts of the regions ('pond' every 60 s, 'soil' every 25 s) share no time before "
+                        "the end of the run at 240 s"));
 }
 
 TEST_F(DomainBlocks, ParallelThreads) {

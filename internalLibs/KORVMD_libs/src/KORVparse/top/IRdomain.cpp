@@ -68,6 +68,7 @@ int IRdomain::validate() {
   checkRegionNames();
   if (cr1d_ptrV.empty() && cr2d_ptrV.empty() && sub_ptrV.empty())
     addError("There is no KORVCHAIN_1D, KORVPLANE_2D or KORVSUB block defined.");
+  if (const auto warning = noCommonRestartTime(regionRestarts())) addWarning(*warning);
   if (!bannerShown_) std::cout << domainBanner(areaName) << std::flush;
   bannerShown_ = true;
   return static_cast<int>(getErrors().size());
@@ -88,6 +89,23 @@ void IRdomain::checkRegionNames() {
   visit("KORVPLANE_2D", cr2d_ptrV);
   visit("KORVSUB", sub_ptrV);
   visit("KORV_EXTERN", extern_ptrV);
+}
+
+std::vector<RegionRestarts> IRdomain::regionRestarts() const {
+  std::vector<RegionRestarts> regions;
+  const auto add = [&](const std::string& name, double interval, double end) {
+    if (interval > 0.0 && interval < 1e31) regions.push_back({name, interval, end});
+  };
+  for (const IRcalc1d* chain : cr1d_ptrV)
+    if (chain->out_ptr != nullptr && chain->timestep_ptr != nullptr)
+      add(chain->regionName, chain->out_ptr->getRestartTimeStep(), chain->timestep_ptr->totalRunTime_);
+  for (const IRkorvplane* plane : cr2d_ptrV)
+    if (plane->out_ptr != nullptr && plane->timestep_ptr != nullptr)
+      add(plane->regionName, plane->out_ptr->restart_time_step_, plane->timestep_ptr->total_run_time_);
+  for (const IRkorvSub* soil : sub_ptrV)
+    if (soil->out_ptr != nullptr && soil->timestep_ptr != nullptr)
+      add(soil->regionName, soil->out_ptr->restart_time_step, soil->timestep_ptr->total_run_time);
+  return regions;
 }
 
 void IRdomain::addDefaultTags() {

@@ -4,7 +4,8 @@
 //
 // It keeps a typed link or list per sub-block keyword, which the engine reads, adds a
 // PHYSICAL_PROPERTIES block with its defaults when the input has none, and checks what spans
-// the regions: region names unique across all kinds, at least one computing region.
+// the regions: region names unique across all kinds, at least one computing region, restart
+// intervals with a common time within the run (a warning, OutputIntervals.h).
 #pragma once
 
 #include "KORVparse/chain/IRcalc1d.h"
@@ -15,6 +16,7 @@
 #include "KORVparse/top/IRcontroller.h"
 #include "KORVparse/top/IRparallel.h"
 #include "KORVparse/top/IRphysprop.h"
+#include "KORVparse/top/OutputIntervals.h"
 #include "KORVparse/tree/LinkedBlock.h"
 
 namespace KORVparse {
@@ -57,6 +59,8 @@ private:
   void linkSubBlocks();
   // Adds an error for every region name used before, across all region kinds.
   void checkRegionNames();
+  // The restart interval and end of every region that writes restarts during its run.
+  std::vector<RegionRestarts> regionRestarts() const;
 
   // The summary validates a block more than once; the banner shows at the first time only.
   bool bannerShown_ = false;

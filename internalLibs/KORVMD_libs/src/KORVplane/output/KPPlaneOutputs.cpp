@@ -233,6 +233,10 @@ bool PlaneOutputs::restartDue(double t) const {
   return false;
 }
 
+bool PlaneOutputs::holdsRestart(double time) const {
+  return static_cast<const RestartHDF5&>(*outputs_[firstRestart_]).holds(time);
+}
+
 double PlaneOutputs::getNextOutputTime(double now) const {
   double next = 1e15;
   for (const auto& output : outputs_)

@@ -93,6 +93,8 @@ public:
   void finalize(const OutputTime& time);
   // Every network output: its record time, then its record when due.
   void sendNetwork(const OutputTime& time);
+  // Whether the results and restart file holds the solution of the time (RestartHDF5::holds).
+  bool holdsRestart(double time) const;
 
   std::size_t size() const { return outputs_.size(); }
   Output2& get(std::size_t index) const { return *outputs_[index]; }

@@ -5,6 +5,7 @@
 #include "KORVcore/KorvTools.h"
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/RestartGeometry.h"
+#include "KORVcore/RestartPair.h"
 #include "KORVcore/Settings.h"
 #include "KORVcore/WrittenFiles.h"
 #include "KORVcoupling/SubDomain.h"
@@ -18,6 +19,7 @@
 #include "h5io/PlaneResultsLayout.h"
 #include "h5io/Strings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <initializer_list>
@@ -84,7 +86,13 @@ RestartHDF5::RestartHDF5(Grid* grid, GridV* bedloadGrid, const SedParameters* se
                          double startTime, double interval, double minWaterDepth,
                          std::string subDomainName, std::string fileName)
     : Output2(grid, bedloadGrid, sedimentParameters, startTime, interval, minWaterDepth,
-              std::move(subDomainName), std::move(fileName)) {}
+              std::move(subDomainName), std::move(fileName)),
+      startTime_(startTime < 0.0 ? 0.0 : startTime) {}
+
+bool RestartHDF5::holds(double t) const {
+  return Korvella::sameRestartTime(t, startTime_) ||
+         std::any_of(written_.begin(), written_.end(), [t](double time) { return Korvella::sameRestartTime(t, time); });
+}
 
 void RestartHDF5::initialize(const OutputTime& time) {
   if (time.endTime < nextOutputTime_) nextOutputTime_ = time.endTime;
@@ -101,6 +109,7 @@ void RestartHDF5::writeIfDue(const OutputTime& time) {
   } catch (const h5io::Exception& e) {
     failWriting(e);
   }
+  written_.push_back(t);
 }
 
 void RestartHDF5::failWriting(const h5io::Exception& e) const {

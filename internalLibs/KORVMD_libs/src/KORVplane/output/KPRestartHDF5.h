@@ -143,6 +143,9 @@ public:
   std::size_t suspendedClasses_ = 0;
 
   const std::string& getFileName() const { return prefix_; }
+  // Whether the file holds the solution of the time: its start, or one this run wrote (every
+  // solution stays in the file).
+  bool holds(double t) const;
 
 private:
   // values[i] = value(i) for every index, in chunks on the engine's loop threads: the quantities
@@ -238,6 +241,8 @@ private:
   std::uint64_t outputIndex_ = std::numeric_limits<std::uint64_t>::max();
   std::vector<double> elementValues_;
   std::vector<double> nodeValues_;
+  double startTime_;
+  std::vector<double> written_;  // the times of the solutions this run wrote
 };
 
 }  // namespace KorvPlane

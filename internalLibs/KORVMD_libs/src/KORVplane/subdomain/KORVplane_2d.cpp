@@ -116,6 +116,7 @@ double KORVplane_2d::getTimeStep() const { return timeStep_->timeStep_; }
 double KORVplane_2d::getNextStop() const {
   return std::min(outputs_ ? outputs_->getNextOutputTime(timeStep_->currentTime_) : 1e300, timeStep_->endTime_);
 }
+bool KORVplane_2d::holdsRestart(double time) { return outputs_ && outputs_->holdsRestart(time); }
 void KORVplane_2d::setTimeStep(double step) { timeStep_->setStep(step); }
 double KORVplane_2d::getEndTime() const { return timeStep_ ? timeStep_->endTime_ : 1e32; }
 void KORVplane_2d::setEndTime(double time) { timeStep_->endTime_ = time; }

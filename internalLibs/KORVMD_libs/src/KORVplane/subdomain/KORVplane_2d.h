@@ -106,6 +106,8 @@ public:
   double getTimeStep() const override;
   // The next output time of the outputs the steps land on, or the end time.
   double getNextStop() const override;
+  // The solutions of its results and restart file (none without an OUTPUT block).
+  bool holdsRestart(double time) override;
   void setTimeStep(double step) override;
   double getEndTime() const override;
   void setEndTime(double time) override;

@@ -256,6 +256,11 @@ TEST_F(Restarts, TheOutputStoresTheTimeOfTheStateAndOfTheRun) {
   EXPECT_EQ(storedClock(alone), std::make_pair(0.5, std::uint64_t{41}));
 }
 
+// The run's times the latest restart and the previous one hold (-1: no file).
+std::pair<double, double> runTimesHeld(const Restart& restart) {
+  return {storedRunTime(restart.getPath()).value_or(-1.0), storedRunTime(restart.getPreviousPath()).value_or(-1.0)};
+}
+
 // Beside a plane the restart of the run's time before stays beside the latest, as
 // "<region>_restart_previous.sim"; a state of the same run's time (the end of a run that ends on a
 // restart time) replaces the latest only. The temporaries that killed runs left of both go.
@@ -274,10 +279,7 @@ TEST_F(Restarts, TheRestartOfTheRunsTimeBeforeStaysBesideTheLatest) {
   EXPECT_FALSE(std::filesystem::exists(restart.getPreviousPath() + ".999999.tmp"));
   EXPECT_TRUE(std::filesystem::exists(ours)) << "this run's own";
   std::filesystem::remove(ours);
-  const auto held = [&] {
-    return std::make_pair(storedRunTime(restart.getPath()).value_or(-1.0),
-                          storedRunTime(restart.getPreviousPath()).value_or(-1.0));
-  };
+  const auto held = [&] { return runTimesHeld(restart); };
   restart.followRun(0.0);
   restart.writeIfDueAt(0.0);
   EXPECT_EQ(held(), std::make_pair(0.0, -1.0));
@@ -294,6 +296,28 @@ TEST_F(Restarts, TheRestartOfTheRunsTimeBeforeStaysBesideTheLatest) {
       readRestartFile(restart.getPreviousPath(), reader.model().getLattice(), reader.model().getDistributions());
   ASSERT_TRUE(previous);
   EXPECT_EQ(previous->time, 10.0) << "the final state of 10 s, not the one of 9.8 s it replaced";
+}
+
+// Beside a plane that holds restarts every 30 s only, a soil writing every 10 s keeps the one the
+// plane holds too beside its latest: the one before goes, that of 30 s stays until the restart of
+// 40 s, when the latest (30 s) becomes the previous.
+TEST_F(Restarts, TheRestartTheOthersHoldStaysBesideTheLatest) {
+  RegionModel built(drainingSoil());
+  LatticeModel& model = built.model();
+  model.start(-1.0);
+  Restart restart(model.getLattice(), model.getFlowVariables(), model.getDistributions(), 10.0, 0.0,
+                  folder, "dam");
+  restart.initialize();
+  restart.keepBesideOthers([](double time) { return std::fmod(time, 30.0) == 0.0; });
+  const auto held = [&] { return runTimesHeld(restart); };
+  const std::pair<double, double> expected[] = {{0.0, -1.0}, {10.0, 0.0}, {20.0, 0.0}, {30.0, 0.0},
+                                                {40.0, 30.0}, {50.0, 30.0}, {60.0, 30.0}, {70.0, 60.0}};
+  for (int k = 0; k < 8; ++k) {
+    restart.followRun(10.0 * k);
+    restart.writeIfDueAt(10.0 * k);
+    EXPECT_EQ(held(), expected[k]) << "after the restart of " << 10 * k << " s";
+    EXPECT_TRUE(restart.holds(30.0 * std::floor(k / 3.0)) && !restart.holds(10.0 * k + 5.0));
+  }
 }
 
 // Files that do not fit the lattice are refused naming them, and nothing changes: also one of
