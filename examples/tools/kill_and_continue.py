@@ -600,6 +600,12 @@ def timed_rows(path):
     return records
 
 
+def file_rows(path):
+    """[(time, numbers)] of a file of rows over time: the network log's packets, the others'
+    rows."""
+    return (logged_packets if os.path.basename(path) == "network.log" else timed_rows)(path)
+
+
 def end_state(args, folder):
     """The numbers compared of every region at the end."""
     state = {}
@@ -615,8 +621,7 @@ def end_state(args, folder):
         data = subsurface_restart(os.path.join(folder, soil + "_restart.sim"))
         state["subsurface " + soil] = np.frombuffer(data[:len(data) // 8 * 8], dtype="<f8")
     for name in row_files(args, folder):
-        read = logged_packets if name == "network.log" else timed_rows
-        state["rows of " + name] = read(os.path.join(folder, name))
+        state["rows of " + name] = file_rows(os.path.join(folder, name))
     return state
 
 
@@ -724,12 +729,12 @@ def check_rows_kept(args, whole, killed, continued, restart, how):
     time, that of the time itself perhaps written by the continued run (a controller's, which
     its restarts keep due), within --bound."""
     for name in row_files(args, whole):
-        expected = [row for row in timed_rows(os.path.join(whole, name)) if row[0] <= restart + 1e-9]
+        expected = [row for row in file_rows(os.path.join(whole, name)) if row[0] <= restart + 1e-9]
         path = os.path.join(killed, name)
-        kept = [row for row in timed_rows(path) if row[0] <= restart + 1e-9] if os.path.exists(path) else []
+        kept = [row for row in file_rows(path) if row[0] <= restart + 1e-9] if os.path.exists(path) else []
         if len(kept) + 1 == len(expected) and abs(expected[-1][0] - restart) <= 1e-9 and \
                 os.path.exists(os.path.join(continued, name)):
-            kept += [row for row in timed_rows(os.path.join(continued, name)) if abs(row[0] - restart) <= 1e-9][:1]
+            kept += [row for row in file_rows(os.path.join(continued, name)) if abs(row[0] - restart) <= 1e-9][:1]
         same = [a[0] for a in kept] == [a[0] for a in expected] and all(
             len(a[1]) == len(b[1]) and np.max(np.abs(np.array(a[1]) - np.array(b[1])), initial=0.0) <= args.bound
             for a, b in zip(kept, expected))
