@@ -51,9 +51,7 @@ std::string pidAfter(const std::string& name, const std::string& stem) {
 
 std::string temporaryPath(const std::string& path) { return path + "." + std::to_string(::getpid()) + temporaryEnd; }
 
-std::string tecplotScratchPath(const std::string& folder, int n) {
-  return folder + "/" + scratchStart + std::to_string(::getpid()) + "_" + std::to_string(n) + temporaryEnd;
-}
+std::string journalPath(const std::string& path) { return path + ".journal"; }
 
 bool syncToDisk(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -159,7 +157,9 @@ void removeBeside(const std::string& path, const std::function<bool(const std::s
 
 void removeLeftTemporaries(const std::string& path) {
   const std::string base = std::filesystem::path(path).filename().string();
-  removeBeside(path, [&](const std::string& name) { return isLeftTemporaryOf(name, base); });
+  removeBeside(path, [&](const std::string& name) {
+    return isLeftTemporaryOf(name, base) || isLeftTemporaryOf(name, journalPath(base));
+  });
 }
 
 void removeLeftTecplotScratch(const std::string& folder) {

@@ -5,7 +5,12 @@
 //
 //   <file>.<pid>.tmp             the temporary of <file> (and "<file>.previous.<pid>.tmp", the
 //                                third name of an exchange of two files, KORVtools::exchangeFiles)
-//   tecio_scratch_<pid>_<n>.tmp  the values of the n-th binary Tecplot file the process opened
+//   tecio_scratch_<pid>_<n>.tmp  the values of a binary Tecplot file, as earlier versions wrote it
+//
+// Beside them, a file that grows in place keeps "<file>.journal": what a kill in the midst of a
+// change leaves to make the file whole (the HDF5 layer's flushes, a binary Tecplot file's zones,
+// a shapefile table's columns). It is no temporary: a dead run's journal stays until a program
+// makes its file whole.
 //
 // The one rule for what a run may remove: a temporary whose process no longer runs is a dead
 // run's, left by a kill, a crash or a full disk; a live process's (this one's, or a second run's
@@ -22,8 +27,8 @@ namespace korv {
 
 // The temporary file of this process for path.
 std::string temporaryPath(const std::string& path);
-// The scratch file of this process for its n-th binary Tecplot file, in the folder.
-std::string tecplotScratchPath(const std::string& folder, int n);
+// The journal beside the file at path.
+std::string journalPath(const std::string& path);
 
 // Brings what the file at path holds to the disk (a temporary, before it takes its name); false
 // when it cannot be opened or the disk does not take it (errno says why).
@@ -48,7 +53,7 @@ bool isLeftTemporaryOf(const std::string& name, const std::string& base);
 
 // Removes the entries of path's folder whose file names `left` picks.
 void removeBeside(const std::string& path, const std::function<bool(const std::string& name)>& left);
-// Removes the temporaries of path that dead runs left beside it.
+// Removes the temporaries of path (and of its journal) that dead runs left beside it.
 void removeLeftTemporaries(const std::string& path);
 // Removes the Tecplot scratch files that dead runs left in the folder.
 void removeLeftTecplotScratch(const std::string& folder);
