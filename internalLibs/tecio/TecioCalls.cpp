@@ -505,10 +505,29 @@ std::vector<ReadZone> earlierZones(const char* path, const char* title, const ch
   return zones;
 }
 
-// The zone's data from pendingAt on go where they are written; false (errno) when they do not.
+// The bytes that later writes change again (the header section, the page the next zone's data
+// begin in) go in pieces of a page: the system's page cache then keeps them in pages, so that such
+// a write dirties a page and not a large block (on the disk again at the next sync).
+constexpr std::uint64_t pageBytes = 4096;
+
+bool writeInPages(int fd, std::uint64_t at, const char* data, std::size_t size) {
+  for (std::size_t done = 0; done < size;) {
+    const std::size_t piece = std::min<std::size_t>(size - done, pageBytes - (at + done) % pageBytes);
+    if (!writeAt(fd, at + done, data + done, piece)) return false;
+    done += piece;
+  }
+  return true;
+}
+
+// The zone's data from pendingAt on go where they are written, the last page on its own; false
+// (errno) when they do not.
 bool writePending(OpenFile& file) {
   const int to = file.inPlace ? file.fd : file.into;
-  if (!writeAt(to, file.pendingAt, file.pending.data(), file.pending.size())) return false;
+  const std::uint64_t end = file.pendingAt + file.pending.size();
+  const std::size_t whole = end % pageBytes < file.pending.size() ? file.pending.size() - end % pageBytes : 0;
+  if (!writeAt(to, file.pendingAt, file.pending.data(), whole) ||
+      !writeInPages(to, file.pendingAt + whole, file.pending.data() + whole, file.pending.size() - whole))
+    return false;
   file.pendingAt += file.pending.size();
   file.pending.clear();
   return true;
@@ -578,7 +597,7 @@ std::optional<std::uint64_t> startVersion(OpenFile& file, std::uint64_t end) {
     header.raw(r.bytes().data(), r.size());
   }
   header.float32(layout::endOfHeaderMarker);
-  if (!writeAt(file.into, 0, header.bytes().data(), header.size())) return std::nullopt;
+  if (!writeInPages(file.into, 0, header.bytes().data(), header.size())) return std::nullopt;
   std::uint64_t at = header.size();
   for (const Zone& z : file.zones) {
     if (!z.complete()) break;
