@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -77,6 +78,22 @@ bool writeWhole(int fd, const char* data, std::size_t size) {
       return false;
     }
     data += done;
+    size -= static_cast<std::size_t>(done);
+  }
+  return true;
+}
+
+bool writeWholeAt(int fd, std::uint64_t offset, const char* data, std::size_t size) {
+  while (size > 0) {
+    iovec piece{const_cast<char*>(data), size};
+    const ssize_t done = ::pwritev(fd, &piece, 1, static_cast<off_t>(offset));
+    if (done < 0 && errno == EINTR) continue;
+    if (done <= 0) {
+      if (done == 0) errno = EIO;
+      return false;
+    }
+    data += done;
+    offset += static_cast<std::uint64_t>(done);
     size -= static_cast<std::size_t>(done);
   }
   return true;

@@ -20,6 +20,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -36,6 +37,10 @@ bool syncToDisk(const std::string& path);
 
 // Writes the bytes whole into the file open at fd; false (errno set) when it takes them not.
 bool writeWhole(int fd, const char* data, std::size_t size);
+// The same at an offset of the file, for the writers that change a file in place or fill it in
+// blocks (a binary Tecplot file, a shapefile table and their journals). Through pwritev, which
+// no other writer of the programs uses, so that a test can stop a run at any of these writes.
+bool writeWholeAt(int fd, std::uint64_t offset, const char* data, std::size_t size);
 
 // Whether an output's name is written through as it stands instead of being replaced by its
 // temporary: a symbolic link (a user's, to a file on another disk) or no plain file (a device),

@@ -30,7 +30,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/uio.h>
 #include <unistd.h>
 
 namespace tecio {
@@ -227,23 +226,8 @@ struct Journal {
   }
 };
 
-// The bytes written at offset; false (errno) when the file takes them not. (Through pwritev,
-// which no other writer of the programs uses, so that a test can stop a run at any write of
-// these files alone.)
 bool writeAt(int fd, std::uint64_t offset, const char* data, std::size_t size) {
-  while (size > 0) {
-    iovec piece{const_cast<char*>(data), size};
-    const ssize_t done = ::pwritev(fd, &piece, 1, static_cast<off_t>(offset));
-    if (done < 0 && errno == EINTR) continue;
-    if (done <= 0) {
-      if (done == 0) errno = EIO;
-      return false;
-    }
-    data += done;
-    offset += static_cast<std::uint64_t>(done);
-    size -= static_cast<std::size_t>(done);
-  }
-  return true;
+  return korv::writeWholeAt(fd, offset, data, size);
 }
 
 bool readAt(int fd, std::uint64_t offset, char* data, std::size_t size) {

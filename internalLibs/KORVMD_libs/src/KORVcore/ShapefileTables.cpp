@@ -176,6 +176,10 @@ std::optional<std::vector<char>> readWhole(const std::string& path) {
   return std::vector<char>(std::istreambuf_iterator<char>(in), {});
 }
 
+bool writeAt(int fd, std::uint64_t offset, const std::vector<char>& bytes) {
+  return korv::writeWholeAt(fd, offset, bytes.data(), bytes.size());
+}
+
 bool removeJournal(const std::string& table) {
   return std::remove(korv::journalPath(table).c_str()) == 0 || errno == ENOENT;
 }
@@ -195,9 +199,12 @@ bool writeWhole(const std::string& table, bool waiting, int kept, const std::vec
   const DBFHandle before = DBFOpenLL(table.c_str(), "rb", &plain);
   if (before == nullptr) return false;
   const std::string temporary = korv::temporaryPath(table);
-  const DBFHandle after =
+  // The header through the library (fields, widths, the code page), the records in blocks.
+  DBFHandle after =
       DBFCreateLL(table.c_str(), before->pszCodePage != nullptr ? before->pszCodePage : "LDID/87", &tracked);
   const int records = DBFGetRecordCount(before);
+  const std::uint64_t beforeHeader = static_cast<std::uint64_t>(before->nHeaderLength);
+  const std::size_t beforeRecord = static_cast<std::size_t>(before->nRecordLength);
   bool written = after != nullptr && kept <= DBFGetFieldCount(before) && kept + static_cast<int>(columns.size()) <= maxFields;
   for (const Column& column : columns)
     written = written && (column.values == nullptr || column.values->size() == static_cast<std::size_t>(records));
@@ -214,45 +221,65 @@ bool writeWhole(const std::string& table, bool waiting, int kept, const std::vec
   for (std::size_t c = 0; written && c < columns.size(); ++c)
     written = DBFAddField(after, columns[c].name.c_str(), FTDouble, columns[c].width, columns[c].decimals) != -1;
   if (!written && after != nullptr && detail::writeFailure() != 0) errno = detail::writeFailure();
-  std::vector<char> record;
-  if (written) record.assign(static_cast<std::size_t>(after->nRecordLength), ' ');
-  // The columns' values a block of records at a time (a journal's read from its file).
+  std::vector<int> offsets;
+  std::uint64_t header = 0;
+  std::size_t recordLength = 0;
+  if (written) {
+    header = static_cast<std::uint64_t>(after->nHeaderLength);
+    recordLength = static_cast<std::size_t>(after->nRecordLength);
+    for (std::size_t c = 0; c < columns.size(); ++c) offsets.push_back(after->panFieldOffset[kept + static_cast<int>(c)]);
+  }
+  DBFClose(before);
+  if (after != nullptr) DBFClose(after);
+  written = written && detail::writeFailure() == 0;
+  const int from = written ? ::open((waiting ? detail::waitingVersion(table) : table).c_str(), O_RDONLY | O_CLOEXEC) : -1;
+  const int to = written ? ::open(temporary.c_str(), O_RDWR | O_CLOEXEC) : -1;
+  written = written && from >= 0 && to >= 0;
+  // The record count, then the records a block at a time (a journal's values read from its file).
+  std::vector<char> count(4);
+  for (int k = 0; k < 4; ++k) count[static_cast<std::size_t>(k)] = static_cast<char>((static_cast<std::uint32_t>(records) >> (8 * k)) & 0xff);
+  written = written && writeAt(to, 4, count);
   constexpr int block = 4096;
   std::vector<std::vector<double>> values(columns.size());
+  std::vector<char> old, out;
   for (int first = 0; written && first < records; first += block) {
-    const int count = std::min(block, records - first);
+    const int n = std::min(block, records - first);
     for (std::size_t c = 0; written && c < columns.size(); ++c) {
       const Column& column = columns[c];
       if (column.values != nullptr) continue;
-      values[c].resize(static_cast<std::size_t>(count));
+      values[c].resize(static_cast<std::size_t>(n));
       const std::size_t bytes = values[c].size() * sizeof(double);
       written = ::pread(column.fd, values[c].data(), bytes,
                         static_cast<off_t>(column.at + static_cast<std::uint64_t>(first) * sizeof(double))) ==
                 static_cast<ssize_t>(bytes);
     }
-    for (int r = first; written && r < first + count; ++r) {
-      const char* old = DBFReadTuple(before, r);
-      if (old == nullptr) {
-        written = false;
-        break;
-      }
-      std::memcpy(record.data(), old, keptBytes);
+    old.resize(static_cast<std::size_t>(n) * beforeRecord);
+    written = written && ::pread(from, old.data(), old.size(),
+                                 static_cast<off_t>(beforeHeader + static_cast<std::uint64_t>(first) * beforeRecord)) ==
+                             static_cast<ssize_t>(old.size());
+    out.assign(static_cast<std::size_t>(n) * recordLength, ' ');
+    for (int r = 0; written && r < n; ++r) {
+      char* record = out.data() + static_cast<std::size_t>(r) * recordLength;
+      std::memcpy(record, old.data() + static_cast<std::size_t>(r) * beforeRecord, keptBytes);
       for (std::size_t c = 0; written && c < columns.size(); ++c) {
-        const double value = columns[c].values != nullptr ? (*columns[c].values)[static_cast<std::size_t>(r)]
-                                                          : values[c][static_cast<std::size_t>(r - first)];
+        const double value = columns[c].values != nullptr
+                                 ? (*columns[c].values)[static_cast<std::size_t>(first + r)]
+                                 : values[c][static_cast<std::size_t>(r)];
         const std::optional<std::string> text = fieldText(value, columns[c].width, columns[c].decimals);
         written = text.has_value();
-        if (written) std::memcpy(record.data() + after->panFieldOffset[kept + static_cast<int>(c)], text->data(), text->size());
+        if (written) std::memcpy(record + offsets[c], text->data(), text->size());
       }
-      written = written && DBFWriteTuple(after, r, record.data()) != 0;
     }
+    written = written && writeAt(to, header + static_cast<std::uint64_t>(first) * recordLength, out);
   }
+  const std::uint64_t end = header + static_cast<std::uint64_t>(records) * recordLength;
+  written = written && writeAt(to, end, std::vector<char>{0x1a}) && ::ftruncate(to, static_cast<off_t>(end + 1)) == 0;
   const int failure = errno;
-  DBFClose(before);
-  if (after != nullptr) DBFClose(after);
+  if (from >= 0) ::close(from);
+  if (to >= 0) ::close(to);
   errno = failure;
   if (written && detail::holdsItsLength(temporary, true) && korv::syncToDisk(temporary)) return true;
-  const int why = errno;
+  const int why = errno != 0 ? errno : EIO;
   std::remove(temporary.c_str());
   errno = why;
   return false;

@@ -274,7 +274,7 @@ bool ShapefileTable::addColumn(int kept, const std::string& name, int width, int
     const std::string journal = korv::journalPath(path_), temporary = korv::temporaryPath(journal);
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) return false;
-    if (!korv::writeWhole(fd, bytes.data(), bytes.size()) || ::fdatasync(fd) != 0 ||
+    if (!korv::writeWholeAt(fd, 0, bytes.data(), bytes.size()) || ::fdatasync(fd) != 0 ||
         !korv::takeName(temporary, journal)) {
       const int failure = errno;
       ::close(fd);
@@ -283,10 +283,10 @@ bool ShapefileTable::addColumn(int kept, const std::string& name, int width, int
       return false;
     }
     ::close(fd);
-    journal_ = ::open(journal.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    journal_ = ::open(journal.c_str(), O_WRONLY | O_CLOEXEC);
     if (journal_ < 0) return false;
     journalEnd_ = 0;
-  } else if (!korv::writeWhole(journal_, bytes.data(), bytes.size()) || ::fdatasync(journal_) != 0) {
+  } else if (!korv::writeWholeAt(journal_, journalEnd_, bytes.data(), bytes.size()) || ::fdatasync(journal_) != 0) {
     return false;
   }
   column.values = nullptr;

@@ -219,19 +219,22 @@ TEST(PlaneKilledWritersProgram, ATableKilledWithColumnsInItsJournalReadsWholeAnd
   for (const bool complete : {false, true})
     for (std::size_t t = 0; t < tables.size(); ++t) {
       const std::string path = killed.folder() + "/" + tables[t] + ".dbf";
-      if (complete) ASSERT_TRUE(Korvella::tables::completeTable(path)) << tables[t];
+      if (complete) {
+        ASSERT_TRUE(Korvella::tables::completeTable(path)) << tables[t];
+      }
       const Table table = readTable(path);
       ASSERT_GE(table.columns.size(), 3u) << tables[t];
       ASSERT_EQ(table.rows.size(), wholeTables[t].rows.size()) << tables[t];
       for (std::size_t r = 0; r < table.rows.size(); ++r)
         for (std::size_t c = 0; c < table.columns.size(); ++c)
           ASSERT_EQ(table.rows[r][c], wholeTables[t].rows[r][c]) << tables[t] << " row " << r << " column " << c;
-      if (complete && t > 0) {
+      if (!complete) continue;
+      if (t > 0) {
         EXPECT_LE(table.columns.size(), columns) << "the tables take the column one after the other";
         EXPECT_GE(table.columns.size() + 1, columns) << tables[t];
       }
-      if (complete) columns = table.columns.size();
-      if (complete) EXPECT_FALSE(killed.exists(tables[t] + ".dbf.journal"));
+      columns = table.columns.size();
+      EXPECT_FALSE(killed.exists(tables[t] + ".dbf.journal"));
     }
   EXPECT_GE(columns, 4u) << "a column of the journal";
 
@@ -245,8 +248,9 @@ TEST(PlaneKilledWritersProgram, ATableKilledWithColumnsInItsJournalReadsWholeAnd
 // write, then continued once more from 60 s. Each output time is written by a thread of its own,
 // and strace counts every thread's calls apart, so a call numbered beyond what the continue's own
 // thread makes of it before its first output time is one of that output time's writers: the renames
-// of its tables (each written anew without the later columns), the tables' writes (write) and
-// the Tecplot file's (pwritev: its new version with the zones before). The later output times
+// of its tables (each written anew without the later columns) and the writes of the tables and
+// of the Tecplot file (pwritev, theirs alone: a table's blocks of records, the Tecplot file's new
+// version with the zones before; the first of the two writers to make that many). The later output times
 // go into journals: the run is held and killed as it stands once the Tecplot file's journal holds
 // a zone, once a table's journal holds two columns, and while a table is written anew with the
 // columns of its journal.
@@ -267,7 +271,7 @@ TEST(PlaneKilledWritersProgram, AContinueInPlaceKilledWhileItsWritersWriteEndsAs
   // The calls of every thread of the continue, uninterrupted, and its writers.
   const ProgramRun traced = inPlace("traced");
   const std::vector<korv::testing::TracedCall> calls =
-      korv::testing::traceCalls("write,pwritev,rename", program, simulation, traced.folder());
+      korv::testing::traceCalls("pwritev,rename", program, simulation, traced.folder());
   ASSERT_FALSE(calls.empty());
   expectTheFilesOf(traced, files, "uninterrupted");
   std::map<std::string, std::map<int, int>> counted;  // call -> thread -> calls
@@ -289,7 +293,7 @@ TEST(PlaneKilledWritersProgram, AContinueInPlaceKilledWhileItsWritersWriteEndsAs
   };
   std::vector<Kill> kills;
   for (const auto& [call, writer, spread] :
-       {std::tuple<std::string, std::string, int>{"rename", ".dbf", 0}, {"write", ".dbf", 8}, {"pwritev", ".plt", 8}}) {
+       {std::tuple<std::string, std::string, int>{"rename", ".dbf", 0}, {"pwritev", ".dbf", 6}, {"pwritev", ".plt", 8}}) {
     const int from = ownBefore[call] + 1, to = counted[call][writerOf.at(writer)];
     ASSERT_LE(from, to) << call << ": the writer makes more of them than the continue's own thread";
     for (int k = 0; k <= (spread > 0 ? spread : to - from); ++k)
