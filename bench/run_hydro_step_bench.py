@@ -17,13 +17,15 @@ With --one-class the gravel is one class of 8 mm under Meyer-Peter and Mueller, 
 bed load costs less against its hydraulics.
 
 With --flood the model is the flood of examples/tests/gravel_flood (the example's river fed at its
-transport capacity, 40 -> 150 -> 40 m3/s, --hours 18 by default), and the figures add the outlet's
-peak discharge and its delay against h = 1 (its monitor writes every minute) and the water balance,
+transport capacity, 40 -> 150 -> 40 m3/s, --hours 18 by default), with --weir the same flood over
+the inner weir of examples/tests/weir_flood, and the figures add the outlet's peak discharge and
+its delay against h = 1 (its monitor writes every minute) and the water balance,
 |inflow - outflow - change of the water held| / inflow by the discharge integrals of the first and
-the last cross section.
+the last cross section. Every row gives the hydraulic steps the run took and how many of them it
+forced (the run's closing report).
 
 Usage: run_hydro_step_bench.py <bin folder> [--work DIR] [--steps 2 5 10] [--repeat 3]
-                               [--hours 48] [--one-class] [--flood] [--callgrind]
+                               [--hours 48] [--one-class] [--flood | --weir] [--callgrind]
 Needs valgrind (Debian package valgrind) for --callgrind.
 """
 
@@ -38,12 +40,14 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 EXAMPLE = os.path.join(HERE, "..", "examples", "chain_degradation")
 FLOOD = os.path.join(HERE, "..", "examples", "tests", "gravel_flood")
+WEIR = os.path.join(HERE, "..", "examples", "tests", "weir_flood")
 sys.path.insert(0, os.path.join(HERE, "..", "examples", "tools"))
 import chain_outputs as co  # noqa: E402
 
 
-def command_text(hydro_step, hours, one_class, flood):
-    with open(os.path.join(FLOOD, "flood.krc") if flood else os.path.join(EXAMPLE, "degradation.krc")) as stream:
+def command_text(hydro_step, hours, one_class, flood, weir):
+    model = os.path.join(WEIR if weir else FLOOD, "flood.krc")
+    with open(model if flood else os.path.join(EXAMPLE, "degradation.krc")) as stream:
         text = stream.read()
     if flood:
         edits = [(r"hydro_step = 5", "hydro_step = %d" % hydro_step),
@@ -68,16 +72,24 @@ def run(bin_folder, folder, *arguments):
                           capture_output=True, text=True)
     if done.returncode != 0:
         co.fail("%s in '%s' ended with %d:\n%s" % (arguments[0], folder, done.returncode, done.stderr[-2000:]))
+    return done.stdout
+
+
+def hydraulic_steps(output):
+    """The hydraulic steps and the forced ones of the run's closing report; none before it had one."""
+    found = re.search(r"took\s+(\d+)\s+hydraulic\s+steps?,\s+(\d+)\s+of\s+them\s+forced", output)
+    return (int(found.group(1)), int(found.group(2))) if found else (None, None)
 
 
 WORKER = ("KRv4_KORVMD_omp", "-f", "simulation.json", "-r", "setup.h5", "-n", "1")
 
 
 def cpu_seconds(bin_folder, folder):
+    """The worker's CPU seconds and its output."""
     before = resource.getrusage(resource.RUSAGE_CHILDREN)
-    run(bin_folder, folder, *WORKER)
+    output = run(bin_folder, folder, *WORKER)
     after = resource.getrusage(resource.RUSAGE_CHILDREN)
-    return after.ru_utime - before.ru_utime + after.ru_stime - before.ru_stime
+    return after.ru_utime - before.ru_utime + after.ru_stime - before.ru_stime, output
 
 
 def instructions(bin_folder, folder):
@@ -89,7 +101,7 @@ def instructions(bin_folder, folder):
     with open(counts) as stream:
         for line in stream:
             if line.startswith("summary:"):
-                return float(line.split()[1])
+                return float(line.split()[1]), done.stdout
     co.fail("'%s' holds no summary line" % counts)
 
 
@@ -126,15 +138,18 @@ def main():
     parser.add_argument("--hours", type=float, default=None)
     parser.add_argument("--one-class", action="store_true")
     parser.add_argument("--flood", action="store_true")
+    parser.add_argument("--weir", action="store_true")
     parser.add_argument("--callgrind", action="store_true")
     args = parser.parse_args()
+    args.flood = args.flood or args.weir
     if args.hours is None:
         args.hours = 18.0 if args.flood else 48.0
     bin_folder = os.path.abspath(args.bin)
     print("load average before the runs: %.1f %.1f %.1f" % os.getloadavg())
     header = "%10s %12s %9s %12s %10s" % ("hydro_step", "instructions" if args.callgrind else "seconds", "of h=1",
                                          "bed [m]", "of change")
-    print(header + ("%10s %8s %10s" % ("peak", "delay", "water") if args.flood else "%10s" % "solids"))
+    print(header + ("%10s %8s %10s" % ("peak", "delay", "water") if args.flood else "%10s" % "solids") +
+          "%8s %8s" % ("steps", "forced"))
     reference = None
     for h in [1] + [s for s in args.steps if s != 1]:
         folder = os.path.abspath(os.path.join(args.work, "h%d" % h))
@@ -143,13 +158,13 @@ def main():
         for name in ("river.krg", "inflow.txt", "simulation.json"):
             shutil.copy(os.path.join(FLOOD if args.flood and name == "inflow.txt" else EXAMPLE, name), folder)
         with open(os.path.join(folder, "model.krc"), "w") as stream:
-            stream.write(command_text(h, args.hours, args.one_class, args.flood))
+            stream.write(command_text(h, args.hours, args.one_class, args.flood, args.weir))
         run(bin_folder, folder, "KRv4_converter", "model.krc", "-o", "model.json")
         run(bin_folder, folder, "KRv4_setup", "model.json")
         if args.callgrind:
-            cost = instructions(bin_folder, folder)
+            cost, output = instructions(bin_folder, folder)
         else:
-            cost = min(cpu_seconds(bin_folder, folder) for _ in range(args.repeat))
+            cost, output = min(cpu_seconds(bin_folder, folder) for _ in range(args.repeat))
         change = bed_change(folder)
         peak = flood_outcome(folder) if args.flood else None
         if reference is None:
@@ -162,7 +177,8 @@ def main():
             line += "%10.1f %7.0fs %10.1e" % (discharge, at - reference[2][0][0], water)
         else:
             line += "%10.1e" % solids_balance(folder)
-        print(line)
+        steps, forced = hydraulic_steps(output)
+        print(line + "%8s %8s" % (steps if steps is not None else "-", forced if forced is not None else "-"))
 
 
 if __name__ == "__main__":

@@ -110,7 +110,7 @@ bool KORVchain_1d::checkTimeStep() {
   const Element* limiting = getTimeStepControl().getLimitingElement();
   text << " (region '" << getSubDomainName() << "', t = " << getTimeStepControl().getTime() << " s";
   if (limiting != nullptr) text << ", cross section '" << limiting->getCrossSection()->getSectionName() << "'";
-  text << ")";
+  text << ")" << hydraulicCycleHint();
   // An error also where errors do not end the run: a run that quits here has not finished.
   Korvella::getMessageReporter().report(1, text.str());
   return false;
@@ -224,6 +224,14 @@ void KORVchain_1d::runSteps(int n) {
   if (progress_.progress) progress_.progress(clock.getTime(), clock.getEndTime());
 }
 
+std::string KORVchain_1d::changedMost() {
+  const auto [element, share] = hydraulicCycle_->water().largestDepthChange();
+  if (share == 0.0) return "";
+  return ", which changed most at the cross section '" +
+         grid_->getElement(element).getCrossSection()->getSectionName() + "' (its depth by " +
+         KORVtools::toString(100.0 * share) + " % since the last hydraulic step)";
+}
+
 std::string KORVchain_1d::hydraulicCycleHint() {
   if (!hydraulicCycle_) return "";
   const int cycle = hydraulicCycle_->getCycle();
@@ -232,14 +240,15 @@ std::string KORVchain_1d::hydraulicCycleHint() {
          " time steps (MORPHOLOGY > BEDLOAD > PARAMETER hydro_step = " + std::to_string(cycle + 1) + "), about every " +
          KORVtools::toString(cycle * dt) + " s at its time step of " + KORVtools::toString(dt) +
          " s: between two hydraulic steps its bed moves on water that follows the flow only by the fluxes of the last "
-         "one. A run with a smaller hydro_step shows whether that let the bed or the water run away.";
+         "one" + changedMost() + ". A run with a smaller hydro_step shows whether that let the bed or the water run away.";
 }
 
 void KORVchain_1d::moveWaterBetweenHydraulicSteps(double dt) {
   WaterBetweenSteps& water = hydraulicCycle_->water();
+  // The structures pass their laws' water on every pass.
+  for (auto& structure : innerStructures_) structure->update();
   if (!water.hasStep()) {
     // Before the first hydraulic step the water moves on the fluxes of the state it starts from.
-    for (auto& structure : innerStructures_) structure->update();
     water.takeLevelsOfStep();
     calculus_->computeInnerEdgeFluxes(dt);
     water.takeFluxesOfStep();
@@ -258,6 +267,7 @@ void KORVchain_1d::computeFirstTimeStep(int) {
 
 void KORVchain_1d::finalize(double) {
   for (auto& output : outputs_) output->finalize(getCurrentRunTime());
+  if (hydraulicCycle_) Korvella::getMessageReporter().report(3, hydraulicCycle_->report(getSubDomainName()));
 }
 
 double KORVchain_1d::getCurrentRunTime() const { return calculus_->getTimeStep().getTime(); }

@@ -16,8 +16,10 @@
 //
 // With bed load and hydro_step h > 1 only the passes its HydraulicCycle gives recompute the
 // water (structures, fluxes, element update); on the others the water moves on what the last
-// hydraulic step left (WaterBetweenSteps: the boundaries' and lateral sources' water of the pass
-// enters, the inner fluxes follow the water), and the rest of the pass runs as on the others.
+// hydraulic step left (WaterBetweenSteps: the boundaries', inner structures' and lateral sources'
+// water of the pass by their laws, the other inner fluxes follow the water), and the rest of the
+// pass runs as on the others; a pass whose water has changed too much since the last hydraulic
+// step is one all the same. finalize reports the hydraulic steps taken and forced.
 //
 // The parallel loops are those of the calculus and the time-step control; the pass itself runs
 // on the Domain's thread. The controllers see the river through ChainMonitorModel: an element
@@ -191,6 +193,8 @@ private:
   // With hydro_step > 1 the lines a fault of the water or the bed ends with: how seldom the water is
   // recomputed; none otherwise.
   std::string hydraulicCycleHint();
+  // Where the water of the passes since the last hydraulic step changed most; empty without.
+  std::string changedMost();
   // A pass of dt without a hydraulic step: the water moves on what the last one left.
   void moveWaterBetweenHydraulicSteps(double dt);
   // The morphological step of a pass, after its hydraulic step if it has one.

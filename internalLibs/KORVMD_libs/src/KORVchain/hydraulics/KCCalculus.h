@@ -65,6 +65,8 @@ public:
   // Run on one thread after the parallel loop over the inner edges, in the order added, before
   // the boundary edges: what an inner flux must not write while its neighbours read.
   void addAfterEdgeFluxes(std::function<void()> action);
+  // Those actions, as a pass that computes some inner edges by itself runs them after them.
+  void runAfterEdgeFluxes();
 
 protected:
   NonFiniteState nonFinite_;

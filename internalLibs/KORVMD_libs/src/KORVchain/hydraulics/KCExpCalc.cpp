@@ -32,6 +32,10 @@ void HydCalc::computeInnerEdgeFluxes(double dt) {
     else
       edge.getFlux()->computeFlux(edge, minWaterDepth_, dt);
   });
+  runAfterEdgeFluxes();
+}
+
+void HydCalc::runAfterEdgeFluxes() {
   for (const auto& action : afterEdgeFluxes_) action();
 }
 

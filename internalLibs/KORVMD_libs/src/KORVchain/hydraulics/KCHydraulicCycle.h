@@ -6,7 +6,10 @@
 // evaluates the series, advances the time, moves the water on what the last hydraulic step left
 // (WaterBetweenSteps: the boundaries' and lateral sources' water of the pass enters, the inner
 // fluxes follow the water), moves the bed, writes the due outputs and computes a new time step.
-// (With h of 1 or less the chain makes none: every pass is a hydraulic step.)
+// (With h of 1 or less the chain makes none: every pass is a hydraulic step.) A pass whose
+// water the last hydraulic step's fluxes no longer move right (WaterBetweenSteps::untrusted: a
+// front, a depth, a bed or a structure's discharge that changed too much since) is a hydraulic
+// step all the same, a forced one; so h is the most passes between two hydraulic steps.
 //
 // Kept in the chain's restarts (Korvella::KeptState), so that a run continued between two
 // hydraulic steps takes them on the passes of the uninterrupted one, with what the last one
@@ -14,9 +17,10 @@
 // momentum flux and structure level of every edge, then every element's output water level,
 // as rows (k, value k); per boundary of the upstream, then the downstream end, its
 // BoundaryFlux::getLastFluxState; per lateral source its LateralSource::getLastFlowState; then
-// WaterBetweenSteps::kept. A restart written before the last of these existed continues with a
-// warning, its passes moving the water on the fluxes of their own state until the next
-// hydraulic step.
+// WaterBetweenSteps::kept; then the hydraulic steps taken and those forced for each reason, and
+// WaterBetweenSteps::keptReference. A restart written before the last of these continues with
+// a warning, comparing with its own state and counting from 0; one written before the water of
+// the passes was kept moves it on the fluxes of its own state until the next hydraulic step.
 #pragma once
 
 #include "KORVchain/hydraulics/KCWaterBetweenSteps.h"
@@ -42,6 +46,8 @@ public:
   // Counts the coming pass: true when it recomputes the hydraulics.
   bool countPass();
   int getCycle() const { return cycle_; }
+  // What the run took: the hydraulic steps, those forced, and why, naming the region.
+  std::string report(const std::string& region) const;
   // The water of the passes between the hydraulic steps.
   WaterBetweenSteps& water() { return water_; }
 
@@ -53,6 +59,8 @@ public:
 private:
   int cycle_;
   int passes_ = 0;  // since the last hydraulic step
+  double steps_ = 0.0;  // hydraulic steps taken
+  double forced_[WaterBetweenSteps::reasons] = {};
   Grid& grid_;
   MultiBoundary* ends_[2];
   const std::vector<std::unique_ptr<LateralSource>>& sources_;

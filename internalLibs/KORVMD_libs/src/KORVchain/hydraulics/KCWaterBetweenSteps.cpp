@@ -8,13 +8,23 @@
 #include "KorvException.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 namespace KorvChain {
 
 namespace {
 
+constexpr double maxConveyanceRatio = 1.25;
+
 double levelOf(const Element& element) { return element.getCrossSection()->getTables().waterLevel_; }
+
+// K / K_s within what a pass may change before the next one is forced to be a hydraulic step:
+// from a shallow step's state one pass must not multiply the discharge, which the step's time
+// step could then not carry.
+double conveyanceRatio(double ratio) { return std::clamp(ratio, 1.0 / maxConveyanceRatio, maxConveyanceRatio); }
+
+double depthOf(const Element& element) { return levelOf(element) - element.getCrossSection()->getGroundLevel(); }
 
 }  // namespace
 
@@ -22,7 +32,9 @@ WaterBetweenSteps::WaterBetweenSteps(Grid& grid, double minWaterDepth,
                                      const std::vector<std::unique_ptr<LateralSource>>& sources)
     : grid_(grid), minWaterDepth_(minWaterDepth), sources_(sources), fluxes_(grid.getNumEdges()),
       levelsOfStep_(grid.getNumElements(), 0.0), dischargeOfStep_(grid.getNumElements(), 0.0),
-      conveyanceOfStep_(grid.getNumElements(), 0.0), outflowShare_(grid.getNumElements(), 1.0) {}
+      conveyanceOfStep_(grid.getNumElements(), 0.0), outflowShare_(grid.getNumElements(), 1.0),
+      depthOfStep_(grid.getNumElements(), 0.0),
+      bedOfStep_(grid.getNumElements(), 0.0), fluxOfStep_(grid.getNumEdges(), 0.0) {}
 
 void WaterBetweenSteps::takeLevelsOfStep() {
   for (std::size_t i = 0; i < grid_.getNumElements(); ++i) levelsOfStep_[i] = levelOf(grid_.getElement(i));
@@ -50,7 +62,53 @@ void WaterBetweenSteps::takeStateOfStep() {
     dischargeOfStep_[i] = element.consVar_.dischargeNum_;
     conveyanceOfStep_[i] = element.getCrossSection()->getTables().conveyance_;
   }
+  takeReferenceOfState();
   hasStep_ = true;
+}
+
+void WaterBetweenSteps::takeReferenceOfState() {
+  for (std::size_t i = 0; i < grid_.getNumElements(); ++i) {
+    const Element& element = grid_.getElement(i);
+    depthOfStep_[i] = depthOf(element);
+    bedOfStep_[i] = element.getCrossSection()->getMeanBottomSlicesLevel();
+  }
+  for (std::size_t k = 0; k < grid_.getNumEdges(); ++k) fluxOfStep_[k] = grid_.getEdge(k).tmpVar_.massFlux_;
+}
+
+WaterBetweenSteps::Untrusted WaterBetweenSteps::untrusted() const {
+  if (!hasStep_) return {};
+  for (std::size_t i = 0; i < grid_.getNumElements(); ++i) {
+    const Element& element = grid_.getElement(i);
+    const double depth = depthOf(element);
+    const double before = depthOfStep_[i];
+    const bool wet = depth > minWaterDepth_;
+    if (wet != (before > minWaterDepth_)) return {wettedOrDried, i};
+    if (!wet) continue;
+    if (std::fabs(depth - before) > depthShare * std::max(depth, before)) return {depthChanged, i};
+    const double bed = element.getCrossSection()->getMeanBottomSlicesLevel();
+    if (std::fabs(bed - bedOfStep_[i]) > bedShare * before) return {bedMoved, i};
+  }
+  for (std::size_t k = 1; k + 1 < grid_.getNumEdges(); ++k) {
+    const Edge& edge = grid_.getEdge(k);
+    if (!edge.getFlux()->isBoundary()) continue;
+    const double flux = edge.tmpVar_.massFlux_;
+    const double before = fluxOfStep_[k];
+    if (std::fabs(flux - before) > structureShare * std::max(std::fabs(flux), std::fabs(before)))
+      return {structureChanged, k};
+  }
+  return {};
+}
+
+std::pair<std::size_t, double> WaterBetweenSteps::largestDepthChange() const {
+  std::pair<std::size_t, double> largest{0, 0.0};
+  for (std::size_t i = 0; i < grid_.getNumElements() && hasStep_; ++i) {
+    const double depth = std::max(depthOf(grid_.getElement(i)), 0.0);
+    const double before = std::max(depthOfStep_[i], 0.0);
+    const double deeper = std::max(depth, before);
+    const double share = deeper > 0.0 ? std::fabs(depth - before) / deeper : 0.0;
+    if (share > largest.second) largest = {i, share};
+  }
+  return largest;
 }
 
 void WaterBetweenSteps::findLateralSources() {
@@ -97,11 +155,17 @@ void WaterBetweenSteps::move(HydCalc& calculus, double dt) {
   const int edges = static_cast<int>(grid_.getNumEdges());
   Korvella::forEachIndex(1, edges - 1, elementsPerChunk, [&](int k) {
     Edge& edge = grid_.getEdge(static_cast<std::size_t>(k));
+    // An inner structure by its law (a wall passes nothing).
+    if (edge.getFlux()->isBoundary()) {
+      edge.getFlux()->computeFlux(edge, minWaterDepth_, dt);
+      return;
+    }
     const Element& left = *edge.elemLft_;
     const Element& right = *edge.elemRgt_;
     edge.tmpVar_.massFlux_ = fluxes_[static_cast<std::size_t>(k)].at(
         left.consVar_.dischargeNum_, levelOf(left), right.consVar_.dischargeNum_, levelOf(right));
   });
+  calculus.runAfterEdgeFluxes();
   // After the inner edges, as in a hydraulic step: an outflow may take its neighbour's flux.
   calculus.computeBoundaryEdgeFluxes(dt);
   limitOutflows(dt);
@@ -113,8 +177,12 @@ void WaterBetweenSteps::move(HydCalc& calculus, double dt) {
     const double qWest = element.getEdge(0)->tmpVar_.massFlux_;
     const double qEast = element.getEdge(1)->tmpVar_.massFlux_;
     double area = std::max(state.area_ - (qEast - qWest) * dt / element.length_, 0.0);
-    // The discharge acts at the hydraulic steps: a source's momentum is left to them.
-    double momentum = state.dischargeNum_;
+    // A source sees the discharge as a hydraulic step hands it on: after the momentum fluxes
+    // (the last step's, a structure's of this pass), before friction and slope. What it does to
+    // the discharge is left to the hydraulic steps.
+    const double west = element.getEdge(0)->tmpVar_.momentumFlux_;
+    const double east = element.getEdge(1)->tmpVar_.momentumFlux_;
+    double momentum = state.dischargeNum_ - (east - west) * dt / element.length_;
     for (LateralSource* source : lateral_[static_cast<std::size_t>(i)])
       source->apply(element, dt, momentum, area, minWaterDepth_);
     state.areaNew_ = area;
@@ -135,7 +203,7 @@ void WaterBetweenSteps::move(HydCalc& calculus, double dt) {
     else if (tables.waterLevel_ - section.getGroundLevel() < minWaterDepth_)
       state.dischargeNum_ = 0.0;
     else if (conveyanceOfStep_[at] > 0.0)
-      state.dischargeNum_ = dischargeOfStep_[at] * tables.conveyance_ / conveyanceOfStep_[at];
+      state.dischargeNum_ = dischargeOfStep_[at] * conveyanceRatio(tables.conveyance_ / conveyanceOfStep_[at]);
     state.dischargeNew_ = state.discharge_;
     state.dischargeNumNew_ = state.dischargeNum_;
   });
@@ -147,6 +215,23 @@ std::vector<double> WaterBetweenSteps::kept() const {
   for (std::size_t i = 0; i < dischargeOfStep_.size(); ++i)
     kept.insert(kept.end(), {dischargeOfStep_[i], conveyanceOfStep_[i]});
   return kept;
+}
+
+std::vector<double> WaterBetweenSteps::keptReference() const {
+  std::vector<double> kept;
+  for (std::size_t i = 0; i < depthOfStep_.size(); ++i) kept.insert(kept.end(), {depthOfStep_[i], bedOfStep_[i]});
+  kept.insert(kept.end(), fluxOfStep_.begin(), fluxOfStep_.end());
+  return kept;
+}
+
+void WaterBetweenSteps::takeUpReference(const std::vector<double>& kept) {
+  KORV_ASSERT(kept.size() == 2 * depthOfStep_.size() + fluxOfStep_.size(), "KORVchain/hydraulics/KCWaterBetweenSteps",
+              "kept.size() == keptReference().size()");
+  for (std::size_t i = 0; i < depthOfStep_.size(); ++i) {
+    depthOfStep_[i] = kept[2 * i];
+    bedOfStep_[i] = kept[2 * i + 1];
+  }
+  std::copy(kept.begin() + static_cast<std::ptrdiff_t>(2 * depthOfStep_.size()), kept.end(), fluxOfStep_.begin());
 }
 
 void WaterBetweenSteps::takeUp(const std::vector<double>& kept) {

@@ -146,9 +146,11 @@ TEST_F(TimeStepControl, TheStepRulesOfTheEndsGoOnFromWhatARestartKept) {
 // steps, taken up by a run continued there: the passes (3 kept: the next hydraulic step on its
 // second pass, then every 4th) and what the last hydraulic step left, every edge's fluxes (the
 // suspended load and the results read them until the next one) and the linearised fluxes the
-// water moves on until then. A count that is no whole number from 0 up, or the state of other
-// edges, is refused naming the restart; a restart written before the linearised fluxes were kept
-// is taken up with a warning, its next pass taking those of its own state.
+// water moves on until then, the hydraulic steps it took and forced, and the state that decides
+// whether the next pass must be one. A count that is no whole number from 0 up, or the state of
+// other edges, is refused naming the restart; a restart written before the forced steps were
+// counted is taken up with a warning, comparing with its own state, and one written before the
+// linearised fluxes were kept with another, its next pass taking those of its own state.
 TEST_F(TimeStepControl, AHydraulicCycleGoesOnFromWhatARestartKept) {
   const std::vector<std::unique_ptr<LateralSource>> none;
   auto whole = river(RiverText{});
@@ -163,6 +165,10 @@ TEST_F(TimeStepControl, AHydraulicCycleGoesOnFromWhatARestartKept) {
   auto continued = river(RiverText{});
   HydraulicCycle cycle(4, continued->grid(), 0.01, continued->end("NO"), continued->end("NU"), none);
   cycle.takeUpSeries(state, "river_restart_2.dat");
+  EXPECT_EQ(cycle.keptSeries(), state);
+  EXPECT_EQ(cycle.report("river"), "The region 'river' (MORPHOLOGY > BEDLOAD > PARAMETER hydro_step = 5) took 1 "
+                                   "hydraulic step, 0 of them forced.");
+  continued->pass();  // the state the restart belongs to
   std::vector<bool> hydraulic;
   for (int pass = 0; pass < 6; ++pass) hydraulic.push_back(cycle.countPass());
   EXPECT_EQ(hydraulic, std::vector<bool>({false, true, false, false, false, true}));
@@ -174,17 +180,31 @@ TEST_F(TimeStepControl, AHydraulicCycleGoesOnFromWhatARestartKept) {
   EXPECT_TRUE(cycle.water().hasStep());
   EXPECT_EQ(cycle.water().kept(), kept.water().kept());
 
-  Korvella::KeptSeries older = state;
-  older.pop_back();
-  HydraulicCycle continuedOlder(4, continued->grid(), 0.01, continued->end("NO"), continued->end("NU"), none);
-  const auto console =
-      Korvella::test::consoleOf([&] { continuedOlder.takeUpSeries(older, "river_restart_2.dat"); });
-  EXPECT_NE(Korvella::test::unwrapped(console.err)
-                .find("The restart 'river_restart_2.dat' was written before a river chain with hydro_step > 1 kept "
-                      "the water of the passes between its hydraulic steps"),
-            std::string::npos)
-      << console.err;
-  EXPECT_FALSE(continuedOlder.water().hasStep());
+  // Restarts of the formats before: without the forced steps' counts and state, and also without
+  // the linearised fluxes.
+  struct Older {
+    std::size_t missing;
+    const char* warning;
+    bool keepsWater;
+  };
+  for (const Older& format :
+       {Older{2, "took a hydraulic step where the water between its hydraulic steps could no longer be trusted", true},
+        Older{3, "kept the water of the passes between its hydraulic steps", false}}) {
+    Korvella::KeptSeries older = state;
+    older.resize(state.size() - format.missing);
+    HydraulicCycle continuedOlder(4, continued->grid(), 0.01, continued->end("NO"), continued->end("NU"), none);
+    const auto console =
+        Korvella::test::consoleOf([&] { continuedOlder.takeUpSeries(older, "river_restart_2.dat"); });
+    EXPECT_NE(Korvella::test::unwrapped(console.err)
+                  .find(std::string("The restart 'river_restart_2.dat' was written before a river chain with "
+                                    "hydro_step > 1 ") + format.warning),
+              std::string::npos)
+        << console.err;
+    EXPECT_EQ(continuedOlder.water().hasStep(), format.keepsWater);
+    if (format.keepsWater) {
+      EXPECT_EQ(continuedOlder.water().kept(), kept.water().kept());
+    }
+  }
 
   const auto withPasses = [&state](double passes) {
     Korvella::KeptSeries changed = state;

@@ -112,8 +112,8 @@ TEST_F(ChainHydroStep, FiveMovesTheBedAsOneWithinTheLagOfItsHydraulics) {
 }
 
 // Gravel fed far above what the channel carries buries its first cross section above its walls:
-// the run ends with that error, which says how seldom the water was recomputed and names
-// hydro_step.
+// the run ends with that error, which says how seldom the water was recomputed, where it changed
+// most since the last hydraulic step, and names hydro_step.
 TEST_F(ChainHydroStep, ABedThatRunsAwayEndsTheRunNamingHydroStep) {
   test::UniformChannel channel;
   channel.cells = 20;
@@ -127,7 +127,26 @@ TEST_F(ChainHydroStep, ABedThatRunsAwayEndsTheRunNamingHydroStep) {
   for (const char* text : {"Sediment level exceeds the lower dike level in cross section: C0",
                            "The region 'river' recomputes its water only once every 4 time steps (MORPHOLOGY > "
                            "BEDLOAD > PARAMETER hydro_step = 5)",
+                           "which changed most at the cross section 'C",
                            "A run with a smaller hydro_step shows whether that let the bed or the water run away."})
+    EXPECT_NE(err.find(text), std::string::npos) << text << "\n" << err;
+}
+
+// A run whose clock stands so far out that its time steps no longer move it stops at the minimum
+// time step; with hydro_step above 1 the stop names it too.
+TEST_F(ChainHydroStep, TheStopAtTheMinimumTimeStepNamesHydroStep) {
+  test::UniformChannel channel;
+  channel.cells = 20;
+  RiverSpec river = channel.river(folder);
+  river.morphology["BEDLOAD"]["PARAMETER"]["hydro_step"] = 5;
+  std::string initial = text("river_initial.txt");
+  initial.replace(initial.find("#time: 0"), 8, "#time: 1e14");
+  std::ofstream(folder + "/river_initial.txt") << initial;
+  river.runTime = 2e14;
+  const ProcessResult result = run({{"KORVCHAIN_1D", {river.region(folder)}}});
+  EXPECT_EQ(result.exitCode, 1) << result.out;
+  const std::string err = Korvella::test::unwrapped(result.err);
+  for (const char* text : {"KORVchain: the new determined timestep", "(MORPHOLOGY > BEDLOAD > PARAMETER hydro_step = 5)"})
     EXPECT_NE(err.find(text), std::string::npos) << text << "\n" << err;
 }
 

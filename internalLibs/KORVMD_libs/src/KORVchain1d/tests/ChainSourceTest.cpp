@@ -96,7 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
 // A closed gravel channel (bed load, hydro_step 1 and 5) fed by a lateral inflow of 1 m3/s while a
 // side weir lets water out: over 200 s it gains exactly the inflow's 200 m3 less what the weir's
 // law took at the level of every pass (to 1e-9 of its water). Before the water moved between the
-// hydraulic steps, the sources gave and took theirs at hydro_step 5 on every 4th pass only.
+// hydraulic steps, the sources gave and took theirs at hydro_step 5 on every 4th pass only. So
+// does a bottom opening in its place, whose outflow follows the flow from the inflow to it.
 TEST_F(ChainSubDomain, AtHydroStepFiveTheLateralSourcesGiveAndTakeTheirWaterOnEveryPass) {
   std::ofstream(folder + "/brook.txt") << "0 1\n1e6 1\n";
   const json inflow = {
@@ -104,6 +105,13 @@ TEST_F(ChainSubDomain, AtHydroStepFiveTheLateralSourcesGiveAndTakeTheirWaterOnEv
   json weir = sideWeir;
   weir["cross_section"] = "C2";
   weir["weir_crest_height"] = 10.7;  // 0.75 m above the bed at C2, 0.15 m below the water
+  json opening = bottomOpening;
+  opening["cross_section"] = "C2";
+  struct Outflow {
+    json block;
+    double least;  // [m3] over the 200 s
+  };
+  for (const auto& [block, least] : {Outflow{weir, 40.0}, Outflow{opening, 20.0}})
   for (const int hydroStep : {1, 5}) {
     test::UniformChannel channel;
     channel.cells = 4;
@@ -112,7 +120,7 @@ TEST_F(ChainSubDomain, AtHydroStepFiveTheLateralSourcesGiveAndTakeTheirWaterOnEv
     river.upstream = {{"name", "up"}, {"type", "wall"}, {"string", "upstream"}};
     river.downstream = {{"name", "down"}, {"type", "wall"}, {"string", "downstream"}};
     river.initial = river.restingState(folder, [](double) { return 10.85; });
-    river.hydraulics["SOURCE"] = {{"EXTERNAL_SOURCE", {inflow, weir}}};
+    river.hydraulics["SOURCE"] = {{"EXTERNAL_SOURCE", {inflow, block}}};
     river.morphology = channel.morphology({{"type", "wall"}, {"string", "upstream"}},
                                           {{"type", "IODown"}, {"string", "downstream"}});
     river.morphology["BEDLOAD"]["PARAMETER"]["hydro_step"] = hydroStep;
@@ -128,8 +136,8 @@ TEST_F(ChainSubDomain, AtHydroStepFiveTheLateralSourcesGiveAndTakeTheirWaterOnEv
       Korvella::test::consoleOf([&] { chain().runSteps(1); });
       spilled += spill->getDischarge() * dt;
     }
-    EXPECT_NEAR(volume() - before, 200.0 - spilled, 1e-9 * before) << hydroStep;
-    EXPECT_GT(spilled, 40.0) << hydroStep;
+    EXPECT_NEAR(volume() - before, 200.0 - spilled, 1e-9 * before) << block["type"] << " " << hydroStep;
+    EXPECT_GT(spilled, least) << block["type"] << " " << hydroStep;
   }
 }
 

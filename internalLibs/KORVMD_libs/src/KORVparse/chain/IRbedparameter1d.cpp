@@ -62,12 +62,18 @@ void IRbedparameter1d::defineTags() {
                            "has no morphological factor): the hydraulics are recomputed only on "
                            "some time steps, the first on step h = hydro_step, then on every "
                            "(h - 1)-th step (3: steps 3, 5, 7, ...); 1 or less recomputes them on "
-                           "every step. On the steps between, the boundaries and sources still "
-                           "bring and take their water, which moves on by the fluxes of the last "
-                           "hydraulic step, made to follow the water; the bed moves on every "
-                           "step. So the chain keeps its water, while its flow follows a fast "
-                           "change later than with 1. It saves part of the hydraulics of the "
-                           "steps between; the bed load is computed on every step.",
+                           "every step. On the steps between, the boundaries, inner weirs and "
+                           "gates and the sources still bring and take their water by their laws, "
+                           "which moves on by the fluxes of the last hydraulic step, made to "
+                           "follow the water; the bed moves on every step. A step where the "
+                           "water or the bed has changed too much since (a cross section wetted "
+                           "or dried, a depth changed by 1 %, the bed moved by 5 % of the depth, "
+                           "a structure's discharge changed by 10 %) is a hydraulic step all the "
+                           "same, so hydro_step is the most steps between two. So the chain keeps "
+                           "its water, while its flow follows a fast change later than with 1. It "
+                           "saves part of the hydraulics of the steps between; the bed load is "
+                           "computed on every step. The run's end reports the hydraulic steps "
+                           "taken and how many were forced.",
                            "", "1", this, &hydroStep, {}, Presence::Optional, "passes (time steps)"));
   addLogicalTag(textTag("velocity_area",
                         "Which part of the cross-section area gives the velocity u = Q/A of the "
