@@ -341,18 +341,16 @@ struct OpenFile {
   std::vector<char> pending;  // its data from pendingAt on, not yet written
   std::uint64_t pendingAt = 0;
 
-  std::uint64_t valueSize() const { return isDouble ? sizeof(double) : sizeof(float); }
-
   ~OpenFile() {
     dropZoneInProgress();
     for (int* f : {&fd, &earlier, &journal})
       if (*f >= 0) ::close(*f);
     if (!named && !writing.empty()) std::remove(writing.c_str());
   }
+  // In place the file is cut back to its zones before (a failed cut leaves them current: the next
+  // zone goes over what follows them, as does making the file whole); a new version goes.
   void dropZoneInProgress() {
-    if (inPlace && fd >= 0 && ::ftruncate(fd, static_cast<off_t>(dataEnd)) != 0) {
-      // (the file keeps the zones before; what follows them is cut when it is made whole)
-    }
+    if (inPlace && fd >= 0 && ::ftruncate(fd, static_cast<off_t>(dataEnd)) != 0) current = true;
     if (into >= 0) {
       ::close(into);
       std::remove(intoPath.c_str());
