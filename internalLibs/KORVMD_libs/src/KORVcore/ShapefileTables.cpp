@@ -393,10 +393,13 @@ bool completeTable(const std::string& path) {
     }
     return removeJournal(path);
   }
-  // Taken already: the table holds the fields of the journal's table and its columns.
+  // Taken already: the table begins with the fields of the journal's table and its columns (then
+  // perhaps the one that had it written anew).
   std::vector<std::string> taken = content->baseFields;
   for (const Column& column : content->columns) taken.push_back(column.name);
-  if (table->fields == taken && table->records == content->records) return removeJournal(path);
+  if (table->fields.size() >= taken.size() && std::equal(taken.begin(), taken.end(), table->fields.begin()) &&
+      table->records == content->records)
+    return removeJournal(path);
   errno = EINVAL;
   return false;
 }

@@ -14,8 +14,9 @@
 // The journal names the table it goes with (its size, a digest of its bytes and its field names)
 // and seals each column with a digest; a column that a kill cut short is not read. completeTable
 // makes a table whole from its journal (the continued run's open, `KRv4_results --complete`);
-// a journal that the table already holds (a kill after the table took its name, before the journal
-// went) goes without a word; one that fits neither is refused.
+// a journal that the table already holds (a kill after the table took its name with the journal's
+// columns and perhaps one more, before the journal went) goes without a word; one that fits
+// neither is refused.
 //
 // A dBASE header holds its length in 16 bits: a table has at most maxFields fields.
 #pragma once

@@ -156,8 +156,23 @@ TEST(ShapefileWriter, ATableKilledWithItsJournalIsMadeWhole) {
   const std::string journalOfThree = korv::testing::readTextFile(journal);
   ASSERT_TRUE(uninterrupted->close());
   const std::string three = korv::testing::readTextFile(table);
+  // The same with a fourth column, as the one that has the table written anew with the journal's
+  // three leaves it.
+  {
+    ShapefileTable more(stem, 4);
+    ASSERT_TRUE(more.addColumn(4, "180", 16, 8, {3.0, 2.0, 3.0}) && more.close());
+  }
+  const std::string four = korv::testing::readTextFile(table);
   withColumns(2);
-  const std::string two = korv::testing::readTextFile(table), journalOfTwo = korv::testing::readTextFile(journal);
+  const std::string two = korv::testing::readTextFile(table);
+  // The journal of a table of four points.
+  {
+    ShapefileWriter others(folder + "/others", ShapefileWriter::Shape::pointZ);
+    writePoints(others, 4);
+    ASSERT_TRUE(others.close());
+    ASSERT_TRUE(ShapefileTable(folder + "/others", 1).addColumn(1, "0", 16, 8, {1.0, 2.0, 3.0, 4.0}));
+  }
+  const std::string foreign = korv::testing::readTextFile(folder + "/others.dbf.journal");
 
   const struct {
     const char* what;
@@ -167,7 +182,8 @@ TEST(ShapefileWriter, ATableKilledWithItsJournalIsMadeWhole) {
   } cases[] = {{"killed while the third column went in", two, journalOfThree.substr(0, journalOfThree.size() - 5), true,
                 nullptr},
                {"killed before the journal went", three, journalOfThree, true, &three},
-               {"a journal of another table", three, journalOfTwo, false, &three},
+               {"killed before the journal went, the table with a column more", four, journalOfThree, true, &four},
+               {"a journal of another table", three, foreign, false, &three},
                {"the journal of three columns", two, journalOfThree, true, &three}};
   for (const auto& c : cases) {
     std::ofstream(table, std::ios::binary | std::ios::trunc) << c.table;

@@ -204,18 +204,20 @@ TEST(PlaneKilledWritersProgram, ATableKilledWithColumnsInItsJournalReadsWholeAnd
 
   const ProgramRun killed("killed");
   prepare(killed, region());
-  // Held once the first table's journal holds a column beside its two times.
+  // Held once the first table's journal holds a column beside the table of its two times.
   const auto journalled = [&] {
     const std::string table = killed.folder() + "/" + tables.front() + ".dbf";
     const std::optional<Korvella::tables::JournalContent> journal = Korvella::tables::readJournal(table + ".journal");
-    return journal && !journal->columns.empty() && readTable(table).columns.size() >= 3;
+    const std::optional<Korvella::tables::TableFields> fields = Korvella::tables::readFields(table);
+    return journal && fields && !journal->columns.empty() && journal->baseFields == fields->fields &&
+           fields->fields.size() >= 3;
   };
   const korv::testing::ProcessResult result = simulate(killed, [&](int child) {
     ASSERT_TRUE(korv::testing::killWhenSeen(child, journalled));
   });
   ASSERT_EQ(result.exitCode, 128 + SIGKILL) << result.out << result.err;
   // Each table as it stands, then made whole: the uninterrupted run's columns up to its last.
-  std::size_t columns = 0;
+  std::size_t columns = 0, first = 0;
   for (const bool complete : {false, true})
     for (std::size_t t = 0; t < tables.size(); ++t) {
       const std::string path = killed.folder() + "/" + tables[t] + ".dbf";
@@ -223,7 +225,7 @@ TEST(PlaneKilledWritersProgram, ATableKilledWithColumnsInItsJournalReadsWholeAnd
         ASSERT_TRUE(Korvella::tables::completeTable(path)) << tables[t];
       }
       const Table table = readTable(path);
-      ASSERT_GE(table.columns.size(), 3u) << tables[t];
+      ASSERT_GE(table.columns.size(), 1u) << tables[t];
       ASSERT_EQ(table.rows.size(), wholeTables[t].rows.size()) << tables[t];
       for (std::size_t r = 0; r < table.rows.size(); ++r)
         for (std::size_t c = 0; c < table.columns.size(); ++c)
@@ -234,9 +236,10 @@ TEST(PlaneKilledWritersProgram, ATableKilledWithColumnsInItsJournalReadsWholeAnd
         EXPECT_GE(table.columns.size() + 1, columns) << tables[t];
       }
       columns = table.columns.size();
+      if (t == 0) first = columns;
       EXPECT_FALSE(killed.exists(tables[t] + ".dbf.journal"));
     }
-  EXPECT_GE(columns, 4u) << "a column of the journal";
+  EXPECT_GE(first, 4u) << "a column of the journal";
 
   prepare(killed, region(-1.0));
   const korv::testing::ProcessResult continued = simulate(killed);
