@@ -20,6 +20,7 @@ namespace {
 
 const std::string temporaryEnd = ".tmp";
 const std::string scratchStart = "tecio_scratch_";
+const std::string journalEnd = ".journal";
 
 bool allDigits(const std::string& text) {
   return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -50,23 +51,58 @@ std::string pidAfter(const std::string& name, const std::string& stem) {
 
 }  // namespace
 
-std::string temporaryPath(const std::string& path) { return path + "." + std::to_string(::getpid()) + temporaryEnd; }
+std::string namedFile(const std::string& path) {
+  namespace fs = std::filesystem;
+  if (writtenThrough(path)) return path;
+  std::string named = path;
+  for (int followed = 0; followed < 40; ++followed) {  // (as many as the system follows)
+    struct stat status {};
+    if (::lstat(named.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) break;
+    std::error_code failed;
+    const fs::path target = fs::read_symlink(named, failed);
+    if (failed) break;
+    named = target.is_absolute() ? target.string() : (fs::path(named).parent_path() / target).string();
+  }
+  return named;
+}
 
-std::string journalPath(const std::string& path) { return path + ".journal"; }
+std::string temporaryPath(const std::string& path) {
+  return namedFile(path) + "." + std::to_string(::getpid()) + temporaryEnd;
+}
 
-bool syncToDisk(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool synced = ::fsync(fd) == 0 || errno == EINVAL;  // EINVAL: a file system that keeps nothing to write
+std::string exchangePath(const std::string& path) { return temporaryPath(namedFile(path) + ".previous"); }
+
+std::string journalPath(const std::string& path) { return namedFile(path) + journalEnd; }
+
+namespace {
+
+// fsync of what the descriptor stands for (EINVAL: a file system that keeps nothing to write),
+// the descriptor then closed; errno kept.
+bool syncAndClose(int fd) {
+  const bool synced = ::fsync(fd) == 0 || errno == EINVAL;
   const int failure = errno;
   ::close(fd);
   errno = failure;
   return synced;
 }
 
+}  // namespace
+
+bool syncToDisk(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0 && errno == EACCES) fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);  // a file only written
+  return fd >= 0 && syncAndClose(fd);
+}
+
+bool syncFolderOf(const std::string& path) {
+  const std::string folder = std::filesystem::path(path).parent_path().string();
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  return fd < 0 || syncAndClose(fd);
+}
+
 bool writtenThrough(const std::string& path) {
   struct stat status {};
-  return ::lstat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode);
+  return ::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode);
 }
 
 bool writeWhole(int fd, const char* data, std::size_t size) {
@@ -132,11 +168,30 @@ bool copyInto(const std::string& from, const std::string& path) {
 
 }  // namespace
 
-bool takeName(const std::string& temporary, const std::string& path) {
-  if (!writtenThrough(path)) return std::rename(temporary.c_str(), path.c_str()) == 0;
-  if (!copyInto(temporary, path)) return false;
+bool takeName(const std::string& temporary, const std::string& path, Taking taking) {
+  if (writtenThrough(path)) {
+    if (!copyInto(temporary, path)) return false;
+    std::remove(temporary.c_str());
+    return true;
+  }
+  if (!syncToDisk(temporary)) return false;
+  const std::string named = namedFile(path);
+  const bool renamed = taking == Taking::replacing ? std::rename(temporary.c_str(), named.c_str()) == 0
+                                                   : ::link(temporary.c_str(), named.c_str()) == 0 &&
+                                                         ::unlink(temporary.c_str()) == 0;
+  return renamed && syncFolderOf(named);
+}
+
+bool giveSecondName(const std::string& path, const std::string& other) {
+  const std::string temporary = temporaryPath(other);
   std::remove(temporary.c_str());
-  return true;
+  if ((::link(namedFile(path).c_str(), temporary.c_str()) == 0 || copyInto(path, temporary)) &&
+      takeName(temporary, other))
+    return true;
+  const int failure = errno;
+  std::remove(temporary.c_str());
+  errno = failure;
+  return false;
 }
 
 bool isLeftTemporaryOf(const std::string& name, const std::string& base) {
@@ -173,10 +228,14 @@ void removeBeside(const std::string& path, const std::function<bool(const std::s
 }
 
 void removeLeftTemporaries(const std::string& path) {
-  const std::string base = std::filesystem::path(path).filename().string();
-  removeBeside(path, [&](const std::string& name) {
-    return isLeftTemporaryOf(name, base) || isLeftTemporaryOf(name, journalPath(base));
-  });
+  const std::string named = namedFile(path);
+  for (const std::string& file : {path, named}) {
+    const std::string base = std::filesystem::path(file).filename().string();
+    removeBeside(file, [&](const std::string& name) {
+      return isLeftTemporaryOf(name, base) || isLeftTemporaryOf(name, base + journalEnd);
+    });
+    if (named == path) break;
+  }
 }
 
 void removeLeftTecplotScratch(const std::string& folder) {

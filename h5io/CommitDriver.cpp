@@ -15,7 +15,6 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -228,23 +227,12 @@ std::optional<Bytes> readWholeFile(const std::string& path) {
 // What a file holds reaches the disk (a file system that keeps nothing to write answers EINVAL).
 bool syncData(int fd) { return ::fdatasync(fd) == 0 || errno == EINVAL; }
 
-// The folder's entries (a file created, renamed or linked in it) reach the disk. A folder this
-// program may not list cannot be asked to; its entries go with the system's own writes.
-bool syncFolderOf(const std::string& path) {
-  const std::string folder = std::filesystem::path(path).parent_path().string();
-  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return true;
-  const bool synced = ::fsync(fd) == 0 || errno == EINVAL;
-  ::close(fd);
-  return synced;
-}
-
 // The journal at path, on the disk (its content and its folder entry) when this returns true.
 bool writeJournal(const std::string& path, const Bytes& content) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return false;
   const bool written = writeAll(fd, content.data(), content.size(), 0) && syncData(fd);
-  return ::close(fd) == 0 && written && syncFolderOf(path);
+  return ::close(fd) == 0 && written && korv::syncFolderOf(path);
 }
 
 bool applyJournal(int fd, const Journal& journal) {
@@ -499,10 +487,9 @@ bool commit(CommitFile& file) {
   if (!file.temporary.empty()) {
     // A journal of an earlier file of the name is none of this one's.
     ::unlink(journalName.c_str());
-    const bool named = file.replaces ? ::rename(file.temporary.c_str(), file.path.c_str()) == 0
-                                     : ::link(file.temporary.c_str(), file.path.c_str()) == 0 &&
-                                           ::unlink(file.temporary.c_str()) == 0;
-    if (!named || !syncFolderOf(file.path)) {
+    // (A name that is a link stays one: the file it leads to is replaced.)
+    if (!korv::takeName(file.temporary, file.path,
+                        file.replaces ? korv::Taking::replacing : korv::Taking::onlyWhereFree)) {
       markFailed(file);
       return false;
     }

@@ -12,8 +12,8 @@
 // journal: a kill or a power loss before the seal leaves the file as it was flushed last (the
 // journal is incomplete and ignored), one after it a journal that the next opening of the file
 // completes. A file created (or emptied) is written under a temporary name, "<file>.<pid>.tmp",
-// that takes the file's name with its first flush, the folder's entry then on the disk; until
-// then an earlier file of that name stays as it was. Such temporaries of the file that dead runs
+// that takes the file's name with its first flush (korv::takeName: the folder's entry then on the
+// disk, a name that is a link kept one); until then an earlier file of that name stays as it was. Such temporaries of the file that dead runs
 // left go when it is created (korv::removeLeftTemporaries).
 //
 // A journal belongs to what the file holds: the sizes before and after the flush and a checksum
@@ -57,7 +57,7 @@ public:
   AbandonRequest& operator=(const AbandonRequest&) = delete;
 };
 
-// The journal beside the file at path.
+// The journal beside the file at path (beside the file it leads to, where the name is a link).
 std::string journalPath(const std::string& path);
 
 // Why the driver refused the last opening of a file on this thread (a journal it cannot take up,

@@ -28,7 +28,7 @@ void restoreModelDefinition(const File& file, const std::string& path) {
   std::ofstream archive(temporary, std::ios::binary | std::ios::trunc);
   archive << text;
   archive.close();
-  if (!archive || !korv::syncToDisk(temporary) || !korv::takeName(temporary, path)) {
+  if (!archive || !korv::takeName(temporary, path)) {
     std::remove(temporary.c_str());
     korv::fail("Restoring the model definition failed: the file <" + path + "> cannot be written (" +
                korv::unwrittenQuestion + ").");

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -49,7 +50,7 @@ const std::string docsExamples = std::string(KORV_SOURCE_DIR) + "/docs/examples"
 // the models of docs/inputs.md.
 const char* const exampleModels[] = {"river_beside_polder", "river_into_floodplain", "river_fed_over_tcp",
                                      "chain_pollutant_spill", "pond_over_soil",      "plane_morphodynamics",
-                                     "chain_flood_wave",      "chain_degradation"};
+                                     "chain_flood_wave",      "chain_degradation",    "plane_weir"};
 const char* const docsModels[] = {"river", "pond"};
 
 ProcessResult run(const std::string& folder, const std::string& program,
@@ -262,14 +263,20 @@ TEST_F(MultiDomainChecks, ALateralCouplingOnTheWrongDykeIsWarnedAndCountedAtTheE
                 "COUPLING_LATERAL block nr. 1 (river - polder): 0 of its 50 connections exchanged water during the run."),
             std::string::npos)
       << ran.err;
-  // The sound model: no warning, and the connections along the low stretch carried water.
+  // The sound model: no warning, and the connections along the low stretch carried water. Its
+  // polder, closed all round, is told of its walls once on the road: by the setup, not by the
+  // converter before it nor by the simulation after it.
   const std::string sound = rowFolder("river_beside_polder", "sound");
   const SetUpRun soundSetUp = convertAndSetUp(sound, "river_beside_polder.krc");
   ASSERT_EQ(soundSetUp.setup, 0);
   EXPECT_EQ(soundSetUp.err.find("half the width"), std::string::npos) << soundSetUp.err;
+  const std::string walls = "No BOUNDARY block has been defined for HYDRAULICS.";
+  EXPECT_NE(soundSetUp.err.find(walls), std::string::npos) << soundSetUp.err;
+  EXPECT_EQ(soundSetUp.err.find(walls), soundSetUp.err.rfind(walls)) << soundSetUp.err;
   const ProcessResult good = run(sound, "KRv4_simulation", {"simulation.json", "setup.h5", "-n", "1"});
   EXPECT_EQ(good.exitCode, 0) << good.err;
   EXPECT_EQ(good.err.find("half the width"), std::string::npos) << good.err;
+  EXPECT_EQ(unwrapped(good.out + good.err).find(walls), std::string::npos) << good.err;
   EXPECT_NE(unwrapped(good.out).find("(river - polder): 4 of its 50 connections exchanged water during the run."),
             std::string::npos)
       << good.out.substr(good.out.size() > 3000 ? good.out.size() - 3000 : 0);
@@ -390,6 +397,28 @@ TEST_F(MultiDomainChecks, TheSetupRefusesWhatOnlyTheRegionsTogetherShow) {
        {"The region 'river' would continue from the hydraulic restart '" + restarts +
         "/chain_restart_of_another_chain_written/river_restart_60.dat', which was written for another geometry than the "
         "cross sections of its GEOMETRY file './river.krg'"}},
+      // Ids the run refused only when it set its outputs and sources up.
+      {"monitor_on_a_cross_section_not_in_the_chain", "river_beside_polder", "river_beside_polder.json",
+       inJson("river_beside_polder.json", "\"cross_sections\": [\n                  \"CS20\"",
+              "\"cross_sections\": [\n                  \"CS2O\""),
+       {"The monitor names the cross section 'CS2O' in its cross_sections, which is not in the cross_section_order of "
+        "the GEOMETRY block (it runs from 'CS00' to 'CS20')"}},
+      {"element_history_of_a_cell_the_mesh_lacks", "river_beside_polder", "river_beside_polder.json",
+       inJson("river_beside_polder.json", "{\n                \"balance_values\": [",
+              "{\"element_ids\": [501], \"element_values\": [{\"accumulator\": \"none\", \"value\": \"depth\"}], "
+              "\"output_time_step\": 30.0, \"type\": \"element_history\"},\n              {\n"
+              "                \"balance_values\": ["),
+       {"The element_history names the cell 501 in its element_ids, which the mesh file './polder.2dm' lacks (its 500 "
+        "cells are numbered from 1 to 500)"}},
+      {"plane_source_on_a_material_the_mesh_lacks", "river_beside_polder", "river_beside_polder.json",
+       [=](const std::string& folder) {
+         inJson("river_beside_polder.json", "\"INITIAL\": {\n              \"type\": \"dry\"",
+                "\"SOURCE\": {\"EXTERNAL_SOURCE\": [{\"file\": \"pump.txt\", \"index\": [2], \"name\": \"pump\", "
+                "\"type\": \"source_discharge\"}]},\n            \"INITIAL\": {\n              \"type\": \"dry\"")(folder);
+         std::ofstream(folder + "/pump.txt") << "0 1.25\n14400 1.25\n";
+       },
+       {"The EXTERNAL_SOURCE 'pump' (source_discharge) acts on the cells of its index = ( 2 ), but the mesh file "
+        "'./polder.2dm' has no cell of the material index 2"}},
   };
   for (const Row& row : rows) {
     const std::string folder = rowFolder(row.example, row.name);
@@ -542,8 +571,74 @@ const char* const newWarnings[] = {
     "the face north is the top",          "more than ten times the height of the lattice",
     "m above the banks of",               "below its bed at",                      "so the gate does not touch the water",
     "lies below the gate's sill",         "at or below the gate's sill",           "starts after the region",
-    "below every node of its strings",
+    "below every node of its strings",    "gives the node (",                      "below the bed at every node of",
+    "m above the water of '",             "are they written in minutes",          "its water enters only the cells",
+    "of a kind that the plane does not take",
 };
+
+// The rows of a history file of the region's SPECIAL_OUTPUT (`<region>_<kind>_combined_th.dat`):
+// its column names (the header's, tab-separated, Time first) and its rows of numbers.
+struct History {
+  std::vector<std::string> columns;
+  std::vector<std::vector<double>> rows;
+  std::size_t column(const std::string& start) const {
+    for (std::size_t i = 0; i < columns.size(); ++i)
+      if (columns[i].rfind(start, 0) == 0) return i;
+    ADD_FAILURE() << "no column " << start;
+    return 0;
+  }
+};
+
+History readHistory(const std::string& path) {
+  History history;
+  std::istringstream lines(readTextFile(path));
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("#", 0) == 0) {
+      std::istringstream names(line.substr(1));
+      for (std::string name; std::getline(names, name, '\t');) {
+        name.erase(0, name.find_first_not_of(" "));
+        name.erase(name.find_last_not_of(" \r") + 1);
+        if (!name.empty()) history.columns.push_back(name);
+      }
+      continue;
+    }
+    std::istringstream words(line);
+    std::vector<double> row{std::istream_iterator<double>(words), std::istream_iterator<double>()};
+    if (!row.empty()) history.rows.push_back(row);
+  }
+  return history;
+}
+
+// The valley of the plane weir with floodplains and a pipe of 0.5 m3/s onto the floodplain below
+// the weir: at every minute of the run its h-Q outlet (normal flow at 2 per mille, Strickler 30,
+// its 10 edges 5 m long) passes no more than normal flow of its wet edges, Q <= sum k L d^(5/3)
+// sqrt(S) over the edges' depths d = A / L, within 1 %; while only the pipe's water reaches it
+// over part of its string, it passes the pipe's 0.5 m3/s, and at the end the inflow's 5 m3/s
+// with it, both within 2 %.
+void expectTheOutletWithinNormalFlowOfItsWetPart(const std::string& folder) {
+  const History outlet = readHistory(folder + "/channel_bnd_combined_th.dat");
+  const History edges = readHistory(folder + "/channel_edge_combined_th.dat");
+  ASSERT_EQ(outlet.rows.size(), edges.rows.size());
+  ASSERT_EQ(edges.columns.size(), 21u);
+  const std::size_t q = outlet.column("bnd_downstream[Q"), weir = outlet.column("bnd_weir_up[Q");
+  const double perDepth = 30.0 * 5.0 * std::sqrt(0.002);
+  bool partlyWetWithThePipesWater = false;
+  for (std::size_t r = 0; r < edges.rows.size(); ++r) {
+    const std::vector<double>& row = edges.rows[r];
+    ASSERT_EQ(row.size(), 21u);
+    double normalFlow = 0.0;
+    std::size_t dry = 0;
+    for (std::size_t e = 1; e < row.size(); e += 2) {
+      normalFlow += perDepth * std::pow(row[e], 5.0 / 3.0);
+      dry += row[e] == 0.0 ? 1 : 0;
+    }
+    const double discharge = outlet.rows[r][q];
+    EXPECT_LE(discharge, 1.01 * normalFlow + 1e-9) << "t = " << row[0] << " s";
+    if (outlet.rows[r][weir] == 0.0 && dry > 0 && std::fabs(discharge - 0.5) < 0.01) partlyWetWithThePipesWater = true;
+  }
+  EXPECT_TRUE(partlyWetWithThePipesWater) << "the pipe's 0.5 m3/s left over part of the outlet's string";
+  EXPECT_NEAR(outlet.rows.back()[q], 5.5, 0.11) << "at the end";
+}
 
 // A new user's mistakes in the examples: each row is refused by the converter (exit 1, no
 // runfile) or warned about by the converter and the setup, naming file, block and value; a row
@@ -578,6 +673,7 @@ TEST_F(MultiDomainChecks, EveryNewUserMistakeIsRefusedOrWarnedBeforeTheRun) {
   const char* const docsRiver = "river.krc";
   const char* const docsPond = "pond.krc";
   const char* const degradation = "degradation.krc";
+  const char* const valley = "plane_weir.krc";
   const std::string lateral = "         weir_from_dyke1D = yes                   // the crest of the river's dyke\n";
   const std::string damWall = "               name = dam\n               type = wall\n               string = upstream\n";
   const auto damFeeding = [=](const std::string& factor) {
@@ -666,11 +762,56 @@ TEST_F(MultiDomainChecks, EveryNewUserMistakeIsRefusedOrWarnedBeforeTheRun) {
       std::ofstream(folder + "/crest.txt") << crest;
     };
   };
+  // The plane weir's channel in a valley 50 m wide, its floodplains 2 m above the channel's bed,
+  // the crest at 102.5 m; a pipe brings 0.5 m3/s onto the floodplain below the weir (element
+  // 481, x 120 to 125 m at its outer rim), the tailwater's level is an h-Q outlet at 2 per mille,
+  // its edges observed.
+  const auto valleyWithAPipe = [=](const std::string& folder) {
+    const ProcessResult mesh =
+        run(folder, "/usr/bin/python3",
+            {examples + "/tools/make_mesh.py", "--nx", "40", "--ny", "10", "--length", "200", "--width", "50",
+             "--slope", "0.002", "--z0", "100", "--floodplain-width", "15", "--floodplain-height", "2", "--cut", "100",
+             "--cut-name", "weir", "--strings", "channel.2dm"});
+    ASSERT_EQ(mesh.exitCode, 0) << mesh.err;
+    in(valley,
+       "            name = tailwater\n            type = zhydrograph\n            string_name = downstream\n"
+       "            file = tailwater.txt\n",
+       "            name = outlet\n            type = hqrelation\n            string_name = downstream\n"
+       "            slope = 2.0\n")(folder);
+    in(valley, "         INITIAL {\n",
+       "         SOURCE {\n            EXTERNAL_SOURCE {\n               name = pipe\n"
+       "               type = source_discharge\n               file = pipe.txt\n"
+       "               element_ids = ( 481 )\n            }\n         }\n         INITIAL {\n")(folder);
+    std::string edges;
+    for (int node = 452; node < 462; ++node) edges += " " + std::to_string(node) + ":" + std::to_string(node + 1);
+    in(valley, "      OUTPUT {\n",
+       "      OUTPUT {\n         SPECIAL_OUTPUT {\n            type = edge_history\n            edge_ids = (" + edges +
+           " )\n            edge_values = ( depth u_norm )\n            history_one_file = yes\n"
+           "            output_time_step = 60\n         }\n")(folder);
+    std::ofstream(folder + "/weir.txt", std::ios::trunc) << "0 102.5\n3600 102.5\n";
+    std::ofstream(folder + "/pipe.txt") << "0 0.5\n3600 0.5\n";
+  };
   // The pond's seepage face at the soil's bottom as a drain at a pressure head.
   const auto soilDrain = [=](const std::string& head) {
     return both(in(pond, "         type = seepage\n         face = south\n",
                    "         type = pressure\n         face = south\n         file = drain.txt\n"),
                 write("drain.txt", "0 " + head + "\n540 " + head + "\n"));
+  };
+  // A pump of 1.25 m3/s into the polder's cells of the material `index` (18 000 m3 over the run),
+  // and a history of the polder's cells `cells`.
+  const auto polderPump = [=](const std::string& index) {
+    return both(in(polder, "         INITIAL {\n            type = dry\n",
+                   "         SOURCE {\n            EXTERNAL_SOURCE {\n               name = pump\n"
+                   "               type = source_discharge\n               index = ( " + index + " )\n"
+                   "               file = pump.txt\n            }\n         }\n"
+                   "         INITIAL {\n            type = dry\n"),
+                write("pump.txt", "0 1.25\n14400 1.25\n"));
+  };
+  const auto polderHistory = [=](const std::string& cells) {
+    return in(polder, "            type = balance\n",
+              "            type = element_history\n            element_ids = ( " + cells + " )\n"
+              "            element_values = ( depth )\n            output_time_step = 30\n         }\n"
+              "         SPECIAL_OUTPUT {\n            type = balance\n");
   };
   const Row rows[] = {
       // The examples as they are.
@@ -1232,6 +1373,69 @@ TEST_F(MultiDomainChecks, EveryNewUserMistakeIsRefusedOrWarnedBeforeTheRun) {
         "settling velocity is the speed at which the grain sinks through still water, above 0 (after van Rijn 35.144 "
         "mm/s at a density of 2650 kg/m3).", "Is the sign or the value mistyped, or sink_velocity_type = vanrijn "
         "meant?"}},
+      // Models that ran to a plainly wrong one without a word, ids that only the run refused,
+      // and a message that named tags that do not exist.
+      {"node_given_twice_in_a_cross_section", "docs_river", docsRiver,
+       in("river.krg", "node_coords = ( (0,102.9),(5,99.9),(15,99.9),(20,102.9) )",
+          "node_coords = ( (0,102.9),(5,99.9),(5,99.9),(15,99.9),(20,102.9) )"),
+       false,
+       {"Block-Warning in Block GEOMETRY", "The cross section 'CS2' (CROSS_SECTION on line 16 of the geometry file "
+        "'./river.krg') gives the node (5, 99.9) twice: its nodes 2 and 3 of node_coords stand at one position and one "
+        "elevation. The slice between them has neither width nor height, and every slice after it is counted one on",
+        "is a node given twice?"}},
+      {"plane_initial_levels_written_as_depths", "river_into_floodplain", floodplain,
+       in(floodplain, "            h = ( 0.7 0 )", "            wse = ( 0.7 0 )"), false,
+       {"Block-Warning in Block INITIAL", "The INITIAL wse of the index 1, 0.7 m, lies below the bed at every node of "
+        "its cells (98.35 to 98.95 m in the mesh file './reach.2dm'): they start dry.", "is the depth over the bed "
+        "meant (h = 0.7 in place of wse)?"}},
+      {"plane_source_on_a_material_the_mesh_lacks", "river_beside_polder", polder, polderPump("3"), true,
+       {"Block-Error in Block EXTERNAL_SOURCE", "The EXTERNAL_SOURCE 'pump' (source_discharge) acts on the cells of its "
+        "index = ( 3 ), but the mesh file './polder.2dm' has no cell of the material index 3 (its cells have the "
+        "material index 1): the source would reach no cell, and its water would never enter the region."}},
+      {"plane_source_on_one_material_the_mesh_lacks", "river_beside_polder", polder, polderPump("1 3"), false,
+       {"Block-Warning in Block EXTERNAL_SOURCE", "acts on the cells of its index = ( 1 3 ), but the mesh file "
+        "'./polder.2dm' has no cell of the material index 3 (its cells have the material index 1): its water enters "
+        "only the cells of the others. Is another material index meant?"}},
+      {"sound_plane_source", "river_beside_polder", polder, polderPump("1"), false, {}},
+      {"gate_controller_starting_above_the_water_below_the_banks", "chain_flood_wave", wave,
+       gateControlled("start_value = 99.2", "start_value = 101.0"), false,
+       {"Block-Warning in Block MANIPULATED_VARIABLE", "start_value = 101 m lies 1.1 m above the water of 'CS40' at the "
+        "start, the INITIAL WSE_out = 99.9 m where the backwater curve starts, upstream of the gate, so the gate does "
+        "not touch the water", "is a start_value below 99.9 m meant?"}},
+      {"hydrograph_in_minutes", "river_beside_polder", polder, write("inflow.txt", "0 20\n30 20\n90 130\n210 20\n240 20\n"),
+       false,
+       {"The series file 'inflow.txt' of the boundary 'inflow' (hydrograph, upstream) ends at t = 240 s, but the "
+        "region runs to total_run_time = 14400 s", "Series times are seconds; are they written in minutes? Read in "
+        "minutes, the series would end at t = 14400 s."}},
+      {"monitor_on_a_cross_section_not_in_the_chain", "river_beside_polder", polder,
+       in(polder, "cross_sections = ( CS20 )", "cross_sections = ( CS21 )"), true,
+       {"Block-Error in Block SPECIAL_OUTPUT", "The monitor names the cross section 'CS21' in its cross_sections, which "
+        "is not in the cross_section_order of the GEOMETRY block (it runs from 'CS00' to 'CS20'): the run would stop "
+        "at its start"}},
+      {"element_history_of_a_cell_the_mesh_lacks", "river_beside_polder", polder, polderHistory("12 99999"), true,
+       {"Block-Error in Block SPECIAL_OUTPUT", "The element_history names the cell 99999 in its element_ids, which the "
+        "mesh file './polder.2dm' lacks (its 500 cells are numbered from 1 to 500): the run would stop at its start."}},
+      {"sound_element_history", "river_beside_polder", polder, polderHistory("12 500"), false, {}},
+      {"weir_without_its_level", "docs_river", docsRiver,
+       in(docsRiver, docsOutlet,
+          "            name = outlet\n            type = weir\n            string = downstream\n"
+          "            width = 10.0\n"),
+       true,
+       {"Block-Error in Block BOUNDARY", "There is neither a weir_level, nor a weir_level_file nor a controller "
+        "defining the weir level."}},
+      // Meshes: a card the plane's reader does not know, which it dropped (a hole), and an element
+      // moved onto other nodes, which the plane took (the pond's 100 m2 counted 112.5 m2), now
+      // refused; the valley of the plane weir with a pipe onto its dry floodplain below the weir,
+      // whose h-Q outlet the water reaches over part of its string first, runs to its end.
+      {"sound_plane_weir_example", "plane_weir", valley, none, false, {}},
+      {"mesh_card_spoilt", "pond_over_soil", pond, in("pond.2dm", "E3T 7 5 8 9 ", "XE3T 7 5 8 9 "), true,
+       {"Block-Error in Block GEOMETRY", "unknown card 'XE3T' (mesh file <./pond.2dm>, line 9)"}},
+      {"mesh_element_moved_onto_other_nodes", "pond_over_soil", pond, in("pond.2dm", "E3T 8 5 9 6 ", "E3T 8 8 9 1 "),
+       true,
+       {"Block-Error in Block GEOMETRY", "The mesh file './pond.2dm': the elements 7 and 8 overlap: both lie on the "
+        "same side of their common side from node 8 to node 9, so the mesh holds the area they share twice."}},
+      {"valley_with_a_pipe_onto_its_floodplain", "plane_weir", valley, valleyWithAPipe, false, {},
+       expectTheOutletWithinNormalFlowOfItsWetPart},
   };
   for (const Row& row : rows) {
     const std::string folder = rowFolder(row.example, row.name);

@@ -14,11 +14,13 @@
 #include <gtest/gtest.h>
 #include <hdf5.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -361,6 +363,15 @@ TEST(MutatedInputs, NewUsersMistakesAreSaidWhereTheyAreSeen) {
        " -> WARNING: the inflows reach 6180 m3/s (SETUP/KORVHPC/KORVPLANE_2D/HYDRAULICS/BOUNDARY/STANDARD[0]/"
        "discharge_file <inflow_hydrograph.txt>: 180 m3/s, SETUP/KORVHPC/KORVPLANE_2D/HYDRAULICS/SOURCE[0]/data: "
        "6000 m3/s), 12 times the 521.06 m3/s that the rating curves of the outflows pass at their highest levels"},
+      // Meshes: an element card spoilt, which the multi-domain plane dropped (a hole), and an element
+      // moved onto the nodes of its neighbour (an overlap), refused naming the line resp. both elements.
+      {"mesh_card_spoilt", [](const std::string& f) { replaceInFile(f + "/reach.2dm", "E3T 2 ", "XE3T 2 "); }, 1,
+       "unknown card 'XE3T' (mesh file <reach.2dm>, line 4)"},
+      {"mesh_element_moved_onto_other_nodes",
+       [](const std::string& f) { replaceInFile(f + "/reach.2dm", "E3T 2 1 28 2 ", "E3T 2 1 27 2 "); }, 1,
+       "the elements 1 and 2 overlap: both lie on the same side of their common side from node 1 to node 27, so the "
+       "mesh holds the area they share twice. Please check their node numbers (an element moved onto other nodes, "
+       "or one given twice?). (mesh file <reach.2dm>)"},
       {"sound_example", [](const std::string&) {}, 0, ""},
       {"reservoir_150_m_deep",
        [&](const std::string& f) { replaceInFile(f + "/" + command, R"("h": 0.68)", R"("h": 150)"); }, 0,
@@ -616,6 +627,35 @@ TEST(MutatedInputs, TemperatureMistakesAreSaidBeforeTheRun) {
       EXPECT_EQ(stream->find(*warning), stream->rfind(*warning)) << row.name << ": said twice";
     }
   }
+}
+
+// Flood tracking of the reach every 10 s, and every 7200 s, longer than the run of 600 s: the
+// setup cannot know the run, so the simulation warns at its start, naming the key, the value and
+// the run. The map of the long interval is that of the water at the start: its velocities are
+// those of the first step, where the sound interval tracks the flow of the whole run.
+TEST(MutatedInputs, AFloodTrackingIntervalLongerThanTheRunIsWarnedAtTheRunsStart) {
+  const std::string warning = " -> WARNING: SETUP/KORVHPC/KORVPLANE_2D/HYDRAULICS/FLOOD/tracking_timestep = 7200 s (the "
+                              "model-definition file <setup.h5>) is longer than the run from SIMULATION/TIME/start 0 s "
+                              "to end 600 s: the flood map is taken at the first step only";
+  std::map<std::string, double> fastest;  // the highest tracked velocity of each row
+  for (const auto& [name, interval] : {std::pair("sound_flood_tracking", "10"), std::pair("flood_tracking_in_hours", "7200")}) {
+    const std::string folder = reach(name);
+    replaceInFile(folder + "/river_reach.json", R"("BOUNDARY": {)",
+                  std::string(R"("FLOOD": { "tracking_timestep": )") + interval + R"( }, "BOUNDARY": {)");
+    const ProcessResult setUp = setup(folder);
+    ASSERT_EQ(setUp.exitCode, 0) << name << "\n" << setUp.err;
+    EXPECT_EQ(setUp.out.find("WARNING"), std::string::npos) << name << ": " << setUp.out;
+    const ProcessResult ran = simulate(folder);
+    ASSERT_EQ(ran.exitCode, 0) << name << "\n" << ran.err;
+    const bool warned = std::string(interval) == "7200";
+    EXPECT_EQ(ran.out.find(warning) != std::string::npos, warned) << name << ": " << ran.out;
+    EXPECT_EQ(ran.out.find(warning), ran.out.rfind(warning)) << name << ": said twice";
+    std::vector<std::vector<double>> map;  // per cell: arrival, depth, velocity, ...
+    h5io::openDataset(h5io::openFile(folder + "/results.h5", h5io::ReadOnly), "/RESULTS/CellsAll/FloodVar/0000010")
+        .readInto(map);
+    for (const std::vector<double>& cell : map) fastest[name] = std::max(fastest[name], cell.at(2));
+  }
+  EXPECT_GT(fastest["sound_flood_tracking"], 2.0 * fastest["flood_tracking_in_hours"]);
 }
 
 // -o into a folder that does not exist: the setup and the simulation stop at their start, naming

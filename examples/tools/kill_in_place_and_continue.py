@@ -246,32 +246,41 @@ def text_lines(path, skipped):
                 if not DURATION.search(line) and not any(pattern.search(line) for pattern in skipped)]
 
 
+def left_behind(folder):
+    """The temporaries and journals in the folder."""
+    return [name for name in os.listdir(folder) if name.endswith(".tmp") or name.endswith(".journal")]
+
+
+def same_output(args, whole, folder, name):
+    """Whether the folder's output of that name is the uninterrupted run's (or not compared)."""
+    if any(fnmatch.fnmatch(name, pattern) for pattern in args.skip_files):
+        return True
+    a, b = os.path.join(whole, name), os.path.join(folder, name)
+    if name.endswith(".h5"):
+        return hdf5_content(a) == hdf5_content(b)
+    if name.endswith((".sim", ".cgns", ".plt", ".shp", ".shx", ".dbf")):
+        return filecmp.cmp(a, b, shallow=False)
+    return text_lines(a, args.skipped) == text_lines(b, args.skipped)
+
+
 def differences(args, whole, folder):
     """What differs between the folder's outputs and the uninterrupted run's (empty: none)."""
     found = []
-    left = [name for name in os.listdir(folder) if name.endswith(".tmp") or name.endswith(".journal")]
+    left = left_behind(folder)
     if left:
         found.append("left behind: %s" % left)
     expected, held = compared_files(args, whole), compared_files(args, folder)
     if expected != held:
         found.append("files %s missing, %s more" % (sorted(set(expected) - set(held)), sorted(set(held) - set(expected))))
     for name in sorted(set(expected) & set(held)):
-        if any(fnmatch.fnmatch(name, pattern) for pattern in args.skip_files):
-            continue
-        a, b = os.path.join(whole, name), os.path.join(folder, name)
-        if name.endswith(".h5"):
-            same = hdf5_content(a) == hdf5_content(b)
-        elif name.endswith((".sim", ".cgns", ".plt", ".shp", ".shx", ".dbf")):
-            same = filecmp.cmp(a, b, shallow=False)
-        else:
-            same = text_lines(a, args.skipped) == text_lines(b, args.skipped)
-        if not same:
+        if not same_output(args, whole, folder, name):
             found.append("'%s' differs" % name)
     return found
 
 
-def main():
-    parser = argparse.ArgumentParser(description="A continue in place killed at any change continues to the whole run.")
+def model_arguments(description):
+    """The parser of the arguments that name a model, its run and its comparison."""
+    parser = argparse.ArgumentParser(description=description)
     parser.add_argument("bin")
     parser.add_argument("model")
     parser.add_argument("work")
@@ -279,9 +288,33 @@ def main():
     parser.add_argument("--json")
     parser.add_argument("--end", type=float, required=True)
     parser.add_argument("--restart", type=float, required=True)
-    parser.add_argument("--from-whole", action="store_true")
     parser.add_argument("--inputs", nargs="*", default=[])
     parser.add_argument("--edit", nargs=2, action="append", default=[])
+    parser.add_argument("--skip-lines", nargs="*", default=[])
+    parser.add_argument("--skip-files", nargs="*", default=[])
+    return parser
+
+
+def read_model(args):
+    """The parsed arguments checked, the model's command text (or the 2D model's simulation
+    configuration) read and edited into them."""
+    args.skipped = [re.compile(pattern.encode()) for pattern in args.skip_lines]
+    if bool(args.command) == bool(args.json):
+        co.fail("name the model: --command <krc file> or --json <command file>")
+    if not shutil.which("strace"):
+        co.fail("strace is needed (scripts/install-deps.sh)")
+    args.inputs = args.inputs or []
+    if args.json:
+        with open(os.path.join(args.model, "simulation.json")) as stream:
+            args.simulation = kc.edited(stream.read(), args.edit, "simulation.json")
+    else:
+        with open(os.path.join(args.model, args.command)) as stream:
+            args.command_text = kc.edited(stream.read(), args.edit, args.command)
+
+
+def main():
+    parser = model_arguments("A continue in place killed at any change continues to the whole run.")
+    parser.add_argument("--from-whole", action="store_true")
     parser.add_argument("--every", type=int, default=1000)
     parser.add_argument("--later", type=int, default=0)
     parser.add_argument("--seed", type=int, default=5)
@@ -290,23 +323,10 @@ def main():
     parser.add_argument("--chain", action="append", default=[])
     parser.add_argument("--plane", action="append", default=[])
     parser.add_argument("--subsurface", action="append", default=[])
-    parser.add_argument("--skip-lines", nargs="*", default=[])
-    parser.add_argument("--skip-files", nargs="*", default=[])
     parser.add_argument("--part", type=int, nargs=2, default=[1, 1], metavar=("K", "N"))
     args = parser.parse_args()
-    args.skipped = [re.compile(pattern.encode()) for pattern in args.skip_lines]
-    if bool(args.command) == bool(args.json):
-        co.fail("name the model: --command <krc file> or --json <command file>")
-    if not shutil.which("strace"):
-        co.fail("strace is needed (scripts/install-deps.sh)")
+    read_model(args)
     args.namespace = namespace()
-    args.inputs = args.inputs or []
-    if args.json:
-        with open(os.path.join(args.model, "simulation.json")) as stream:
-            args.simulation = kc.edited(stream.read(), args.edit, "simulation.json")
-    else:
-        with open(os.path.join(args.model, args.command)) as stream:
-            args.command_text = kc.edited(stream.read(), args.edit, args.command)
 
     whole = os.path.join(args.work, "whole")
     prepare(args, whole, args.end)

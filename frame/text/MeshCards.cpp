@@ -1,6 +1,7 @@
 #include "text/MeshCards.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -25,7 +26,36 @@ std::int32_t toMaterial(const std::string& word, const TextPlace& at) {
   return static_cast<std::int32_t>(value);
 }
 
+// The cards of the format that hold no geometry, and its element cards of other kinds.
+constexpr std::array<std::string_view, 23> cardsWithoutGeometry = {
+    "MESH2D", "NUM_MATERIALS_PER_ELEM", "MESHNAME", "NUM_MATERIALS", "BEGPARAMDEF", "ENDPARAMDEF",
+    "BEG2DMBC", "END2DMBC", "GM", "SI", "DY", "TU", "TD", "NUME", "BCPGC", "BEDISP", "BEFONT", "BD", "BCD",
+    "BCV", "GP", "MAT", "MD"};
+constexpr std::array<std::string_view, 5> otherElementCards = {"E2L", "E3L", "E6T", "E8Q", "E9Q"};
+
+template <typename Cards>
+bool holds(const Cards& cards, std::string_view word) {
+  return std::find(cards.begin(), cards.end(), word) != cards.end();
+}
+
 }  // namespace
+
+bool isCardWithoutGeometry(std::string_view word) { return holds(cardsWithoutGeometry, word); }
+bool isOtherElementCard(std::string_view word) { return holds(otherElementCards, word); }
+bool isCellOfOtherKind(std::string_view word) { return word == "E6T" || word == "E8Q" || word == "E9Q"; }
+
+void failUnknownCard(const TextPlace& at, const std::string& word) { at.fail("unknown card '" + word + "'"); }
+
+void refuseUnknownCard(const LineReader& reader) {
+  const std::vector<std::string> words = reader.words();
+  if (words.empty() || words.front().front() == '#') return;
+  const std::string& card = words.front();
+  if (isCardWithoutGeometry(card) || isOtherElementCard(card)) return;
+  if (isNodeCard(card) || cellCorners(card) > 0)
+    reader.fail("the card '" + card + "' stands after blanks: node and element cards begin in the first column of "
+                "their line, and a reader passes this one by");
+  failUnknownCard(reader.place(), card);
+}
 
 bool isNodeCard(std::string_view line) { return line.compare(0, 2, "ND") == 0; }
 
@@ -89,6 +119,63 @@ void refuseRepeatedNumbers(std::vector<std::pair<std::int32_t, std::size_t>>& nu
                                                                std::to_string(lines[repeat].first) +
                                                                " is defined twice (first on line " +
                                                                std::to_string(lines[repeat - 1].second) + ")");
+}
+
+int sideOfLine(double ax, double ay, double bx, double by, double px, double py) {
+  const double cross = (bx - ax) * (py - ay) - (by - ay) * (px - ax);
+  return cross > 0.0 ? 1 : cross < 0.0 ? -1 : 0;
+}
+
+std::optional<std::string> overlapAtSide(std::int32_t low, std::int32_t high, const CellBeside* cells,
+                                         std::size_t count) {
+  int left = 0, right = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (cells[i].side > 0) ++left;
+    if (cells[i].side < 0) ++right;
+  }
+  if (left <= 1 && right <= 1) return std::nullopt;
+  std::vector<std::int32_t> numbers;  // of the cells with an area
+  for (std::size_t i = 0; i < count; ++i)
+    if (cells[i].side != 0) numbers.push_back(cells[i].cell);
+  std::sort(numbers.begin(), numbers.end());
+  std::string named = "the elements ";
+  for (std::size_t i = 0; i < numbers.size(); ++i)
+    named += (i == 0 ? "" : i + 1 == numbers.size() ? " and " : ", ") + std::to_string(numbers[i]);
+  const std::string side = "side from node " + std::to_string(low) + " to node " + std::to_string(high);
+  return named + " overlap: " +
+         (numbers.size() > 2 ? "they share the " + side + ", which joins at most two elements"
+                             : "both lie on the same side of their common " + side) +
+         ", so the mesh holds the area they share twice. Please check their node numbers (an element moved onto "
+         "other nodes, or one given twice?).";
+}
+
+void addCellSides(std::vector<CellSide>& sides, std::int32_t cell, std::size_t corners, const std::int32_t* nodes,
+                  const double* x, const double* y) {
+  double cx = 0.0, cy = 0.0;
+  for (std::size_t k = 0; k < corners; ++k) cx += x[k], cy += y[k];
+  cx /= static_cast<double>(corners);
+  cy /= static_cast<double>(corners);
+  for (std::size_t k = 0; k < corners; ++k) {
+    std::size_t a = k, b = (k + 1) % corners;
+    if (nodes[b] < nodes[a]) std::swap(a, b);
+    sides.push_back({nodes[a], nodes[b], {cell, sideOfLine(x[a], y[a], x[b], y[b], cx, cy)}});
+  }
+}
+
+std::optional<std::string> overlappingCells(std::vector<CellSide>& sides) {
+  std::sort(sides.begin(), sides.end(), [](const CellSide& s, const CellSide& t) {
+    return s.low != t.low ? s.low < t.low : s.high != t.high ? s.high < t.high : s.beside.cell < t.beside.cell;
+  });
+  std::vector<CellBeside> run;
+  for (std::size_t begin = 0, end = 0; begin < sides.size(); begin = end) {
+    run.clear();
+    for (end = begin; end < sides.size() && sides[end].low == sides[begin].low && sides[end].high == sides[begin].high;
+         ++end)
+      run.push_back(sides[end].beside);
+    if (run.size() < 2) continue;
+    if (auto fault = overlapAtSide(sides[begin].low, sides[begin].high, run.data(), run.size())) return fault;
+  }
+  return std::nullopt;
 }
 
 void MeshDigest::add(const NodeCard& node) {

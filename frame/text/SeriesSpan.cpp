@@ -1,8 +1,27 @@
 #include "text/SeriesSpan.h"
 
+#include <cmath>
 #include <sstream>
 
 namespace korv::text {
+
+namespace {
+
+// Of minutes and hours, the unit whose reading of `value` comes nearest to `target` [s] (by
+// their ratio): the unit a time written as `value` most likely has where `target` is what it
+// should reach.
+struct TimeUnit {
+  const char* name;
+  double seconds;
+};
+
+TimeUnit likelyUnit(double value, double target) {
+  const TimeUnit minutes{"minutes", 60.0}, hours{"hours", 3600.0};
+  const auto distance = [&](const TimeUnit& unit) { return std::fabs(std::log(value * unit.seconds / target)); };
+  return distance(minutes) < distance(hours) ? minutes : hours;
+}
+
+}  // namespace
 
 std::optional<std::string> seriesAgainstRun(const std::string& file, const std::string& boundary,
                                             const std::vector<std::vector<double>>& rows, double runTime) {
@@ -17,13 +36,19 @@ std::optional<std::string> seriesAgainstRun(const std::string& file, const std::
   if (lastTime < runTime) {
     text << " ends at t = " << lastTime << " s, but the region runs to total_run_time = " << runTime
          << " s: from then on the boundary holds its last value, " << lastValue << ".";
-    if (lastTime < 0.1 * runTime) text << " Series times are seconds; are they written in hours?";
+    if (lastTime < 0.1 * runTime && lastTime > 0.0) {
+      const TimeUnit unit = likelyUnit(lastTime, runTime);
+      text << " Series times are seconds; are they written in " << unit.name << "? Read in " << unit.name
+           << ", the series would end at t = " << lastTime * unit.seconds << " s.";
+    }
     return text.str();
   }
   if (runTime < 0.1 * lastChange) {
+    const TimeUnit unit = likelyUnit(runTime, lastChange);
     text << " changes up to t = " << lastChange << " s, but the region ends at total_run_time = " << runTime
-         << " s: the run takes only the first " << runTime
-         << " s of it. total_run_time is given in seconds; is it written in hours?";
+         << " s: the run takes only the first " << runTime << " s of it. total_run_time is given in seconds; is it "
+         << "written in " << unit.name << "? Read in " << unit.name << ", the run would end at t = "
+         << runTime * unit.seconds << " s.";
     return text.str();
   }
   return std::nullopt;

@@ -1,7 +1,8 @@
 // A boundary's time series against the run it drives. A series that ends before the run leaves
 // the boundary at its last value for the rest of the run; one that ends within a tenth of the
-// run most likely has its times in hours. A run that ends within a tenth of its series most
-// likely has its total_run_time in hours. A series whose times do not rise, or whose first row
+// run most likely has its times in minutes or hours, whichever reads it nearest to the run. A
+// run that ends within a tenth of its series most likely has its total_run_time in minutes or
+// hours, the same way. A series whose times do not rise, or whose first row
 // lies after the region's start, gives the boundary no value at some time of the run, which the
 // run refuses when it gets there; a hydrograph of negative discharges draws water out through an
 // inflow. The river chain and the plane check their boundaries' series with it.

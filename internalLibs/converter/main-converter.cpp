@@ -84,6 +84,7 @@ int main(int argc, char** argv) {
   settings.workingDirectory = "./";
   // Errors are counted and end the run here, after every one of them was shown.
   settings.continueOnError = true;
+  settings.notesOnSoundModels = false;  // the setup that follows says them
   Korvella::getMessageReporter().setErrorClosingLine("");  // no simulation to stop
   return korv::runReportingFailure([&] { convert(krcArg.getValue(), outputArg.getValue()); },
                                    std::cerr);

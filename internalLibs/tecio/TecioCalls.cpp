@@ -524,7 +524,6 @@ bool addData(OpenFile& file, const void* data, std::size_t size) {
 // The new version, whole, takes the name (or, while the name is held, the place beside it); it is
 // then the file that later zones go into.
 bool takePlace(OpenFile& file) {
-  if (!onDisk(file.into)) return false;
   std::string place = file.path;
   if (file.nameHeld) {
     place = korv::temporaryPath(file.path);
@@ -535,8 +534,9 @@ bool takePlace(OpenFile& file) {
     if (file.journal >= 0) ::close(std::exchange(file.journal, -1));
     std::remove(korv::journalPath(file.path).c_str());
   }
+  // (On the disk, korv::takeName.) Written through (no plain file), the version's bytes went into
+  // what the name stands for.
   if (!korv::takeName(file.intoPath, place)) return false;
-  // Written through (a link), the version's bytes went into what the name stands for.
   const int fd = korv::writtenThrough(place) ? ::open(place.c_str(), O_RDWR | O_CLOEXEC) : file.into;
   if (fd < 0) return false;
   if (fd != file.into) ::close(file.into);
@@ -564,7 +564,7 @@ bool giveName(OpenFile& file) {
 // A new version of the file (`into`) with the headers of its first `zones` zones, the room after
 // them up to `end`, and the data of those of them that are complete; where its data end.
 std::optional<std::uint64_t> startVersion(OpenFile& file, std::uint64_t end) {
-  file.intoPath = korv::temporaryPath(file.named || file.fd < 0 ? file.path : file.path + ".previous");
+  file.intoPath = file.named || file.fd < 0 ? korv::temporaryPath(file.path) : korv::exchangePath(file.path);
   file.into = ::open(file.intoPath.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (file.into < 0) return std::nullopt;
   struct stat earlier {};
@@ -641,7 +641,7 @@ bool journal(OpenFile& file, std::uint64_t at, const std::vector<char>& bytes, s
   const std::string path = korv::journalPath(file.path), temporary = korv::temporaryPath(path);
   const int fd = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return false;
-  if (!writeAt(fd, 0, encoded.data(), encoded.size()) || !onDisk(fd) || !korv::takeName(temporary, path)) {
+  if (!writeAt(fd, 0, encoded.data(), encoded.size()) || !korv::takeName(temporary, path)) {
     const int failure = errno;
     ::close(fd);
     std::remove(temporary.c_str());

@@ -1,6 +1,7 @@
 #include "PendingFile.h"
 
 #include "KorvException.h"
+#include "Temporaries.h"
 #include "h5io/Exceptions.h"
 
 #include <cerrno>
@@ -10,7 +11,7 @@
 namespace setup {
 
 PendingFile::PendingFile(std::string finalName)
-    : finalName(std::move(finalName)), temporaryName(this->finalName + ".partial") {
+    : finalName(std::move(finalName)), temporaryName(korv::namedFile(this->finalName) + ".partial") {
   open.emplace(h5io::openFile(temporaryName, h5io::Truncate));
 }
 
@@ -27,7 +28,7 @@ void PendingFile::commit() {
     korv::fail("the model-definition file <" + finalName + "> could not be written: " + failure.what());
   }
   open.reset();
-  if (std::rename(temporaryName.c_str(), finalName.c_str()) != 0)
+  if (!korv::takeName(temporaryName, finalName))
     korv::fail("the model-definition file <" + finalName + "> could not be written: renaming <" +
                temporaryName + "> failed (" + std::strerror(errno) + ")");
   committed = true;

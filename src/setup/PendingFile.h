@@ -1,7 +1,8 @@
 // setup::PendingFile: the model-definition file while it is being written.
 //
-// The file is created under a temporary name in the target's folder ("<name>.partial") and
-// renamed to its final name only by commit(), after everything has been written. Destroyed
+// The file is created under a temporary name in the target's folder ("<name>.partial", beside
+// the file a link of that name leads to) and takes its final name (korv::takeName) only by
+// commit(), after everything has been written. Destroyed
 // without commit (a failed run), it removes the temporary file, so a failed run never leaves a
 // model-definition file that looks complete; an older file of the final name stays untouched.
 #pragma once

@@ -1,6 +1,7 @@
 #include "SchemaReference.h"
 
 #include "SetupSchema.h"
+#include "SimulationSchema.h"
 #include "UntakenKeys.h"
 
 #include "catalogue/Catalogue.h"
@@ -284,14 +285,22 @@ void writeResultsLayout(std::ostream& out) {
               "starts from them.",
               state);
 
+  // What a simulation configuration may ask for: the names its schema admits.
+  const Json simulation = Json::parse(::embeddedSchema(fullSimulationSchema));
+  std::set<std::string> admitted;
+  for (const Json& name : simulation.at(Json::json_pointer("/properties/SIMULATION/properties/OUTPUT/items/enum")))
+    admitted.insert(name.get<std::string>());
   out << "<h3 id=\"results-outputs\">Outputs</h3>\n<p>The names <code>SIMULATION/OUTPUT</code> may list, and the "
          "columns each is formed from: an array and its column, counted from 0. The results program turns them "
          "into the XDMF attributes of the same names. A grain-class output takes the column of each grain group "
-         "the model has.</p>\n"
+         "the model has. The flood-tracking record <code>flood_tracking</code> is not asked for: the results hold "
+         "it whenever the command file tracks floods (<code>HYDRAULICS/FLOOD</code>), and the simulation refuses "
+         "its name in <code>SIMULATION/OUTPUT</code>.</p>\n"
          "<table>\n<tr><th>output</th><th>values</th><th>formed from</th><th>meaning</th></tr>\n";
   const auto& fixed = model::Output2DataColumns();
   const auto& optional = model::Output2OptionalDataColumns();
   for (const auto& [output, props] : model::OutputProps()) {
+    if (admitted.count(props.name) == 0) continue;
     std::vector<std::string> columns;
     for (const auto* table : {&fixed, &optional}) {
       const auto found = table->find(output);
@@ -309,7 +318,8 @@ void writeResultsLayout(std::ostream& out) {
   for (const auto* table : {&fixed, &optional})
     for (const auto& [output, columns] : *table)
       for (const model::DataColumn& column : columns)
-        if (state.count(column.dataId) == 0) formers.insert(column.dataId);
+        if (state.count(column.dataId) == 0 && admitted.count(model::OutputProps().at(output).name) != 0)
+          formers.insert(column.dataId);
   writeArrays(out, "results-output-arrays", "Arrays of the outputs",
               "The arrays the outputs are formed from beside the state arrays, written under <code>/RESULTS</code> "
               "with the outputs that name them, and their columns.",

@@ -64,6 +64,7 @@ void KORVcommon::initialize(int logLevel, bool progress, bool debug, const std::
   runtimeStarted_ = true;
 
   readKernelPlanRows();
+  warnOfAFloodTrackingStepLongerThanTheRun();
   checkLaunchesAvailable();
   declareSets();
   declareMaps();

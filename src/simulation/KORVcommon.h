@@ -209,6 +209,8 @@ private:
   double getStartTime() const;
   void checkTimeSettings() const;
   void readKernelPlanRows();
+  // Warns of a flood-tracking interval longer than the run: the map holds the start only.
+  void warnOfAFloodTrackingStepLongerThanTheRun() const;
   void setupKernelPlans(double startTime);
   void reportProgress(double interval, std::int64_t clockStart, double step) const;
 

@@ -60,6 +60,25 @@ void KORVcommon::checkTimeSettings() const {
   }
 }
 
+// Sound (the run goes on), but the flood map is then taken at the first step only and holds the
+// water of the start: most often the interval written in another unit, or the end of a short run.
+// A re-run (a start after 0) goes on with the map and the tracking times of the run it continues.
+void KORVcommon::warnOfAFloodTrackingStepLongerThanTheRun() const {
+  const double start = getStartTime();
+  if (start > 0.0) return;
+  const double end = reader->getDouble("SIMULATION/TIME/end", 0.0);
+  for (const PlanRow& row : planRows) {
+    if (row.id != model::KernelID::HydFlood || !(row.interval > end - start)) continue;
+    std::cout << " -> WARNING: SETUP/KORVHPC/KORVPLANE_2D/HYDRAULICS/FLOOD/tracking_timestep = " << row.interval
+              << " s (the model-definition file <" << runfileName_ << ">) is longer than the run from "
+              << "SIMULATION/TIME/start " << start << " s to end " << end
+              << " s: the flood map is taken at the first step only, and its arrival times and extremes are those "
+                 "of the water at the start. Is tracking_timestep meant in seconds, or a shorter one (the output "
+                 "interval, "
+              << reader->getDouble("SIMULATION/TIME/out", 0.0) << " s)?" << std::endl;
+  }
+}
+
 void KORVcommon::setupKernelPlans(double startTime) {
   for (const PlanRow& row : planRows) {
     if (kernelTable.count(row.id) == 0) continue;

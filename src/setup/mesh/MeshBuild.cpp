@@ -78,12 +78,31 @@ void addNodeStrings(MeshKP& mesh, const std::map<std::uint32_t, MeshKP::VertexHa
   }
 }
 
+// Elements that overlap along a side, which the half-edge structure could refuse only one at a
+// time and without their partner, are refused naming both.
+void refuseOverlaps(const MeshKP::NodeTable& nodes, const MeshKP::ElementTable& elements,
+                    const std::string& fileName) {
+  std::vector<korv::text::CellSide> sides;
+  sides.reserve(3 * elements.size());
+  for (const auto& [number, element] : elements) {
+    double x[3], y[3];
+    for (int k = 0; k < 3; ++k) {
+      const OpenMesh::Vec3d& point = nodes.at(static_cast<std::uint32_t>(element.nodes[k]));
+      x[k] = point[0];
+      y[k] = point[1];
+    }
+    korv::text::addCellSides(sides, static_cast<std::int32_t>(number), 3, element.nodes, x, y);
+  }
+  if (const auto fault = korv::text::overlappingCells(sides)) korv::text::TextPlace{"mesh file", fileName}.fail(*fault);
+}
+
 }  // namespace
 
 void buildMesh(MeshKP& mesh, const MeshKP::NodeTable& nodes, const MeshKP::ElementTable& elements,
                const MeshKP::NodeStringTable& nodeStrings, const std::string& fileName) {
   std::map<std::uint32_t, MeshKP::VertexHandle> vertexOf;
   for (const auto& [number, point] : nodes) vertexOf[number] = mesh.add_vertex(point);
+  refuseOverlaps(nodes, elements, fileName);
   addFaces(mesh, vertexOf, elements, fileName);
   addNodeStrings(mesh, vertexOf, nodeStrings, fileName);
 }

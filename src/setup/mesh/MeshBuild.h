@@ -14,10 +14,11 @@
 // given twice, and elements or node strings that name a missing node. Node and element numbers
 // may have gaps: vertices and faces follow their ascending numbers from 0.
 //
-// buildMesh adds the vertices and faces in ascending number; a clockwise triangle is turned
-// counter-clockwise (a warning counts them), a triangle without area or one the half-edge
-// structure cannot take (non-manifold, repeated) is refused with its element number, and a node
-// string must follow mesh edges. computeGeometry fills the face and edge records in two
+// buildMesh refuses elements that overlap along a side (korv::text::overlappingCells: three on
+// one side, or two on the same side of it), naming them, and adds the vertices and faces in
+// ascending number; a clockwise triangle is turned counter-clockwise (a warning counts them), a
+// triangle without area or one the half-edge structure cannot take (non-manifold) is refused with
+// its element number, and a node string must follow mesh edges. computeGeometry fills the face and edge records in two
 // parallel loops.
 #pragma once
 

@@ -3,6 +3,7 @@
 
 #include "KorvException.h"
 #include "ModelDefinitionFile.h"
+#include "text/MeshCards.h"
 #include "text/TextReading.h"
 
 #include <omp.h>
@@ -19,16 +20,6 @@
 namespace setup {
 
 namespace {
-
-// Cards of the format that carry nothing this model reads (names, parameters, boundary
-// conditions of other programs): skipped.
-const std::set<std::string> skippedCards = {
-    "MESHNAME", "NUM_MATERIALS", "BEGPARAMDEF", "ENDPARAMDEF", "BEG2DMBC", "END2DMBC", "GM", "SI", "DY",
-    "TU",       "TD",            "NUME",        "BCPGC",       "BEDISP",   "BEFONT",   "BD", "BCD", "BCV",
-    "GP",       "MAT",           "MD",          "MESH2D"};
-
-// Element cards of the format other than the three-node triangle.
-const std::set<std::string> otherElementCards = {"E2L", "E3L", "E6T", "E8Q", "E9Q"};
 
 std::string shortReal(double value) {
   std::ostringstream text;
@@ -58,10 +49,11 @@ public:
       if (keyword == "NUM_MATERIALS_PER_ELEM") readMaterialCount(tokens);
       else if (keyword == "E3T") readTriangle(tokens);
       else if (keyword == "E4Q") refuse("quadrilateral elements are not suported!");
-      else if (otherElementCards.count(keyword)) refuse("elements of the card " + keyword + " are not supported");
+      else if (korv::text::isOtherElementCard(keyword))
+        refuse("elements of the card " + keyword + " are not supported");
       else if (keyword == "ND") readNode(tokens);
       else if (keyword == "NS") readNodeString(tokens);
-      else if (!skippedCards.count(keyword)) refuse("unknown card '" + keyword + "'");
+      else if (!korv::text::isCardWithoutGeometry(keyword)) korv::text::failUnknownCard(placeOf(line), keyword);
     }
     checkReferences();
     takeElevationsFromNodes();

@@ -165,7 +165,12 @@ TEST(MeshImport, MalformedFilesAreRefusedWithFileAndLine) {
       {"string_tokens", (n + "NS 1 out\n"), "parsing non-valid nodestring"},
       {"material_count", "MESH2D\nNUM_MATERIALS_PER_ELEM\n", "NUM_MATERIALS_PER_ELEM without a value"},
       {"no_area", (n + "E3T 1 1 2 2 1 0\n"), "element #1 has no area"},
-      {"repeated_element", (n + "E3T 1 1 2 3 1 0\nE3T 2 1 2 3 1 0\n"), "element #2 cannot be joined"},
+      // Overlapping elements (the plane's rule): named both.
+      {"repeated_element", (n + "E3T 1 1 2 3 1 0\nE3T 2 1 2 3 1 0\n"),
+       "the elements 1 and 2 overlap: both lie on the same side of their common side from node 1 to node 2, so the "
+       "mesh holds the area they share twice"},
+      {"element_over_two_others", (n + "E3T 1 1 2 3 1 0\nE3T 2 1 3 4 1 0\nE3T 3 2 4 1 1 0\n"),
+       "the elements 1 and 3 overlap: both lie on the same side of their common side from node 1 to node 2"},
       {"string_off_edges", (n + "E3T 1 1 2 3 1 0\nNS 1 -4 diagonal\n"),
        "no edges found for node string <diagonal>"},
       // No cells: said so before the node strings find no edges.

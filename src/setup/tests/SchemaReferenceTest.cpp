@@ -52,6 +52,13 @@ TEST(SchemaReference, EveryKeyHasItsRowWithUnitRangeDefaultAndMeaning) {
   EXPECT_TRUE(contains(text, "The first column of <code>CellsAll/HydState</code> is the <b>water surface elevation</b>"));
   EXPECT_TRUE(contains(text, "<tr><td><code>water_depth</code></td><td>1</td><td><code>CellsAll/HydState</code>[0], "
                              "<code>CellsAll/BottomEl</code>[0]</td>"));
+  // The outputs a configuration may name, and no other: the flood-tracking record comes by
+  // itself, and the simulation refuses its name.
+  const std::string outputs = text.substr(text.find("id=\"results-outputs\""));
+  EXPECT_TRUE(contains(outputs, "<tr><td><code>tracer5_drv</code></td>"));
+  for (const char* refused : {"flood_tracking", "turb_eps", "suspended_qe"})
+    EXPECT_FALSE(contains(outputs, std::string("<tr><td><code>") + refused + "</code>")) << refused;
+  EXPECT_TRUE(contains(outputs, "The flood-tracking record <code>flood_tracking</code> is not asked for"));
 }
 
 TEST(SchemaReference, EveryKeyOfTheBranchHasAMeaning) {

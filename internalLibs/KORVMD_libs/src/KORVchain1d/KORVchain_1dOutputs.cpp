@@ -295,7 +295,7 @@ void KORVchain_1d::createMonitors(const KORVparse::IRspecout1d& block, const std
     }
     singleMonitorFiles_.push_back(file);
   }
-  for (MonitoringPointWriter* writer : created) writer->openOutputFiles();
+  for (MonitoringPointWriter* writer : created) writer->openOutputFiles(numClasses);
 }
 
 void KORVchain_1d::createTecplotSections(const KORVparse::IRspecout1d& block,

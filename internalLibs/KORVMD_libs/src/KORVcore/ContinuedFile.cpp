@@ -9,10 +9,10 @@
 #include "Temporaries.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -98,21 +98,17 @@ std::string nameAside(const std::string& path) {
   }
 }
 
-// Keeps the file under its name aside (a second name of it, a copy where the folder takes no
-// links or the name is a link the new file is written through): it stays whole under its own
-// name until the new file takes that.
+// Keeps the file under its name aside (korv::giveSecondName: a second name of it, a copy where
+// the folders take no links between them; a device holds nothing to keep): it stays whole under
+// its own name until the new file takes that.
 void keepAside(const std::string& path, double time) {
   const std::string aside = nameAside(path);
   struct stat own {}, held {};
   const bool there = ::stat(aside.c_str(), &held) == 0 && ::stat(path.c_str(), &own) == 0 &&
                      held.st_dev == own.st_dev && held.st_ino == own.st_ino;
-  if (!there && (korv::writtenThrough(path) || ::link(path.c_str(), aside.c_str()) != 0)) {
-    std::error_code failed;
-    std::filesystem::copy_file(path, aside, failed);
-    if (failed)
-      korv::fail("The file '" + path + "' holds other columns or another layout than the run writes; it cannot be "
-                 "kept as '" + aside + "' (" + failed.message() + "). Move it away to continue the run.");
-  }
+  if (!there && !korv::writtenThrough(path) && !korv::giveSecondName(path, aside))
+    korv::fail("The file '" + path + "' holds other columns or another layout than the run writes; it cannot be "
+               "kept as '" + aside + "' (" + std::strerror(errno) + "). Move it away to continue the run.");
   getMessageReporter().report(2, "The file '" + path + "' holds other columns or another layout than the run "
                                  "writes; it is kept as '" + aside + "', and '" + path + "' is written anew from " +
                                  numberText(time) + " s on.");

@@ -272,13 +272,6 @@ void setupOpenMP(int requestedThreads) {
 
 std::string temporaryName(const std::string& path) { return korv::temporaryPath(path); }
 
-namespace {
-
-// The third name of an exchange of path with its twin.
-std::string previousName(const std::string& path) { return temporaryName(path + ".previous"); }
-
-}  // namespace
-
 void removeLeftTemporaries(const std::string& path) { korv::removeLeftTemporaries(path); }
 
 void removeLeftTemporaries(const std::string& first, const std::string& last) {
@@ -297,10 +290,10 @@ void removeLeftTemporaries(const std::string& first, const std::string& last) {
 }
 
 bool exchangeFiles(const std::string& path, const std::string& twin) {
-  const std::string previous = previousName(path);
+  const std::string previous = korv::exchangePath(path);
   std::remove(previous.c_str());
-  if (::link(path.c_str(), previous.c_str()) != 0) return false;
-  if (std::rename(twin.c_str(), path.c_str()) != 0) {
+  if (::link(korv::namedFile(path).c_str(), previous.c_str()) != 0) return false;
+  if (!korv::takeName(twin, path)) {
     const int failure = errno;
     std::remove(previous.c_str());
     errno = failure;
@@ -343,7 +336,7 @@ Replacement replaceByTemporary(const std::string& path) {
           },
           [temporary] { std::remove(temporary.c_str()); }))
     return Replacement::written;
-  if (std::rename(temporary.c_str(), path.c_str()) == 0) return Replacement::written;
+  if (korv::takeName(temporary, path)) return Replacement::written;
   std::remove(temporary.c_str());
   return Replacement::notWritten;
 }
@@ -357,17 +350,14 @@ Replacement replaceKeepingPrevious(const std::string& path, const std::string& p
           },
           [path] { std::remove(temporaryName(path).c_str()); }))
     return Replacement::written;
-  if (::access(path.c_str(), F_OK) == 0) {
+  // (A device holds no state to keep.)
+  if (::access(path.c_str(), F_OK) == 0 && !korv::writtenThrough(path)) {
     korv::claimOutputFile(previous);
-    const std::string link = temporaryName(previous);
-    std::remove(link.c_str());
-    const bool linked = ::link(path.c_str(), link.c_str()) == 0;
-    Korvella::recordWrittenFile(previous, linked ? link : path);
-    if (std::rename(linked ? link.c_str() : path.c_str(), previous.c_str()) != 0) {
-      if (linked) std::remove(link.c_str());
+    if (!korv::giveSecondName(path, previous)) {
       std::remove(temporaryName(path).c_str());
       return Replacement::notWritten;
     }
+    Korvella::recordWrittenFile(previous);
   }
   return replaceByTemporary(path);
 }

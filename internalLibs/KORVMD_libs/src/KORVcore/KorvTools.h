@@ -85,7 +85,8 @@ void removeLeftTemporaries(const std::string& first, const std::string& last);
 // path already the twin's, when the folder cannot do so (errno says why).
 bool exchangeFiles(const std::string& path, const std::string& twin);
 // Writes a file that replaces path whole or not at all (a restart a later run starts from): write
-// fills temporaryName(path), which then moves to path. Unless it is written, the temporary is
+// fills temporaryName(path), which then takes path's name (korv::takeName: on the disk before and
+// after, a name that is a link kept one). Unless it is written, the temporary is
 // removed and path stays as it was (a folder that takes no files, a full disk). While a run sets
 // up (Korvella::OutputsOnHold), the move, and that of replaceKeepingPrevious, waits for the
 // run's start, in the order they were asked for.
@@ -101,8 +102,7 @@ Replacement replaceByTemporary(const std::string& path);
 // replaceByTemporary that keeps the file path held under the name previous (replacing what
 // previous held), so that at every moment the state before is whole under one of the two names
 // (a run killed among the replacements of several such files leaves their earlier set): the
-// file at path takes the name previous by hard link (by rename where the folder has none),
-// then the temporary takes path.
+// file at path takes the name previous too (korv::giveSecondName), then the temporary takes path.
 Replacement replaceKeepingPrevious(const std::string& path, const std::string& previous);
 
 // Sets the OpenMP thread count (0 or less: one per processor) and reports it at level 3.

@@ -99,24 +99,14 @@ private:
   bool holdsEnough() const { return !failed_ && kind_ == Kind::records && written_ >= reach_; }
   // Takes the name when it holds enough, or waits for the hold's release.
   void nameWhenDue();
-  // The temporary takes the name; false (the file failed) when it cannot.
+  // The temporary takes the name (korv::takeName: on the disk first); false (the file failed)
+  // when it cannot.
   bool takeName();
-  // After its bytes went through its name: the file goes on there.
-  bool writeOnThrough();
   void fail() { failed_ = true; }
-  // Whether what the file holds is on the disk (flushed by the system), so that it may replace an
-  // earlier one; nothing to do for an empty one.
-  bool onDisk() {
-    if (written_ == 0 || ::fdatasync(fd_) == 0) return true;
-    fail();
-    return false;
-  }
 
   int fd_ = -1;
-  // Held while fd_ is used: a file whose name is written through (a link) changes it when it takes
-  // the name, also on the thread that releases a hold.
+  // Held while fd_ is used or the file takes its name, also on the thread that releases a hold.
   std::recursive_mutex fdLock_;
-  bool through_ = false;
   bool crLf_;
   std::vector<char> room_;
   std::string doubled_;  // a CR LF file's bytes of one write
@@ -151,7 +141,6 @@ bool OutputTextFile::Buffer::open(const std::string& path, Kind kind, ContinuedF
     return true;
   }
   if (exists && ::access(path.c_str(), W_OK) != 0) return refused();
-  through_ = korv::writtenThrough(path);
   temporary_ = KORVtools::temporaryName(path);
   fd_ = ::open(temporary_.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd_ < 0) return refused();
@@ -190,25 +179,12 @@ bool OutputTextFile::Buffer::takeName() {
   do {
     if (expected != beside && expected != waiting) return expected == named;
   } while (!state_.compare_exchange_weak(expected, naming));
-  // What it holds is on the disk before it replaces the earlier file.
-  if (!onDisk() || !korv::takeName(temporary_, path_) || (through_ && !writeOnThrough())) {
+  if (!korv::takeName(temporary_, path_)) {
     state_ = beside;
     fail();
     return false;
   }
   state_ = named;
-  return true;
-}
-
-bool OutputTextFile::Buffer::writeOnThrough() {
-  const int named = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC);
-  if (named < 0) return false;
-  if (::lseek(named, 0, SEEK_END) < 0) {
-    ::close(named);
-    return false;
-  }
-  ::close(fd_);
-  fd_ = named;
   return true;
 }
 
@@ -320,7 +296,7 @@ bool OutputTextFile::Buffer::close() {
   bool ok = writeOut();
   if (state_ == beside || state_ == waiting) {
     detail::noLongerWaiting(*this);
-    if (ok && !failed_ && onDisk()) {
+    if (ok && !failed_) {
       if (detail::waitClosedIfHeld(temporary_, path_))
         state_ = gone;  // the hold gives it the name
       else

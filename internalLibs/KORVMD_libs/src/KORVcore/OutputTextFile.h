@@ -16,9 +16,10 @@
 // so that a run killed at any moment leaves each file as the earlier run left it or as whole as
 // this run wrote it, and a run that fails to start leaves the folder as it was. A file whose
 // writing failed never takes the name: the earlier one stays. What killed runs left beside a
-// file goes when a run opens it again. A name that is a symbolic link (a user's, to another disk)
-// stays one (korv::writtenThrough): the file takes it by its bytes going through the link, and
-// goes on there; a name of something that is no regular file (/dev/null) is written in place. An
+// file goes when a run opens it again. A file takes its name on the disk (korv::takeName), and a
+// name that is a symbolic link (a user's, to another disk) stays one: the file is written beside
+// the file the link leads to and takes that one's place; a name of something that is no regular
+// file (/dev/null) is written in place. An
 // existing file the run may not write (read-only) is not opened, and failure() says why a file
 // was not.
 //

@@ -54,6 +54,10 @@ struct Settings {
   bool nonInteractive = false;             // no user watches the run
   bool continueOnError = false;            // an error is shown and does not end the run
   bool cgnsRestart = false;                // plane regions also write "<region>_restart.cgns"
+  // The validation notes what a sound model does by itself (a plane without BOUNDARY is walled
+  // all round). The setup of a road says it; the converter before it and the simulation after
+  // it leave it out, so that the road says it once.
+  bool notesOnSoundModels = true;
   CopyableAtomic<int> verbosity = 3;       // highest message level shown
 };
 

@@ -76,7 +76,7 @@ SAHooks trackedHooks(bool toTemporary) {
   return hooks;
 }
 
-std::string waitingVersion(const std::string& path) { return korv::temporaryPath(path + ".previous"); }
+std::string waitingVersion(const std::string& path) { return korv::exchangePath(path); }
 
 SAHooks waitingHooks() {
   SAHooks hooks = quietHooks();
@@ -278,7 +278,7 @@ bool writeWhole(const std::string& table, bool waiting, int kept, const std::vec
   if (from >= 0) ::close(from);
   if (to >= 0) ::close(to);
   errno = failure;
-  if (written && detail::holdsItsLength(temporary, true) && korv::syncToDisk(temporary)) return true;
+  if (written && detail::holdsItsLength(temporary, true)) return true;
   const int why = errno != 0 ? errno : EIO;
   std::remove(temporary.c_str());
   errno = why;

@@ -45,7 +45,7 @@ struct Column {
 std::optional<std::string> fieldText(double value, int width, int decimals);
 
 // Writes beside the table at path (korv::temporaryPath) the table with its first `kept` fields
-// and the columns after them, whole on the disk; `waiting`: the table is read from its version
+// and the columns after them, whole (korv::takeName brings it to the disk); `waiting`: the table is read from its version
 // that waits for the run's start. False (errno, 0 where the table refused a field or a value)
 // otherwise, the temporary then removed.
 bool writeWhole(const std::string& table, bool waiting, int kept, const std::vector<Column>& columns);

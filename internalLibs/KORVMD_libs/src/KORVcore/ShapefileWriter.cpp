@@ -51,10 +51,10 @@ SAHooks temporaryHooks() { return detail::trackedHooks(true); }
 
 using detail::waitingVersion;
 
-// Whether the temporary of the file at path is whole and on the disk, ready to take the name.
+// Whether the temporary of the file at path is whole, ready to take the name (which brings it to
+// the disk, korv::takeName).
 bool temporaryWhole(const std::string& path) {
-  const std::string temporary = korv::temporaryPath(path);
-  return holdsItsLength(temporary, path.compare(path.size() - 4, 4, ".dbf") == 0) && korv::syncToDisk(temporary);
+  return holdsItsLength(korv::temporaryPath(path), path.compare(path.size() - 4, 4, ".dbf") == 0);
 }
 
 // Removes the temporaries of the paths, errno kept.
@@ -88,7 +88,7 @@ std::optional<std::string> takeNames(const std::vector<std::string>& made) {
     if (withShapes && isTable(path)) {
       // A new set: its table replaces the earlier one and whatever that one's journal kept.
       std::remove(korv::journalPath(path).c_str());
-      if (!korv::writtenThrough(path)) std::remove(path.c_str());
+      if (!korv::writtenThrough(path)) std::remove(korv::namedFile(path).c_str());
     }
   for (const std::string& path : made)
     if (!korv::takeName(korv::temporaryPath(path), path)) return path;
@@ -274,8 +274,7 @@ bool ShapefileTable::addColumn(int kept, const std::string& name, int width, int
     const std::string journal = korv::journalPath(path_), temporary = korv::temporaryPath(journal);
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) return false;
-    if (!korv::writeWholeAt(fd, 0, bytes.data(), bytes.size()) || ::fdatasync(fd) != 0 ||
-        !korv::takeName(temporary, journal)) {
+    if (!korv::writeWholeAt(fd, 0, bytes.data(), bytes.size()) || !korv::takeName(temporary, journal)) {
       const int failure = errno;
       ::close(fd);
       std::remove(temporary.c_str());

@@ -8,6 +8,8 @@
 #include "KORVcore/MessageReporter.h"
 #include "KORVcore/Settings.h"
 #include "KorvException.h"
+#include "Temporaries.h"
+
 #include <algorithm>
 #include <filesystem>
 
@@ -90,7 +92,8 @@ void Domain::discardResultsFile() const {
   const KORVparse::IRdomain* domain = getDomainBlock();
   if (domain == nullptr || domain->cr2d_ptrV.empty() || !getSettings().resultsFile) return;
   std::error_code ignored;
-  std::filesystem::remove(*getSettings().resultsFile, ignored);
+  // (A name that is a link stays one: the run makes the file it leads to anew.)
+  std::filesystem::remove(korv::namedFile(*getSettings().resultsFile), ignored);
   KORVtools::removeLeftTemporaries(*getSettings().resultsFile);  // of a run killed as it made it
 }
 

@@ -72,6 +72,7 @@ void runSimulation(std::istream& commandText, int threadCount, bool printProgres
   settings.resultsFile = std::move(resultsFile);
   if (settings.resultsFile) korv::claimOutputFile(*settings.resultsFile);
   settings.verbosity = 3;
+  settings.notesOnSoundModels = false;  // its setup said them
   // Nobody can resume a paused live view when the standard input is not a terminal (a batch
   // run, a run the front programs started): the view then runs without waiting for a user.
   settings.nonInteractive = isatty(STDIN_FILENO) == 0;

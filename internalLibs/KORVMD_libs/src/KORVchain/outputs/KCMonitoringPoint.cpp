@@ -87,6 +87,38 @@ std::string MonitoringPoint::getQuantityName() const {
   }
 }
 
+namespace {
+
+// The label of a quantity with its grain class: "sediment_flux_[m3/s]" for the class 2 becomes
+// "sediment_flux_class_2_[m3/s]".
+std::string classLabel(const std::string& quantity, std::size_t grainClass) {
+  const std::size_t unit = quantity.find("_[");
+  const std::string suffix = "_class_" + std::to_string(grainClass);
+  return unit == std::string::npos ? quantity + suffix : quantity.substr(0, unit) + suffix + quantity.substr(unit);
+}
+
+// The kinds whose values are a total and then one per grain class.
+bool byGrainClass(char kind) { return isSedimentKind(kind) || isConcentrationKind(kind); }
+
+}  // namespace
+
+// An extreme compares and writes the first value only.
+std::vector<std::string> MonitoringPoint::getColumnNames(std::size_t) const { return {getQuantityName()}; }
+
+std::vector<std::string> TimeHistory::getColumnNames(std::size_t numGrainClasses) const {
+  std::vector<std::string> names{getQuantityName()};
+  if (byGrainClass(kind_))
+    for (std::size_t k = 1; k <= numGrainClasses; ++k) names.push_back(classLabel(getQuantityName(), k));
+  return names;
+}
+
+std::vector<std::string> Integration::getColumnNames(std::size_t) const {
+  std::vector<std::string> names{getQuantityName()};
+  for (std::size_t k = 1; k < sums_.size(); ++k)
+    names.push_back(byGrainClass(kind_) ? classLabel(getQuantityName(), k) : "unused_class_" + std::to_string(k));
+  return names;
+}
+
 void MonitoringPoint::collectValues(const Element& element, std::vector<double>& out) const {
   out.clear();
   const CrossSection& section = *element.getCrossSection();

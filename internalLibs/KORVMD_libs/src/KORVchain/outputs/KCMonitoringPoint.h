@@ -19,8 +19,8 @@
 // in its hydraulic step or between two, KCHydraulicCycle.h), the sediment points after each
 // sediment step and the concentration points after each suspended-load step; the
 // writer prints the last row of each point at its output times (advance rule). Single-file
-// writers put all their points into "MP<kind>_all.dat", one column each; otherwise each point
-// has "MP<name><kind><type>.dat".
+// writers put all their points into "MP<kind>_all.dat", their columns side by side; otherwise
+// each point has "MP<name><kind><type>.dat". The header names every column.
 //
 // A TimeHistory that sends to an external sub-domain records nothing: before each step the
 // sub-domain asks it to send its first value in a packet through the network communicator.
@@ -52,6 +52,10 @@ public:
   // "History", "Max", "Min" or "Integ".
   virtual std::string getTypeName() const = 0;
   std::string getQuantityName() const;
+  // The name of each column the point writes after the time, for a chain of that many grain
+  // classes: the quantity, then, where it has them, one per class ("sediment_flux_class_1_[m3/s]");
+  // the class columns of a discharge integral, which stay 0, "unused_class_1".
+  virtual std::vector<std::string> getColumnNames(std::size_t numGrainClasses) const;
   // The values at time t, where a step of length `step` that gave them ended (0: no step gave
   // them).
   virtual void update(double t, double step) = 0;
@@ -94,6 +98,7 @@ class TimeHistory : public MonitoringPoint {
 public:
   using MonitoringPoint::MonitoringPoint;
   std::string getTypeName() const override { return "History"; }
+  std::vector<std::string> getColumnNames(std::size_t numGrainClasses) const override;
   void update(double t, double step) override;
   void record(double t) override;
 
@@ -149,6 +154,7 @@ public:
   Integration(char kind, std::string name, MonitoringPointWriter& writer,
               const TimeStep& timeStep, double minWaterDepth, std::size_t numGrainClasses);
   std::string getTypeName() const override { return "Integ"; }
+  std::vector<std::string> getColumnNames(std::size_t numGrainClasses) const override;
   void update(double t, double step) override;
   // The sums so far as the row of t.
   void record(double t) override;
@@ -194,11 +200,12 @@ public:
 
   void addPoint(MonitoringPoint& point) { points_.push_back(&point); }
   std::size_t getNrMonitoringPoints() const { return points_.size(); }
-  // The files of the points with their two header lines; a file that cannot be created is a
+  // The files of the points with their two header lines, the cross section and the name of
+  // each column (a chain of that many grain classes); a file that cannot be created is a
   // warning naming it. A writer whose points send to an external program records no rows and
   // opens no files: a monitor writing to files may write those names (the same point and
   // quantity).
-  void openOutputFiles();
+  void openOutputFiles(std::size_t numGrainClasses);
   // The file name of the single-file mode for a kind.
   static std::string singleFileName(char kind) { return std::string("MP") + kind + "_all.dat"; }
 

@@ -12,7 +12,7 @@ MonitoringPointWriter::MonitoringPointWriter(Grid& grid, TimeStep& timeStep, dou
     : Output(grid, timeStep, interval, minWaterDepth),
       directory_(Korvella::getSettings().workingDirectory), singleFile_(singleFile) {}
 
-void MonitoringPointWriter::openOutputFiles() {
+void MonitoringPointWriter::openOutputFiles(std::size_t numGrainClasses) {
   // Points that send to an external program write no rows: their writer no file (another
   // monitor of the point and quantity writes that name).
   if (std::all_of(points_.begin(), points_.end(), [](const MonitoringPoint* point) {
@@ -24,17 +24,28 @@ void MonitoringPointWriter::openOutputFiles() {
     streams_.emplace_back();
     openRecords(streams_.back(), Korvella::resolvePath(name, directory_), header, {Korvella::leadingTime});
   };
+  // The two header lines of points side by side: the cross section over each column, the
+  // column's name under it. The single file follows every word with a tab, a point's own file
+  // puts the tab before it.
+  const auto header = [numGrainClasses](const std::vector<MonitoringPoint*>& points, bool single) {
+    const auto add = [single](std::string& line, const std::string& word) {
+      line += single ? word + "\t" : "\t" + word;
+    };
+    std::string sections = single ? "# cross_section->\t" : "# cross_section->";
+    std::string columns = single ? "# time\t" : "# time";
+    for (const MonitoringPoint* point : points)
+      for (const std::string& column : point->getColumnNames(numGrainClasses)) {
+        add(sections, point->getName());
+        add(columns, column);
+      }
+    return sections + "\n" + columns + "\n";
+  };
   if (singleFile_) {
-    std::string header = "# cross_section->\t";
-    for (const MonitoringPoint* point : points_) header += point->getName() + "\t";
-    header += "\n# time\t";
-    for (const MonitoringPoint* point : points_) header += point->getQuantityName() + "\t";
-    openFile(singleFileName(points_.front()->getKind()), header + "\n");
+    openFile(singleFileName(points_.front()->getKind()), header(points_, true));
     return;
   }
-  for (const MonitoringPoint* point : points_)
-    openFile("MP" + point->getName() + point->getKind() + point->getTypeName() + ".dat",
-             "# cross_section->\t" + point->getName() + "\n# time\t" + point->getQuantityName() + "\n");
+  for (MonitoringPoint* point : points_)
+    openFile("MP" + point->getName() + point->getKind() + point->getTypeName() + ".dat", header({point}, false));
 }
 
 void MonitoringPointWriter::write(double) {

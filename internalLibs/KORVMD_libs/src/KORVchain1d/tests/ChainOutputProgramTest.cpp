@@ -435,7 +435,9 @@ TEST_F(ChainProgram, BedLoadMonitorsFollowTheFeedAndTheResultFile) {
   const std::vector<double> expected = {volume, 0.3 * volume, 0.4 * volume, 0.3 * volume};
   for (std::size_t i = 0; i < expected.size(); ++i)
     EXPECT_NEAR(fed[i + 1], expected[i], 1e-7 * volume) << i;
-  EXPECT_EQ(lines(text("MPC0SInteg.dat"))[1], "# time\tsediment_volume_[m3]");
+  // The header names every column: the total, then each class.
+  EXPECT_EQ(lines(text("MPC0SInteg.dat"))[1], "# time\tsediment_volume_[m3]\tsediment_volume_class_1_[m3]\t"
+                                               "sediment_volume_class_2_[m3]\tsediment_volume_class_3_[m3]");
 
   const std::vector<double> bedload = last("MPC2SHistory.dat");
   const std::vector<double> edges = lastEdgeBedload();
@@ -468,7 +470,10 @@ TEST_F(ChainProgram, ConcentrationMonitorsReadThePollutantAndIntegrateItsFlux) {
   const ProcessResult result = run({{"KORVCHAIN_1D", {region}}});
   ASSERT_EQ(result.exitCode, 0) << result.err << result.out;
   const double end = numbers(lines(text("MPC0CInteg.dat")).back()).at(0);
-  EXPECT_EQ(lines(text("MPC0CInteg.dat"))[1], "# time\tsediment_volume_[m3]");
+  EXPECT_EQ(lines(text("MPC0CInteg.dat"))[1],
+            "# time\tsediment_volume_[m3]\tsediment_volume_class_1_[m3]\tsediment_volume_class_2_[m3]");
+  EXPECT_EQ(lines(text("MPC10CHistory.dat"))[1],
+            "# time\tconcentration_[m3/m3]\tconcentration_class_1_[m3/m3]\tconcentration_class_2_[m3/m3]");
   EXPECT_GE(end, 40.0);
   const double volume = 0.002 * end;
   const struct {
@@ -716,8 +721,10 @@ TEST_F(ChainProgram, OutputsThatWouldWriteOutsideTheFolderOrOverEachOtherAreRefu
     json region;
     std::string message;
   } cases[] = {
-      {outside, "The SPECIAL_OUTPUT nr. 1 ('monitor') of the region 'river' names the cross "
-                "section '../x'"},
+      // A monitor's cross sections are those of the chain, refused otherwise before the run
+      // makes a file of their names.
+      {outside, "The monitor names the cross section '../x' in its cross_sections, which is not in the "
+                "cross_section_order of the GEOMETRY block"},
       {twice, "The SPECIAL_OUTPUT nr. 2 ('monitor') of the region 'river' writes 'MPQ_all.dat', "
               "which another single-file monitor of the region writes already"},
       // Region names never reach a file name unchecked: the block allows [a-zA-Z0-9_-] only.
@@ -727,8 +734,8 @@ TEST_F(ChainProgram, OutputsThatWouldWriteOutsideTheFolderOrOverEachOtherAreRefu
                 "needs a MORPHOLOGY block in the region."},
       {twoGeometries, "Double definition of cross section: C0in special output. Program can not "
                       "continue."},
-      {unknownSection, "Tecplot output cross section: C9does not corresspond to an existing "
-                       "cross section . Program can not continue."},
+      {unknownSection, "The monitor names the cross section 'C9' in its cross_sections, which is not in the "
+                       "cross_section_order of the GEOMETRY block"},
   };
   for (const auto& c : cases) {
     const ProcessResult result = run({{"KORVCHAIN_1D", {c.region}}});

@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <utility>
 
@@ -89,6 +90,9 @@ TEST_F(ChainOutput, ExtremesKeepTheEarlierOfEqualValuesAndIntegralsBookEachStepW
   std::ostringstream line;
   integral.writeLastRow(line, false, true);
   EXPECT_EQ(line.str(), "\t6.5\t0\t0\n");
+  // The header names every column the row writes.
+  EXPECT_EQ(integral.getColumnNames(2), (std::vector<std::string>{"water_volume_[m3]", "unused_class_1", "unused_class_2"}));
+  EXPECT_EQ(max.getColumnNames(2), std::vector<std::string>{"discharge_[m3/s]"});
 }
 
 // Sediment quantities on a state the test sets: the cross section lies at a quarter of its
@@ -144,6 +148,15 @@ TEST_F(ChainOutput, SedimentPointsInterpolateTheEdgesAndIntegrateTheClassRates) 
     EXPECT_EQ(row[0], 3.0);
     const std::vector<double>& sums = *integral.getLastRow();
     ASSERT_EQ(sums.size(), 4u) << c.kind;
+    // A name for every column after the time: the total, then each class.
+    for (const MonitoringPoint* point : {static_cast<const MonitoringPoint*>(&history),
+                                         static_cast<const MonitoringPoint*>(&integral)}) {
+      const std::vector<std::string> names = point->getColumnNames(2);
+      ASSERT_EQ(names.size(), 3u) << c.kind;
+      EXPECT_EQ(names[2], names[0].substr(0, names[0].find("_[")) + "_class_2" +
+                              names[0].substr(names[0].find("_[")))
+          << c.kind;
+    }
     for (std::size_t i = 0; i < 3; ++i) {
       EXPECT_NEAR(row[i + 1], c.history[i], 1e-12 * c.history[0]) << c.kind << i;
       EXPECT_NEAR(sums[i + 1], c.sums[i], 1e-12 * c.sums[0]) << c.kind << i;
@@ -181,12 +194,19 @@ TEST_F(ChainOutput, DischargeIntegralsAtTheEndsAreTheWaterTheBoundariesLetInAndO
       in += step * grid.getFirstEdge().tmpVar_.massFlux_;
       out += step * grid.getLastEdge().tmpVar_.massFlux_;
     }
-    // The volumes at the end: the last row of each point's file.
+    // The volumes at the end: the last row of each point's file, whose header names each of its
+    // columns (the water volume and the channel's grain class).
     const auto integral = [&](const std::string& section) {
       std::istringstream file(korv::testing::readTextFile(folder + "/MP" + section + "QInteg.dat"));
-      std::string line, last;
+      std::string line, last, names;
       while (std::getline(file, line))
-        if (!line.empty()) last = line;
+        if (line.rfind("# time", 0) == 0) names = line;
+        else if (!line.empty()) last = line;
+      const auto words = [](const std::string& text) {
+        std::istringstream in(text);
+        return std::distance(std::istream_iterator<std::string>(in), std::istream_iterator<std::string>());
+      };
+      EXPECT_EQ(words(names) - 1, words(last)) << names << "\n" << last;
       std::istringstream row(last);
       double time = 0.0, volume = 0.0;
       row >> time >> volume;

@@ -41,6 +41,15 @@ GeometrySection sectionOf(const IRGeo1DCrossSection& block) {
   section.frictions.insert(section.frictions.end(), block.friction_coefficients.begin(),
                            block.friction_coefficients.end());
   if (block.node_coords.empty()) return section;
+  for (std::size_t k = 1; k < block.node_coords.size(); ++k) {
+    const std::vector<double>& before = block.node_coords[k - 1];
+    const std::vector<double>& node = block.node_coords[k];
+    const bool step = std::find(block.soil_steps.begin(), block.soil_steps.end(), static_cast<int>(k)) !=
+                      block.soil_steps.end();
+    if (step || before.size() < 2 || node.size() < 2 || before[0] != node[0] || before[1] != node[1]) continue;
+    if (section.repeatedNodes.empty()) section.repeatedY = node[0], section.repeatedZ = node[1];
+    section.repeatedNodes.push_back(static_cast<int>(k) + 1);
+  }
   double left = block.node_coords.front()[0], right = left;
   double lowest = block.node_coords.front()[1], highest = lowest;
   for (const std::vector<double>& node : block.node_coords) {

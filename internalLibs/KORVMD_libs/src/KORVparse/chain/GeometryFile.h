@@ -32,6 +32,11 @@ struct GeometrySection {
   double leftDykeCrest = 0.0, rightDykeCrest = 0.0;
   std::vector<double> frictions;  // its default_friction where written, its friction_coefficients
   std::uint64_t digest = 0;       // crossSectionDigest
+  // The nodes given twice: each the second of two neighbours of node_coords at one position and
+  // one elevation, counted from 1, whose slice no soil_steps lists (a step between two soils),
+  // and the position and elevation of the first of them as the file gives them.
+  std::vector<int> repeatedNodes;
+  double repeatedY = 0.0, repeatedZ = 0.0;
 };
 
 struct GeometryFile {

@@ -206,7 +206,7 @@ int IRbndr1d::validate() {
                "' has a level defined and a controller. This will not work together!");
   if (isOneOf(type, {"weir", "coupling_weir"}) && !given("weir_level") &&
       !given("weir_level_file") && !region.controls(name))
-    fail("There is neither a level, nor a level_file nor a controller defining the weir level.");
+    fail("There is neither a weir_level, nor a weir_level_file nor a controller defining the weir level.");
   return errors;
 }
 

@@ -165,7 +165,36 @@ int IRgeom1d::checkOrderAgainstFile(const GeometryFile& file) {
                                 : std::string()) +
                ". distance_coord is read in km: were the distances written in metres?");
   warnOfARisingBed(file);
+  warnOfNodesGivenTwice(file);
   return 0;
+}
+
+// Two neighbouring nodes at one place make a slice of neither width nor height and shift the
+// numbers of the slices after them: most likely a node copied twice.
+void IRgeom1d::warnOfNodesGivenTwice(const GeometryFile& file) {
+  std::set<std::string> checked;
+  const GeometrySection* first = nullptr;
+  std::size_t sections = 0;
+  for (const std::string& name : cross_section_order_) {
+    const GeometrySection& section = *file.find(name);
+    if (section.repeatedNodes.empty() || !checked.insert(name).second) continue;
+    if (sections++ == 0) first = &section;
+  }
+  if (first == nullptr) return;
+  const int node = first->repeatedNodes.front();
+  addWarning("The cross section '" + first->name + "' (CROSS_SECTION on line " + std::to_string(first->line) +
+             " of the geometry file '" + file.path + "') gives the node (" + KORVtools::toString(first->repeatedY) +
+             ", " + KORVtools::toString(first->repeatedZ) + ") twice: its nodes " + std::to_string(node - 1) +
+             " and " + std::to_string(node) + " of node_coords stand at one position and one elevation" +
+             (first->repeatedNodes.size() > 1
+                  ? " (and " + std::to_string(first->repeatedNodes.size() - 1) + " more pairs of its nodes)"
+                  : std::string()) +
+             (sections > 1 ? "; " + std::to_string(sections) + " cross sections of the cross_section_order do so"
+                           : std::string()) +
+             ". The slice between them has neither width nor height, and every slice after it is counted one on, so "
+             "that the slice numbers of the section's tags (bottom_slice_indexes, a SOIL_DEF's slice_indexes and the "
+             "like) name the slice before the one they meant. A step between two soils is a slice of soil_steps; is a "
+             "node given twice?");
 }
 
 // A bed that rises from the first cross section of the order to its last, over most of its

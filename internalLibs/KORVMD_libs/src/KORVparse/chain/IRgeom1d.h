@@ -60,6 +60,9 @@ private:
   int checkTableSizes(const GeometryFile& file);
   // Warns of a bed that rises along the whole order.
   void warnOfARisingBed(const GeometryFile& file);
+  // Warns of the cross sections of the order that give a node twice (GeometrySection's
+  // repeatedNodes), naming the first.
+  void warnOfNodesGivenTwice(const GeometryFile& file);
   std::string geometryPath() const;
 
   mutable std::shared_ptr<const GeometryFile> geometry_;

@@ -1,5 +1,7 @@
 #include "KORVparse/chain/IRspecout1d.h"
 
+#include "KORVparse/chain/IRcalc1d.h"
+#include "KORVparse/chain/IRgeom1d.h"
 #include "KORVparse/tags/InputTagBoolean.h"
 #include "KORVparse/tags/InputTagCondUsedIf.h"
 #include "KORVparse/tags/InputTagList.h"
@@ -229,6 +231,25 @@ void IRspecout1d::defineTags() {
           "output_single_file", "Whether the monitoring output goes to one file or to several.",
           "no", "no", this, false, false, &outputSingleFile_),
       "type", makeStringVector(1, "monitor"), true));
+}
+
+int IRspecout1d::validate() {
+  int errors = InputBlock::validate();
+  if (errors != 0 || KORVtools::toUpperCase(type_) != "MONITOR") return errors;
+  const auto* chain = dynamic_cast<const IRcalc1d*>(getBlockByPath("../.."));
+  const IRgeom1d* geometry = chain != nullptr ? chain->geom_ptr : nullptr;
+  if (geometry == nullptr || geometry->cross_section_order_.empty()) return errors;
+  const std::vector<std::string>& order = geometry->cross_section_order_;
+  for (const std::string& name : crossSections_) {
+    if (geometry->getCrossSectionIndex(name) != -1) continue;
+    addError("The monitor names the cross section '" + name +
+             "' in its cross_sections, which is not in the cross_section_order of the GEOMETRY block (it runs "
+             "from '" + order.front() + "' to '" + order.back() +
+             "'): the run would stop at its start, as it finds no element of the chain there. Use the exact "
+             "names of cross sections of the chain.");
+    ++errors;
+  }
+  return errors;
 }
 
 SpecialOutputKind IRspecout1d::getOutputKind() const {

@@ -42,6 +42,9 @@ public:
   std::string getExample() const override;
   std::unique_ptr<InputBlock> createActual(InputBlock* actualParent) override;
   void defineTags() override;
+  // A monitor's cross_sections must be cross sections of the chain's order: the run stops at
+  // its start on one that is not.
+  int validate() override;
 
   // The kind of the upper-cased type_; a word that names no kind is reported as an error
   // (level 1) and gives Unknown.

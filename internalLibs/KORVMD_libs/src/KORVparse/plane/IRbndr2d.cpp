@@ -327,7 +327,9 @@ void IRbndr2d::defineTags() {
                         dischargeSections));
   addLogicalTag(onTypes(textTag("conveyance_type",
                                 "Edge conveyance of an h-Q outflow: from a 1D table of the "
-                                "section, or per edge without 1D considerations.",
+                                "section, or per edge without 1D considerations. With the table, "
+                                "a string wet over part of its length passes what its wet parts "
+                                "carry, each at the level of its own cells.",
                                 defaults::boundaryConveyanceType, defaults::boundaryConveyanceType,
                                 this, &conveyance_type_, {"tables", "edge"}),
                         hqRelations));

@@ -1,5 +1,9 @@
 #include "KORVparse/plane/IRextsrc2d.h"
 
+#include "KORVparse/plane/IRgeom2d.h"
+#include "KORVparse/plane/IRkorvplane.h"
+#include "KORVparse/plane/MeshFile.h"
+#include "KORVparse/plane/MeshNumbers.h"
 #include "KORVparse/tags/TagMakers.h"
 
 #include "KORVcore/StaticDefaults.h"
@@ -87,6 +91,44 @@ int IRextsrc2d::validate() {
         "'element_ids'; 'index' is not used for it. Please define 'element_ids'.");
     return 1;
   }
+  return checkCellsAgainstTheMesh();
+}
+
+int IRextsrc2d::checkCellsAgainstTheMesh() {
+  const auto* plane = dynamic_cast<const IRkorvplane*>(getBlockByPath("../../.."));
+  const MeshFile* mesh = plane != nullptr && plane->geom_ptr != nullptr ? plane->geom_ptr->mesh() : nullptr;
+  if (mesh == nullptr) return 0;
+  const std::string source = "The EXTERNAL_SOURCE '" + name_ + "' (" + type_ + ")";
+  if (index_.empty()) {
+    const LackedNumbers lacked = cellsTheMeshLacks(*mesh, element_ids_);
+    for (const int number : lacked.numbers)
+      addError(source + " names the cell " + std::to_string(number) + " in its element_ids, which the mesh file '" +
+               mesh->path() + "' lacks (" + lacked.numbering + "). Use the numbers of the mesh file's E3T and E4Q "
+               "cards.");
+    return static_cast<int>(lacked.numbers.size());
+  }
+  // The source acts on the cells of its material indices: one the mesh does not hold adds nothing.
+  const std::map<int, MeshFile::MaterialBed> materials = mesh->materialBeds();
+  std::string held, lacking, listed;
+  for (const auto& [material, bed] : materials) held += " " + std::to_string(material);
+  std::size_t found = 0;
+  for (const int index : index_) {
+    listed += " " + std::to_string(index);
+    if (materials.count(index) != 0)
+      ++found;
+    else
+      lacking += " " + std::to_string(index);
+  }
+  if (lacking.empty()) return 0;
+  const std::string text = source + " acts on the cells of its index = (" + listed + " ), but the mesh file '" +
+                           mesh->path() + "' has no cell of the material index" + lacking + " (its cells have the "
+                           "material " + (materials.size() == 1 ? "index" : "indices") + held + ")";
+  if (found == 0) {
+    addError(text + ": the source would reach no cell, and its water would never enter the region. Is another "
+                    "material index meant, or the mesh of another region?");
+    return 1;
+  }
+  addWarning(text + ": its water enters only the cells of the others. Is another material index meant?");
   return 0;
 }
 

@@ -24,7 +24,8 @@ public:
   std::string getShortDescription() const override;
   std::string getLongDescription() const override;
   std::string getExample() const override;
-  // The inherited checks; without errors, then which cells the source acts on.
+  // The inherited checks; without errors, then which cells the source acts on and whether the
+  // mesh has them.
   int validate() override;
   std::unique_ptr<InputBlock> createActual(InputBlock* actualParent) override;
   void defineTags() override;
@@ -41,6 +42,10 @@ public:
 
 private:
   void resetMembers();
+  // The cells the source names against the region's mesh: element_ids the mesh lacks are
+  // refused (the run stops on them), as is an index of which the mesh holds no material (the
+  // source would add nothing); an index of which it holds some is warned of.
+  int checkCellsAgainstTheMesh();
 };
 
 }  // namespace KORVparse

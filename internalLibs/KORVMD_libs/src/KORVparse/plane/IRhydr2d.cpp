@@ -2,6 +2,7 @@
 
 #include "KORVparse/plane/IRkorvplane.h"
 
+#include "KORVcore/Settings.h"
 #include "KorvException.h"
 
 namespace KORVparse {
@@ -49,7 +50,8 @@ std::string IRhydr2d::getExample() const {
 int IRhydr2d::validate() {
   int errors = InputBlock::validate();
   if (errors > 0) return errors;
-  if (bndr_ptrV.empty())
+  // A closed basin is sound: said once on the road, by its setup.
+  if (bndr_ptrV.empty() && Korvella::getSettings().notesOnSoundModels)
     addWarning(
         "No BOUNDARY block has been defined for HYDRAULICS. Undefined boundaries are "
         "automatically treated as 'wall'.");

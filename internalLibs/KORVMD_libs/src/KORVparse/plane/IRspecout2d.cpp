@@ -1,10 +1,11 @@
 #include "KORVparse/plane/IRspecout2d.h"
 
-#include "KORVcore/ShapefileTables.h"
-
+#include "KORVparse/plane/IRgeom2d.h"
 #include "KORVparse/plane/IRkorvplane.h"
 #include "KORVparse/plane/IRoutput2d.h"
 #include "KORVparse/plane/IRtimestep2d.h"
+#include "KORVparse/plane/MeshFile.h"
+#include "KORVparse/plane/MeshNumbers.h"
 #include "KORVparse/tags/InputTagList.h"
 #include "KORVparse/tags/InputTagSpecialOutputValueList.h"
 #include "KORVparse/tags/TagMakers.h"
@@ -121,6 +122,11 @@ std::string IRspecout2d::getLongDescription() const {
          "codeword <b>KORVviz</b> shows the results graphically during the run.<br/>"
          "'type' and 'output_time_step' must be given for every output; the further tags depend "
          "on the type.<br/>"
+         "Two outputs of a region that would write a file of the same name (two histories of the "
+         "region write 'river_min_max_int_values.dat' for the region 'river', two balances "
+         "'river_balance.dat') do not share it: the later SPECIAL_OUTPUT block writes its file "
+         "beside the first, the name followed by '.1' ('river_min_max_int_values.dat.1'), a third "
+         "by '.2', and so on.<br/>"
          "Output is written asynchronously: with much output or the live view, leave one "
          "processor to the output by giving the simulation one processor fewer in the PARALLEL "
          "block.";
@@ -227,6 +233,7 @@ int IRspecout2d::validate() {
                                    catalogue::balanceValueKinds(), "balance_values");
   errors += checkValueDependencies(values, catalogue::allValueNames(true),
                                    catalogue::allValueKinds(true), "values");
+  errors += checkIdsAgainstTheMesh(region);
   const bool field = type == "node_centered" || type == "element_centered";
   // The sub-domain's results file holds the fields already; no field output writes HDF5.
   if (field && format == "hdf5") {
@@ -260,6 +267,19 @@ int IRspecout2d::validate() {
         "for postprocessing. Use the QGIS plugin Crayfish for both "
         "'node_centered' and 'element_centered' format");
   return errors;
+}
+
+int IRspecout2d::checkIdsAgainstTheMesh(const IRkorvplane* region) {
+  const MeshFile* mesh = region != nullptr && region->geom_ptr != nullptr ? region->geom_ptr->mesh() : nullptr;
+  const bool cells = type == "element_history";
+  if (mesh == nullptr || (!cells && type != "node_history")) return 0;
+  const LackedNumbers lacked = cells ? cellsTheMeshLacks(*mesh, element_ids) : nodesTheMeshLacks(*mesh, node_ids);
+  for (const int number : lacked.numbers)
+    addError("The " + type + " names the " + (cells ? "cell " : "node ") + std::to_string(number) + " in its " +
+             (cells ? "element_ids" : "node_ids") + ", which the mesh file '" + mesh->path() + "' lacks (" +
+             lacked.numbering + "): the run would stop at its start. Use the numbers of the mesh file's " +
+             (cells ? "E3T and E4Q cards." : "ND cards."));
+  return static_cast<int>(lacked.numbers.size());
 }
 
 int IRspecout2d::countSaturations(const std::vector<std::string>& list,

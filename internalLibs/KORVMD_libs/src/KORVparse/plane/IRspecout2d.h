@@ -17,6 +17,7 @@
 
 namespace KORVparse {
 
+class IRkorvplane;
 class IRoutput2d;
 
 class IRspecout2d : public InputBlock {
@@ -74,6 +75,9 @@ private:
   int checkValueDependencies(const std::vector<std::string>& list,
                              const std::vector<std::string>& names, const std::vector<int>& codes,
                              const std::string& tagName);
+  // The errors for the element_ids of an element_history and the node_ids of a node_history
+  // that the region's mesh lacks: the run stops at its start on them.
+  int checkIdsAgainstTheMesh(const IRkorvplane* region);
   // The errors for every item "saturation" of the list, with the message.
   int countSaturations(const std::vector<std::string>& list, const std::string& message);
 };

@@ -18,6 +18,28 @@ const MeshFile* indexTableMesh(const IRic2d& initial) {
   return geometry != nullptr ? geometry->mesh() : nullptr;
 }
 
+namespace {
+
+// A wse below every node of its material's cells starts them dry; one above 0 and no deeper
+// than rivers run is most likely a depth written as the level (a level of 0, or far below the
+// bed, is taken for a dry start written so).
+void warnOfLevelsBelowTheirBed(IRic2d& initial, const MeshFile& mesh,
+                               const std::map<int, MeshFile::MaterialBed>& beds) {
+  for (std::size_t i = 0; i < initial.index_.size() && i < initial.wse_.size(); ++i) {
+    const auto bed = beds.find(initial.index_[i]);
+    const double wse = initial.wse_[i];
+    if (bed == beds.end() || !(wse > 0.0) || wse > deepestPlainDepth || !(wse < bed->second.lowest)) continue;
+    initial.addWarning("The INITIAL wse of the index " + std::to_string(initial.index_[i]) + ", " +
+                       KORVtools::toString(wse) + " m, lies below the bed at every node of its cells (" +
+                       KORVtools::toString(bed->second.lowest) + " to " + KORVtools::toString(bed->second.highest) +
+                       " m in the mesh file '" + mesh.path() + "'): they start dry. wse is the water-surface "
+                       "elevation; is the depth over the bed meant (h = " + KORVtools::toString(wse) +
+                       " in place of wse)?");
+  }
+}
+
+}  // namespace
+
 int checkInitialIndexesAgainstMesh(IRic2d& initial) {
   const MeshFile* mesh = indexTableMesh(initial);
   if (mesh == nullptr) return 0;
@@ -34,7 +56,10 @@ int checkInitialIndexesAgainstMesh(IRic2d& initial) {
                      "u and v.");
     ++errors;
   }
-  if (!initial.wse_.empty()) return errors;
+  if (!initial.wse_.empty()) {
+    warnOfLevelsBelowTheirBed(initial, *mesh, beds);
+    return errors;
+  }
   for (std::size_t i = 0; i < initial.index_.size() && i < initial.h_.size(); ++i) {
     const auto bed = beds.find(initial.index_[i]);
     const double h = initial.h_[i];

@@ -2,7 +2,8 @@
 // material of the mesh's cells that the table does not list leaves those cells without a state,
 // which the plane refuses when it sets them up (an error); a depth h that lies among the
 // elevations of its cells' bed, and deeper than rivers run, is most likely their water level
-// typed into h (a warning).
+// typed into h, and a level wse above 0 and no deeper than that below the bed at every node of
+// its cells their depth typed into wse (warnings).
 #pragma once
 
 namespace KORVparse {
@@ -20,7 +21,7 @@ const MeshFile* indexTableMesh(const IRic2d& initial);
 int checkInitialIndexesAgainstMesh(IRic2d& initial);
 
 // Deeper than this an index-table depth h that lies among its cells' bed elevations is warned
-// about.
+// about; no deeper, a level wse below every node of its cells.
 inline constexpr double deepestPlainDepth = 10.0;
 
 }  // namespace KORVparse

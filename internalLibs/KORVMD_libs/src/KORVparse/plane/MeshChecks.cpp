@@ -102,6 +102,14 @@ MeshFindings checkMesh(const MeshFile& mesh, double minAspectRatio) {
     findings.errors.push_back(file + counted(flat, cellCount, "elements") +
                               " have no area: their corners lie on one line or at one place. Please check the "
                               "element node definitions." + listed);
+  std::vector<korv::text::CellSide> sides;
+  sides.reserve(4 * cellCount);
+  for (const CellCard& cell : mesh.cells()) {
+    const std::array<Korvella::Node, 4> p = mesh.corners(cell);
+    const double x[4] = {p[0].x, p[1].x, p[2].x, p[3].x}, y[4] = {p[0].y, p[1].y, p[2].y, p[3].y};
+    korv::text::addCellSides(sides, cell.number, cell.corners, cell.nodes.data(), x, y);
+  }
+  if (const auto overlap = korv::text::overlappingCells(sides)) findings.errors.push_back(file + *overlap);
   if (!concave.empty())
     findings.errors.push_back(file + counted(concave, cellCount, "elements") +
                               " are concave quadrilaterals, which the plane does not allow. Please split them into "
@@ -117,6 +125,13 @@ MeshFindings checkMesh(const MeshFile& mesh, double minAspectRatio) {
                          {Korvella::flatElementsHeader(), " Number of elements without area = ", flat},
                          {Korvella::thinElementsHeader(minAspectRatio), " Number of thin elements = ", thin},
                          {Korvella::concaveElementsHeader(), " Number of concave quadrilateral elements = ", concave}});
+  if (const MeshFile::OtherCells& other = mesh.otherCells(); other.count > 0)
+    findings.warnings.push_back(
+        file + std::to_string(other.count) + (other.count == 1 ? " element card is" : " element cards are") +
+        " of a kind that the plane does not take (the first, " + other.card + ", on line " +
+        std::to_string(other.line) +
+        ") and passed by: the plane holds 3-node triangles (E3T) and 4-node quadrilaterals (E4Q) only, so that "
+        "where those cells lie its mesh has a hole. Please give them as E3T or E4Q cards.");
   if (cellCount > 0 && 2 * steep.size() > cellCount) {
     double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300;
     for (const korv::text::NodeCard& node : mesh.nodes()) {

@@ -43,6 +43,13 @@ std::optional<MeshFile> MeshFile::read(const std::string& path) {
     } else if (const auto string = korv::text::parseNodeStringLine(line, reader.place())) {
       if (!string->name.empty())
         mesh.nodeStrings_[string->name] = std::vector<int>(string->nodes.begin(), string->nodes.end());
+    } else if (!korv::text::isNodeCard(line)) {
+      korv::text::refuseUnknownCard(reader);
+      const std::vector<std::string> words = reader.words();
+      if (!words.empty() && korv::text::isCellOfOtherKind(words.front()) && mesh.otherCells_.count++ == 0) {
+        mesh.otherCells_.card = words.front();
+        mesh.otherCells_.line = reader.place().line;
+      }
     }
   }
   korv::text::refuseRepeatedNumbers(lines, reader.place(), "element");

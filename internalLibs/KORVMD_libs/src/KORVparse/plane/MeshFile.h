@@ -3,8 +3,8 @@
 // own validation) and not only when the plane builds its grid: the nodes, cells and nodestrings,
 // read with the plane model's own card parsers (text/MeshCards.h, text/NodeStringLine.h) and
 // refused for the same faults (a card cut short, a word that is no number, a number given twice,
-// a cell naming a node the file lacks). The plane model reads the file again when it builds its
-// grid.
+// a cell naming a node the file lacks, a card the format does not know). The plane model reads
+// the file again when it builds its grid.
 #pragma once
 
 #include "KORVcore/KorvVector.h"
@@ -36,6 +36,14 @@ public:
   const std::vector<korv::text::NodeCard>& nodes() const { return nodes_; }
   const std::vector<korv::text::CellCard>& cells() const { return cells_; }
   const NodeStrings& nodeStrings() const { return nodeStrings_; }
+  // The element cards of cells of other kinds (6-node triangles, 8- and 9-node quadrilaterals),
+  // which the plane passes by: their count, the first one's card and line.
+  struct OtherCells {
+    std::size_t count = 0;
+    std::string card;
+    std::size_t line = 0;
+  };
+  const OtherCells& otherCells() const { return otherCells_; }
 
   // The node of that number (the first, as the model takes it); none.
   const korv::text::NodeCard* node(std::int32_t number) const;
@@ -73,6 +81,7 @@ private:
   std::vector<korv::text::NodeCard> nodes_;  // in file order
   std::vector<korv::text::CellCard> cells_;  // in file order
   NodeStrings nodeStrings_;
+  OtherCells otherCells_;
   std::vector<std::pair<std::int32_t, std::size_t>> byNumber_;  // (number, place in nodes_), sorted
   // The cells' sides as (lower, higher node number), sorted, each as often as cells have it; made
   // on the first question.

@@ -374,7 +374,7 @@ TEST_F(ChainBlocks, BoundaryChecksByType) {
       {"            type = coupling_hqrelation\n            string = downstream\n", {}, {}},
       {"            type = coupling_weir\n            string = downstream\n"
        "            width = 3\n",
-       {"There is neither a level, nor a level_file nor a controller defining the weir level."},
+       {"There is neither a weir_level, nor a weir_level_file nor a controller defining the weir level."},
        {}},
       {"            type = zero_gradient\n            string = downstream\n"
        "            width = 3\n",

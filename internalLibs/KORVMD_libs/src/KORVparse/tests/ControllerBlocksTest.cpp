@@ -363,7 +363,7 @@ TEST_F(ControlledChain, AControllerStandsInForTheSeriesOfItsBoundaries) {
     Messages warnings;
   } cases[] = {
       {uncontrolled,
-       {"There is neither a level, nor a level_file nor a controller defining the weir level.",
+       {"There is neither a weir_level, nor a weir_level_file nor a controller defining the weir level.",
         "For the qlateral source, you have either to define the qseries via a series file or "
         "have a controller defining the inflow."},
        {}},

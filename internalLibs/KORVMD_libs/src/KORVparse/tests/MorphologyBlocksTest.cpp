@@ -417,7 +417,13 @@ TEST_F(MorphologyBlocks, BrokenMorphologiesAndTheirMessages) {
       one->substr(0, bedload) + one->substr(one->find("         INITIAL {"));
   EXPECT_EQ(errorsOf(withMorphology(noTransport)),
             Texts{"At least block 'BEDLOAD' or 'SUSPENDED_LOAD' must be defined."});
-  // The end kinds take their flux from the end cell's neighbour.
+  // The end kinds take their flux from the end cell's neighbour; the monitors of the cut
+  // sections name sections the chain no longer has.
+  const auto monitorOffTheChain = [](const std::string& name) {
+    return "The monitor names the cross section '" + name + "' in its cross_sections, which is not in the "
+           "cross_section_order of the GEOMETRY block (it runs from 'CS1' to 'CS1'): the run would stop at its start, "
+           "as it finds no element of the chain there. Use the exact names of cross sections of the chain.";
+  };
   const std::string oneSection = edited(withMorphology(*one), "( CS1 CS2 CS3 CS4 )", "( CS1 )");
   EXPECT_EQ(errorsOf(oneSection),
             (Texts{"The boundary 'outlet' (weir, downstream) stands on a chain of one cross section ('CS1'): a "
@@ -426,7 +432,8 @@ TEST_F(MorphologyBlocks, BrokenMorphologiesAndTheirMessages) {
                    "The bed-load BOUNDARY of type 'IOUp' on the 'upstream' end needs a chain of at "
                    "least two cross sections in 'cross_section_order'.",
                    "The bed-load BOUNDARY of type 'IODown' on the 'downstream' end needs a chain "
-                   "of at least two cross sections in 'cross_section_order'."}));
+                   "of at least two cross sections in 'cross_section_order'.",
+                   monitorOffTheChain("CS2"), monitorOffTheChain("CS3")}));
 }
 
 }  // namespace

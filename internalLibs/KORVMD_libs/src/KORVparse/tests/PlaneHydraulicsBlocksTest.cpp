@@ -385,7 +385,7 @@ TEST_F(PlaneBlocks, BoundaryRulesByType) {
 
 // A hydrograph against the run of 3600 s: one that ends before it leaves the boundary at its last
 // value, within a tenth of it its times are most likely hours; a run within a tenth of the series
-// most likely has its total_run_time in hours.
+// most likely has its total_run_time in another unit, here minutes.
 TEST_F(PlaneBlocks, AHydrographAgainstTheRunIsWarnedAboutNamingItsFile) {
   const std::string series = "The series file 'inflow.txt' of the boundary on the string 'inflow' (hydrograph) ";
   const struct {
@@ -394,14 +394,16 @@ TEST_F(PlaneBlocks, AHydrographAgainstTheRunIsWarnedAboutNamingItsFile) {
   } cases[] = {
       {"0 10\n0.5 10\n1 25\n",
        {series + "ends at t = 1 s, but the region runs to total_run_time = 3600 s: from then on the boundary holds "
-                 "its last value, 25. Series times are seconds; are they written in hours?"}},
+                 "its last value, 25. Series times are seconds; are they written in hours? Read in hours, the series "
+                 "would end at t = 3600 s."}},
       {"0 10\n360 25\n",
        {series + "ends at t = 360 s, but the region runs to total_run_time = 3600 s: from then on the boundary "
                  "holds its last value, 25."}},
       {"0 10\n3600 25\n", {}},
       {"0 10\n360000 25\n",
        {series + "changes up to t = 360000 s, but the region ends at total_run_time = 3600 s: the run takes only "
-                 "the first 3600 s of it. total_run_time is given in seconds; is it written in hours?"}},
+                 "the first 3600 s of it. total_run_time is given in seconds; is it written in minutes? Read in "
+                 "minutes, the run would end at t = 216000 s."}},
       {"0 10\n3600 25\n360000 25\n", {}},  // a last row that holds the value
   };
   for (const auto& c : cases) {

@@ -107,7 +107,8 @@ TEST_F(PlaneRegionBlocks, StringDefsTakeTheirNodesFromTheMeshNodestrings) {
       {"two nodes", "NS 10 8 inflow\n", {}, {10, 8}},
       {"the later of two lines", "NS 1 -5 inflow\nNS 2 -6 inflow\n", {}, {2, 6}},
       {"an indented line", "   NS 1 -5 inflow\n", {}, {1, 5}},
-      {"a card in lower case", "ns 1 -5 inflow\n", {notFound}, {}},
+      {"a card in lower case", "ns 1 -5 inflow\n",
+       {"unknown card 'ns' (mesh file <" + path("variant.2dm") + ">, line 15)"}, {}},
       {"a name in other case", "NS 1 -5 INFLOW\n", {notFound}, {}},
       {"a node word that is no number",
        "NS 1 x2 inflow\n",
@@ -168,8 +169,24 @@ TEST_F(PlaneRegionBlocks, GeometryRefusesAndWarnsOfTheMeshAsThePlaneWould) {
       {"a concave quadrilateral",
        edited(edited(test::planeMesh, "E4Q 3 9 4 8 10 2\n", "E4Q 3 9 4 8 10 2\nE4Q 4 1 2 6 11 1\n"),
               "ND 10 2 1 9.9\n", "ND 10 2 1 9.9\nND 11 0.8 0.2 10\n"),
-       "", {"1 of the 4 elements (the first: # 4) are concave quadrilaterals"}, {},
+       "",
+       {"the elements 1 and 4 overlap: both lie on the same side of their common side from node 1 to node 2",
+        "1 of the 4 elements (the first: # 4) are concave quadrilaterals"},
+       {},
        " Following concave quadrilateral elements have been found!\n " + std::string(34, '-') + " \n4\t\n"},
+      // A spoilt card would leave a hole in the plane, an element given twice count its area twice.
+      {"a spoilt element card", edited(test::planeMesh, "E4Q 2 2 3 7 6 1", "XE4Q 2 2 3 7 6 1"), "",
+       {"unknown card 'XE4Q' (mesh file <" + file + ">, line 13)"}, {}},
+      {"an element given twice under two numbers",
+       edited(test::planeMesh, "E4Q 3 9 4 8 10 2\n", "E4Q 3 9 4 8 10 2\nE4Q 4 2 3 7 6 1\n"), "",
+       {"The mesh file '" + file + "': the elements 2 and 4 overlap: both lie on the same side of their common side "
+        "from node 2 to node 3, so the mesh holds the area they share twice."},
+       {}},
+      {"a 6-node triangle", edited(test::planeMesh, "E4Q 3 9 4 8 10 2\n", "E4Q 3 9 4 8 10 2\nE6T 4 1 2 3 7 6 5 1\n"),
+       "", {},
+       {"The mesh file '" + file + "': 1 element card is of a kind that the plane does not take (the first, E6T, on "
+        "line 15) and passed by: the plane holds 3-node triangles (E3T) and 4-node quadrilaterals (E4Q) only, so that "
+        "where those cells lie its mesh has a hole."}},
       {"thin elements", test::planeMesh, "geo_min_aspect_ratio = 0.9\n", {},
        {"3 of the 3 elements (the first: # 1, # 2, # 3) are too thin (their aspect ratio lies below "
         "geo_min_aspect_ratio = 0.9): these elements may cause instabilities in the program. The file '" +

@@ -11,6 +11,7 @@
 #include "KORVparse/chain/IRcalc1d.h"
 #include "KORVparse/chain/IRgeom1d.h"
 #include "KORVparse/chain/IRhydr1d.h"
+#include "KORVparse/chain/IRic1d.h"
 #include "KORVparse/chain/IRinnerbndr1d.h"
 #include "KORVparse/plane/IRkorvplane.h"
 #include "KORVparse/plane/IRtimestep2d.h"
@@ -78,6 +79,16 @@ std::pair<double, std::string> lowerBankOf(const GeometrySection& section) {
   const double top = left ? section.leftDykeCrest : section.rightDykeCrest;
   return {top, "the banks of '" + section.name + "' (the lower, the " + (left ? "left" : "right") + " one, at " +
                    KORVtools::toString(top) + " m)"};
+}
+
+// The water level at that place of the chain's order at its start, where the command file gives
+// it: the WSE_out of a backwater INITIAL at the last cross section, where the curve starts.
+std::optional<double> startLevelAt(const IRcalc1d& chain, int place) {
+  const IRic1d* initial = chain.hydr_ptr != nullptr ? chain.hydr_ptr->ic_ptr : nullptr;
+  if (initial == nullptr || chain.geom_ptr == nullptr || KORVtools::toLowerCase(initial->initialType_) != "backwater" ||
+      place != static_cast<int>(chain.geom_ptr->cross_section_order_.size()) - 1)
+    return std::nullopt;
+  return initial->wseOut_;
 }
 
 // The targets [m] a water-level monitor holds, with the tag that gives them: root_value, or the
@@ -158,9 +169,17 @@ void IRcontroller::warnOfAGateOutOfTheWater() {
     const std::string above = " above " + bank + ", upstream of the gate, so the gate does not touch the water, "
                               "which flows freely over the sill at " + KORVtools::toString(sill) + " m";
     const std::string start = "start_value = " + KORVtools::toString(moved->startValue) + " m";
+    const std::optional<double> water = startLevelAt(*chain, structure->upstream);
     if (moved->startValue > bankTop)
       moved->addWarning(gate + start + " lies " + KORVtools::toString(moved->startValue - bankTop) + " m" + above +
                         " until the controller has lowered the gate." + edge + ": is a lower start_value meant?");
+    else if (water && moved->startValue > *water && *water > sill)
+      moved->addWarning(gate + start + " lies " + KORVtools::toString(moved->startValue - *water) +
+                        " m above the water of '" + section->name + "' at the start, the INITIAL WSE_out = " +
+                        KORVtools::toString(*water) + " m where the backwater curve starts, upstream of the gate, so "
+                        "the gate does not touch the water, which rushes freely over the sill at " +
+                        KORVtools::toString(sill) + " m until the controller has lowered the gate into it." + edge +
+                        ": is a start_value below " + KORVtools::toString(*water) + " m meant?");
     else if (moved->startValue < sill)
       moved->addWarning(gate + start + " lies below the gate's sill, gate_bottom_level = " + KORVtools::toString(sill) +
                         " m: the gate starts closed and lets no water through until the controller has raised it." +

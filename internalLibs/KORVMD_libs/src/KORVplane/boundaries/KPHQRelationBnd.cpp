@@ -52,11 +52,13 @@ HQRelationBnd::HQRelationBnd(double hMin, RiemSolver* riemannSolver, const Grid&
 }
 
 void HQRelationBnd::updateWetEdges() {
+  wholeStringWet_ = true;
   for (Edge* edge : edges()) {
     const bool wet = edge->leftCell()->isFullyWet();
     CrossSectionSlice& slice = sliceOf(*edge);
     slice.activ_ = wet ? 1 : 0;
     slice.wetted_ = wet;
+    wholeStringWet_ = wholeStringWet_ && wet;
   }
   // The level of the section: the mean of its wet edges' levels.
   double sum = 0.0;
@@ -88,15 +90,47 @@ void HQRelationBnd::prepareStep() {
   if (serie_ != nullptr) {
     evaluateSerieAt(meanLevel_);
     outflow_ = getSerieValue();
+    if (!wholeStringWet_) outflow_ *= wetShareOfTheSection();
   } else {
     const double slope = dynamicSlope_ && sharedSlope_ != nullptr ? sharedSlope_->slope : slope_;
     outflow_ = std::sqrt(std::max(slope, 0.0)) * getConveyance();
   }
 }
 
-double HQRelationBnd::getConveyance() const {
+double HQRelationBnd::getConveyance() {
   if (conveyanceType_ == ConveyanceType::edge) return getTotalConveyance();
+  if (!wholeStringWet_) return wetPartsConveyance();
   return tables_.computeConveyance(0, static_cast<int>(getSlices().size()) - 1, meanLevel_);
+}
+
+double HQRelationBnd::wetPartsConveyance() {
+  const std::vector<Edge*>& string = edges();
+  const int last = static_cast<int>(string.size()) - 1;
+  const auto wet = [&](std::size_t i) { return sliceOf(*string[i]).wetted_; };
+  // The tables count the slices that flow: those of one part at a time.
+  const auto flow = [&](std::size_t begin, std::size_t end, bool flows) {
+    for (std::size_t i = begin; i < end; ++i) sliceOf(*string[i]).flownThrough_ = flows;
+  };
+  flow(0, string.size(), false);
+  double total = 0.0;
+  for (std::size_t begin = 0, end = 0; begin < string.size(); begin = end) {
+    if (!wet(begin)) {
+      end = begin + 1;
+      continue;
+    }
+    double sum = 0.0;
+    for (end = begin; end < string.size() && wet(end); ++end) sum += computeWseAtEdge(*string[end], method_);
+    flow(begin, end, true);
+    total += tables_.computeConveyance(0, last, sum / static_cast<double>(end - begin));
+    flow(begin, end, false);
+  }
+  flow(0, string.size(), true);
+  return total;
+}
+
+double HQRelationBnd::wetShareOfTheSection() {
+  const double whole = tables_.computeConveyance(0, static_cast<int>(getSlices().size()) - 1, meanLevel_);
+  return whole > 0.0 ? std::min(1.0, wetPartsConveyance() / whole) : 1.0;
 }
 
 void HQRelationBnd::adjustEdgeFlux(Edge& edge, const std::vector<double>& values) {

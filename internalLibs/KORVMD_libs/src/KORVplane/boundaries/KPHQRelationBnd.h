@@ -2,7 +2,10 @@
 // (Boundary1D). The outflow Q follows the block's h-Q table at the mean level of the wet cells
 // along the string, or normal flow Q = K sqrt(S) with the block's slope (a dynamic
 // hydrograph's slope with dynamic_slope) and the conveyance of the whole section at that level
-// ("tables") or the sum of the wetted edges' conveyances ("edge"). Every step, before the edge
+// ("tables") or the sum of the wetted edges' conveyances ("edge"). A string wet over part of
+// its length passes only what its wet parts (the runs of wet edges) carry, each at the mean
+// level of its own edges: "tables" takes their conveyances, a table its discharge times their
+// share of the whole section's conveyance at the mean level. Every step, before the edge
 // fluxes, it sets the edges beside fully wet cells wetted, gives them the h-Q flux and the
 // others a wall (wall_flux, or an h-Q table) or a zero-gradient flux, forms the weights and
 // evaluates Q once; the edge loop only reads them.
@@ -42,7 +45,7 @@ public:
   void adjustEdgeFlux(Edge& edge, const std::vector<double>& values) override;
 
   // The conveyance of the normal-flow outflow.
-  double getConveyance() const;
+  double getConveyance();
   // The step's outflow Q and the mean level of the wet cells (-1e32 without any).
   double getOutflow() const { return outflow_; }
   double getMeanLevel() const { return meanLevel_; }
@@ -54,12 +57,18 @@ private:
   enum class ConveyanceType { tables, edge };
 
   void updateWetEdges();
+  // The sum of the conveyances of the wet parts of the string, each part's slices alone at the
+  // mean level of its edges.
+  double wetPartsConveyance();
+  // That sum's share of the whole section's conveyance at the mean level (at most 1).
+  double wetShareOfTheSection();
 
   std::vector<std::unique_ptr<HQRelationFlux>> outflows_;  // per edge of the string
   std::vector<std::unique_ptr<BoundaryFlux>> others_;      // wall or zero gradient
   double meanLevel_ = -1e32;
   double slope_ = -100.0;
   double outflow_ = 0.0;
+  bool wholeStringWet_ = true;  // in the step
   LevelMethod method_;
   ConveyanceType conveyanceType_;
   bool dynamicSlope_;

@@ -3,6 +3,7 @@
 #include "KORVplane/grid/KPGrid.h"
 
 #include "KorvException.h"
+#include "text/MeshCards.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -35,6 +36,24 @@ constexpr std::int32_t sharedBefore = -2;   // a side that an earlier one of the
              "'.\nThe grid could not be initialized, not enough memory.");
 }
 
+// The cells of the run of sides [begin, end), which join the same two nodes, lie one on either
+// side of them; overlapping cells are refused, named.
+void refuseOverlap(const std::vector<Side>& sides, std::size_t begin, std::size_t end,
+                   const std::vector<Korvella::Node*>& nodes, const std::vector<Element*>& cells,
+                   std::vector<korv::text::CellBeside>& beside) {
+  const Korvella::Node& low = *nodes[sides[begin].low];
+  const Korvella::Node& high = *nodes[sides[begin].high];
+  beside.clear();
+  for (std::size_t i = begin; i < end; ++i) {
+    const Element& cell = *cells[sides[i].cell];
+    const Korvella::Node& centre = cell.getCenter();
+    beside.push_back({cell.getExternIdx(), korv::text::sideOfLine(low.x, low.y, high.x, high.y, centre.x, centre.y)});
+  }
+  if (const auto fault = korv::text::overlapAtSide(std::min(low.number, high.number),
+                                                   std::max(low.number, high.number), beside.data(), beside.size()))
+    korv::fail(*fault);
+}
+
 }  // namespace
 
 std::vector<std::int32_t> Grid::findSharedSides(std::size_t count) const {
@@ -62,6 +81,7 @@ std::vector<std::int32_t> Grid::findSharedSides(std::size_t count) const {
   std::sort(sides.begin(), sides.end(), [](const Side& s, const Side& t) {
     return s.low != t.low ? s.low < t.low : s.high != t.high ? s.high < t.high : s.position < t.position;
   });
+  std::vector<korv::text::CellBeside> beside;
   for (std::size_t begin = 0; begin < sides.size();) {
     const Side& survivor = sides[begin];
     std::size_t end = begin + 1;
@@ -71,10 +91,12 @@ std::vector<std::int32_t> Grid::findSharedSides(std::size_t count) const {
       across[survivor.position] = static_cast<std::int32_t>(later.cell);
       across[later.position] = sharedBefore;
     }
+    if (end - begin > 1) refuseOverlap(sides, begin, end, nodes_, elements_, beside);
     begin = end;
   }
   return across;
 }
+
 
 void Grid::buildEdges() {
   // A mesh of unconnected cells has more sides than a connected one.

@@ -50,6 +50,7 @@ void InputSMS::read(std::string fileName, Grid& grid) {
     if (korv::text::isNodeCard(line)) ++nodeLines;
     else if (korv::text::cellCorners(line) > 0) ++cellLines;
     else if (korv::text::isNodeStringLine(line)) ++stringLines;
+    else korv::text::refuseUnknownCard(reader);
   }
   grid.reserveNodes(nodeLines + 10);
   grid.reserveElements(cellLines + 10);

@@ -18,6 +18,7 @@
 #include "GeometryDigest.h"
 #include "KorvException.h"
 #include "OutputClaims.h"
+#include "Temporaries.h"
 
 #include <cgns_io.h>
 #include <cgnslib.h>
@@ -521,10 +522,10 @@ void RestartCGNS::nameFirstSolution() {
   const std::string twin = KORVtools::temporaryName(prefix_);
   try {
     cg_close(std::exchange(shadow_, -1));
-    std::error_code failed;
-    fs::rename(twin, prefix_, failed);
-    if (failed) failWithout("its first solution cannot take its name from '" + twin + "': " + failed.message());
+    if (!korv::takeName(twin, prefix_))
+      failWithout("its first solution cannot take its name from '" + twin + "': " + std::strerror(errno));
     Korvella::recordWrittenFile(prefix_);
+    std::error_code failed;
     // The new twin: a copy of the file, which holds the solution already.
     fs::copy_file(prefix_, twin, fs::copy_options::overwrite_existing, failed);
     if (failed) failWithout("its twin '" + twin + "' cannot be made: " + failed.message());

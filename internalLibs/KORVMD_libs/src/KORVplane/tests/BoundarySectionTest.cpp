@@ -50,6 +50,17 @@ struct Channel {
   // Cells at level w, the fully-wet flags as the scheme keeps them.
   void setLevel(double w) {
     hydraulics.setLevel(w);
+    markWetCells();
+  }
+  // Cells at the depth that `depth` gives for their centre's y.
+  void setDepths(const std::function<double(double)>& depth) {
+    hydraulics.setState([&](double, double y, double, double& h, double& u, double& v) {
+      h = depth(y);
+      u = v = 0.0;
+    });
+    markWetCells();
+  }
+  void markWetCells() {
     for (std::size_t c = 0; c < grid->getNumElements(); ++c) {
       KorvPlane::Element& cell = grid->getElement(c);
       cell.setFullyWet(cell.consVar_.h_ > hydraulics.calc.getMinimumWaterDepth());
@@ -251,6 +262,54 @@ TEST(PlaneHQRelationBoundary, ATableGivesTheDischargeOfTheMeanLevelAndDryEdgesGe
   EXPECT_EQ(outlet.getMeanLevel(), -1e32);
   for (const Edge* edge : channel.string("east")) EXPECT_TRUE(edge->getFlux()->isWall());
   EXPECT_EQ(channel.sumOfMassFluxes("east"), 0.0);
+}
+
+// The water reaches the outlet over part of its string first: on a floodplain 1 m above the
+// channel (y 0 to 1 m; a bank from y 1 to 2 m, the channel's bed at 0 m from y 2 to 4 m), or
+// there and in the channel. Each wet part passes normal flow at its own level, Q = sqrt(S) k
+// sum W h^(5/3) over its flat slices (k Strickler); a table passes its discharge at the mean level
+// times the wet parts' share of the whole section's conveyance there. The whole section at the
+// mean level of the wet cells would give the channel's depth to the floodplain's few edges.
+TEST(PlaneHQRelationBoundary, AStringWetOverPartOfItsLengthPassesWhatItsWetPartsCarry) {
+  const double slope = 0.001;
+  const auto strip = [](double width, double depth) { return strickler * width * std::pow(depth, 5.0 / 3.0); };
+  struct Case {
+    const char* name;
+    double channelDepth;  // of the cells from y = 2 m on; the floodplain's 0.2 m, the bank dry
+    double conveyance;     // of the wet parts
+  };
+  const Case cases[] = {
+      {"the floodplain wet", 0.0, strip(1.0, 0.2)},
+      {"the floodplain and the channel wet, at their own levels", 0.3, strip(1.0, 0.2) + strip(2.0, 0.3)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Channel channel(4, 4, [](double, double y) { return y <= 1.0 ? 1.0 : 0.0; });
+    channel.setDepths([&](double y) { return y < 1.0 ? 0.2 : y < 2.0 ? 0.0 : c.channelDepth; });
+    auto b = block("hqrelation", "east");
+    b->slope_ = slope;
+    KorvPlane::HQRelationBnd outlet(0.01, channel.solver(), *channel.grid, *b, false, &channel.hydraulics.law, nullptr,
+                                    nullptr);
+    outlet.prepareStep();
+    const double q = std::sqrt(slope) * c.conveyance;
+    EXPECT_NEAR(outlet.getOutflow(), q, 1e-9 * q);
+    EXPECT_NEAR(channel.sumOfMassFluxes("east"), q, 1e-9 * q);
+  }
+  // The floodplain wet under a table of 4 m3/s per metre of level: at its level 1.2 m the whole
+  // section (the floodplain 0.2 m deep, the bank 1 to 2 m, the channel 1.2 m deep) conveys
+  // k A R^(2/3), of which the floodplain carries its part.
+  Channel channel(4, 4, [](double, double y) { return y <= 1.0 ? 1.0 : 0.0; });
+  channel.setDepths([](double y) { return y < 1.0 ? 0.2 : 0.0; });
+  auto b = block("hqrelation", "east");
+  Korvella::BoundarySerie table(Korvella::SerieTable{{0.0, 0.0}, {1.0, 4.0}, {2.0, 8.0}}, false, 0.0);
+  KorvPlane::HQRelationBnd outlet(0.01, channel.solver(), *channel.grid, *b, false, &channel.hydraulics.law, nullptr,
+                                  &table);
+  outlet.prepareStep();
+  const double area = 0.2 + 0.5 * (0.2 + 1.2) + 2.0 * 1.2, perimeter = 1.0 + std::sqrt(2.0) + 2.0;
+  const double whole = strickler * area * std::pow(area / perimeter, 2.0 / 3.0);
+  const double q = 4.8 * strip(1.0, 0.2) / whole;
+  EXPECT_NEAR(outlet.getOutflow(), q, 1e-9 * q);
+  EXPECT_NEAR(channel.sumOfMassFluxes("east"), q, 1e-9 * q);
 }
 
 // A table out of order would give wrong discharges without a word.

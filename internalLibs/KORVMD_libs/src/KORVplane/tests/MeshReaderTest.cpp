@@ -25,6 +25,9 @@ TEST(PlaneMeshReader, CardsBecomeNodesCellsAndNodestrings) {
                          "E8Q 4 1 2 3 4 5 1 2 3 1\n", 5, {false, true}},
       {"header_cards", "MESH2D\nMESHNAME \"a mesh\"\nNUM_MATERIALS_PER_ELEM 1\n" + square + "E3T 1 1 2 3 1\n"
                          "E3T 2 1 3 4 1\nBEGPARAMDEF\n", 4, {true, true}},
+      {"other_cards_of_the_format", "MESH2D\n# a comment\nNUM_MATERIALS_PER_ELEM 1\nE3T 1 1 2 3 1\nE3T 2 1 3 4 1\n" +
+                         square + "\nBEGPARAMDEF\nGM \"Mesh\"\nENDPARAMDEF\nBEG2DMBC\nMAT 1 \"sand\"\nEND2DMBC\n", 4,
+       {true, true}},
   };
   for (const Case& c : cases) {
     const auto grid = planetest::readMesh(std::string(c.name) + ".2dm", c.text);
@@ -101,7 +104,25 @@ TEST(PlaneMeshReader, DamagedFilesAreRefusedWithFileAndLine) {
     const char* line = nullptr;  // of the report, where the case names it
   };
   const std::string nodes = "ND 1 0 0 0\nND 2 1 0 0\nND 3 1 1 0\n";
+  // The unit square of four triangles around its centre node 5.
+  const std::string fan = "ND 1 0 0 0\nND 2 1 0 0\nND 3 1 1 0\nND 4 0 1 0\nND 5 0.5 0.5 0\n";
+  const std::string fanCells = "E3T 1 1 2 5 1\nE3T 2 2 3 5 1\nE3T 3 3 4 5 1\nE3T 4 4 1 5 1\n";
   const Case cases[] = {
+      // A spoilt card would leave a hole, overlapping elements count their area twice.
+      {"spoilt_card", fan + "E3T 1 1 2 5 1\nXE3T 2 2 3 5 1\nE3T 3 3 4 5 1\n", "unknown card 'XE3T' (mesh file <",
+       "7"},
+      {"card_after_blanks", fan + fanCells + "  E3T 5 1 2 3 1\n",
+       "the card 'E3T' stands after blanks: node and element cards begin in the first column of their line, and a "
+       "reader passes this one by (mesh file <",
+       "10"},
+      // Element 4 moved from 4 1 5 onto 5 2 3, over element 2.
+      {"element_moved", fan + "E3T 1 1 2 5 1\nE3T 2 2 3 5 1\nE3T 3 3 4 5 1\nE3T 4 5 2 3 1\n",
+       "the elements 2 and 4 overlap: both lie on the same side of their common side from node 2 to node 3, so the "
+       "mesh holds the area they share twice"},
+      {"element_twice_under_two_numbers", fan + fanCells + "E3T 9 3 5 4 1\n",
+       "the elements 3 and 9 overlap: both lie on the same side of their common side from node 3 to node 4"},
+      {"three_on_a_side", fan + "ND 6 0.5 -0.5 0\n" + fanCells + "E3T 5 1 6 2 1\nE3T 6 2 1 3 1\n",
+       "the elements 1, 5 and 6 overlap: they share the side from node 1 to node 2, which joins at most two elements"},
       {"missing_corner", nodes + "E3T 1 1 2 9 1\n",
        "Error occured reading the elements from the grid file! The node 9 does not exist: the nodes of the file are "
        "numbered from 1 to 3 (mesh file <"},
