@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/types.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,6 +21,7 @@ namespace {
 
 const std::string temporaryEnd = ".tmp";
 const std::string scratchStart = "tecio_scratch_";
+const std::string journalEnd = ".journal";
 
 bool allDigits(const std::string& text) {
   return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -74,9 +76,7 @@ std::string temporaryPath(const std::string& path) {
 
 std::string exchangePath(const std::string& path) { return temporaryPath(namedFile(path) + ".previous"); }
 
-std::string tecplotScratchPath(const std::string& folder, int n) {
-  return folder + "/" + scratchStart + std::to_string(::getpid()) + "_" + std::to_string(n) + temporaryEnd;
-}
+std::string journalPath(const std::string& path) { return namedFile(path) + journalEnd; }
 
 namespace {
 
@@ -118,6 +118,22 @@ bool writeWhole(int fd, const char* data, std::size_t size) {
       return false;
     }
     data += done;
+    size -= static_cast<std::size_t>(done);
+  }
+  return true;
+}
+
+bool writeWholeAt(int fd, std::uint64_t offset, const char* data, std::size_t size) {
+  while (size > 0) {
+    iovec piece{const_cast<char*>(data), size};
+    const ssize_t done = ::pwritev(fd, &piece, 1, static_cast<off_t>(offset));
+    if (done < 0 && errno == EINTR) continue;
+    if (done <= 0) {
+      if (done == 0) errno = EIO;
+      return false;
+    }
+    data += done;
+    offset += static_cast<std::uint64_t>(done);
     size -= static_cast<std::size_t>(done);
   }
   return true;
@@ -219,7 +235,9 @@ void removeLeftTemporaries(const std::string& path) {
   const std::string named = namedFile(path);
   for (const std::string& file : {path, named}) {
     const std::string base = std::filesystem::path(file).filename().string();
-    removeBeside(file, [&](const std::string& name) { return isLeftTemporaryOf(name, base); });
+    removeBeside(file, [&](const std::string& name) {
+      return isLeftTemporaryOf(name, base) || isLeftTemporaryOf(name, base + journalEnd);
+    });
     if (named == path) break;
   }
 }

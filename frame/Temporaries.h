@@ -5,7 +5,12 @@
 //
 //   <file>.<pid>.tmp             the temporary of <file> (and "<file>.previous.<pid>.tmp", the
 //                                third name of an exchange of two files, KORVtools::exchangeFiles)
-//   tecio_scratch_<pid>_<n>.tmp  the values of the n-th binary Tecplot file the process opened
+//   tecio_scratch_<pid>_<n>.tmp  the values of a binary Tecplot file, as earlier versions wrote it
+//
+// Beside them, a file that grows in place keeps "<file>.journal": what a kill in the midst of a
+// change leaves to make the file whole (the HDF5 layer's flushes, a binary Tecplot file's zones,
+// a shapefile table's columns). It is no temporary: a dead run's journal stays until a program
+// makes its file whole.
 //
 // The one way a temporary takes its name, for every writer (takeName): it is brought to the disk,
 // renamed over the file, and the folder's entry brought to the disk after, so that a power loss
@@ -21,6 +26,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -33,8 +39,8 @@ std::string namedFile(const std::string& path);
 std::string temporaryPath(const std::string& path);
 // The third name of an exchange of the file at path with its twin, beside namedFile(path).
 std::string exchangePath(const std::string& path);
-// The scratch file of this process for its n-th binary Tecplot file, in the folder.
-std::string tecplotScratchPath(const std::string& folder, int n);
+// The journal of the file at path, beside namedFile(path).
+std::string journalPath(const std::string& path);
 
 // Brings what the file at path holds to the disk (a temporary, before it takes its name); false
 // when it cannot be opened or the disk does not take it (errno says why).
@@ -45,6 +51,10 @@ bool syncFolderOf(const std::string& path);
 
 // Writes the bytes whole into the file open at fd; false (errno set) when it takes them not.
 bool writeWhole(int fd, const char* data, std::size_t size);
+// The same at an offset of the file, for the writers that change a file in place or fill it in
+// blocks (a binary Tecplot file, a shapefile table and their journals). Through pwritev, which
+// no other writer of the programs uses, so that a test can stop a run at any of these writes.
+bool writeWholeAt(int fd, std::uint64_t offset, const char* data, std::size_t size);
 
 // Whether an output's name is written through as it stands instead of being replaced by its
 // temporary: a name of something that is no plain file (a device, also through a link), which
@@ -69,8 +79,8 @@ bool isLeftTemporaryOf(const std::string& name, const std::string& base);
 
 // Removes the entries of path's folder whose file names `left` picks.
 void removeBeside(const std::string& path, const std::function<bool(const std::string& name)>& left);
-// Removes the temporaries of path that dead runs left beside it (and beside the file a link of
-// that name leads to).
+// Removes the temporaries of path (and of its journal) that dead runs left beside it (and beside
+// the file a link of that name leads to).
 void removeLeftTemporaries(const std::string& path);
 // Removes the Tecplot scratch files that dead runs left in the folder.
 void removeLeftTecplotScratch(const std::string& folder);

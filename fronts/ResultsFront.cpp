@@ -1,18 +1,40 @@
 #include "fronts/ResultsFront.h"
 
+#include "KORVcore/ShapefileTables.h"
+#include "TecioCalls.h"
+#include "Temporaries.h"
 #include "h5io/Exceptions.h"
 #include "h5io/File.h"
 
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 
 namespace resultsfront {
 
 namespace {
 
-// Opens the HDF5 file, which completes a flush that a run killed in that moment left in its
-// journal, so that every HDF5 reader reads it whole; a journal that cannot be completed is said.
+bool endsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// Makes a file whole that a run killed while it wrote left with its journal: an HDF5 file by
+// opening it (which completes a flush left in the journal), a binary Tecplot file and a
+// shapefile's table from theirs, so that every reader reads it whole; a journal that cannot be
+// completed is said.
 void completeFile(const QString& path) {
   const std::string file = path.toStdString();
+  if (endsWith(file, ".plt") || endsWith(file, ".dbf")) {
+    const bool whole = endsWith(file, ".plt") ? tecio::completeFile(file.c_str()) == 0
+                                              : Korvella::tables::completeTable(file);
+    if (!whole)
+      throw domaindetector::Exception("The file '" + file + "' cannot be made whole with its journal '" +
+                                      korv::journalPath(file) + "': " + std::strerror(errno) +
+                                      " (a journal that is not the file's, or a file that cannot be written there).");
+    std::cout << " -> The file '" << file << "' is whole: every reader reads it with all it was written with."
+              << std::endl;
+    return;
+  }
   try {
     h5io::openFile(file, h5io::ReadOnly);
   } catch (const h5io::FileRefused& refused) {
@@ -55,9 +77,10 @@ fronts::FrontSettings frontSettings() {
   };
   settings.ownOption = fronts::FrontSettings::OwnOption{
       QCommandLineOption(QStringList{"complete"},
-                         "Complete an HDF5 file that a run killed while it flushed the file left with its last "
-                         "flush in '<file>.journal' beside it, so that every HDF5 reader (h5py, h5dump, ParaView) "
-                         "reads it whole; then end.",
+                         "Complete a file that a run killed while it wrote the file left with its last part in "
+                         "'<file>.journal' beside it (an HDF5 file's flush, a binary Tecplot file's zone, a "
+                         "shapefile table's columns: <file>.dbf), so that every reader (h5py, h5dump, ParaView, "
+                         "Tecplot, a GIS) reads it whole; then end.",
                          "file"),
       completeFile};
   settings.workerName = [](domaindetector::DomainKind kind, const QCommandLineParser&) {

@@ -690,7 +690,7 @@ hid_t driverId() {
 
 }  // namespace
 
-std::string journalPath(const std::string& path) { return korv::namedFile(path) + ".journal"; }
+std::string journalPath(const std::string& path) { return korv::journalPath(path); }
 
 std::string takeRefusal() { return std::exchange(refusal, std::string()); }
 

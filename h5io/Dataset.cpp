@@ -384,6 +384,33 @@ DatasetHandle write(const File& file, const std::string& path, const T* data,
   return handle;
 }
 
+DatasetHandle writeView(const File& file, const std::string& path, const std::string& source) {
+  QuietErrors quiet;
+  const Handle from(H5Dopen2(file.id(), source.c_str(), H5P_DEFAULT));
+  if (!from.valid()) throw AccessDataSetFailed(file.getName(), source);
+  const Handle space(H5Dget_space(from.id()));
+  const Handle type(H5Dget_type(from.id()));
+  const std::optional<std::string> digest = detail::storedDigest(from.id(), file, source);
+  const Handle properties(H5Pcreate(H5P_DATASET_CREATE));
+  if (!space.valid() || !type.valid() || !properties.valid() ||
+      H5Pset_virtual(properties.id(), space.id(), ".", source.c_str(), space.id()) < 0 ||
+      (exists(file, path) && H5Ldelete(file.id(), path.c_str(), H5P_DEFAULT) < 0))
+    throw CreateDataSetFailed(file.getName(), path);
+  const Handle links = detail::groupCreatingLinks();
+  Handle view(H5Dcreate2(file.id(), path.c_str(), type.id(), space.id(), links.id(), properties.id(), H5P_DEFAULT));
+  if (!view.valid() || (digest && !detail::putDigestText(view.id(), *digest))) {
+    if (view.valid()) H5Ldelete(file.id(), path.c_str(), H5P_DEFAULT);
+    throw CreateDataSetFailed(file.getName(), path);
+  }
+  return DatasetHandle(std::move(view), file, path);
+}
+
+void removeDataset(const File& file, const std::string& path) {
+  QuietErrors quiet;
+  if (exists(file, path) && H5Ldelete(file.id(), path.c_str(), H5P_DEFAULT) < 0)
+    throw RemoveDataSetFailed(file.getName(), path);
+}
+
 #define H5IO_ELEMENT_TYPE(T)                                                                  \
   template const DatasetHandle& DatasetHandle::writeRows<T>(std::uint64_t, const T*, std::uint64_t) const; \
   template ArrayBuffer<T> Dataset::readArray<T>();                                            \

@@ -178,4 +178,16 @@ template <typename T>
 DatasetHandle write(const File& file, const std::string& path, const T* data,
                     const Dimensions& dimensions, Storage storage = Storage::Plain);
 
+// A dataset at path that holds no values of its own but reads those of the dataset at source in
+// the same file as they stand (an HDF5 virtual dataset, whatever name the file has): writing one
+// costs a few hundred bytes, where a copy costs the source's size. It has the source's extent,
+// type and digest (its reads are checked as the source's), and attributes of its own (a time "t"
+// of its own, with its cover). An earlier dataset of the path goes first (it is not written
+// through, which would write into its source). AccessDataSetFailed (source); CreateDataSetFailed.
+DatasetHandle writeView(const File& file, const std::string& path, const std::string& source);
+
+// Removes the name of the dataset at path, when there is one (a view, before the path takes a
+// table of its own). RemoveDataSetFailed (path).
+void removeDataset(const File& file, const std::string& path);
+
 }  // namespace h5io

@@ -94,8 +94,9 @@ bool dropAttribute(hid_t object, const std::string& name) {
 
 }  // namespace
 
-bool putDigest(hid_t dataset, const korv::ContentDigest& digest) {
-  const std::string text = digest.text();
+bool putDigest(hid_t dataset, const korv::ContentDigest& digest) { return putDigestText(dataset, digest.text()); }
+
+bool putDigestText(hid_t dataset, const std::string& text) {
   if (!putText(dataset, digestAttribute, text)) return false;
   // The covers follow the new values: the attributes stay what they were.
   for (const std::string& name : attributeNames(dataset)) {

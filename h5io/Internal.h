@@ -69,6 +69,8 @@ korv::ContentDigest valuesDigest(std::int32_t code, const Dimensions& dimensions
 // Stores the digest on the dataset with the covers of its attributes, or drops both; false on
 // failure.
 bool putDigest(hid_t dataset, const korv::ContentDigest& digest);
+// The same with the digits of a digest as another dataset stores them (storedDigest).
+bool putDigestText(hid_t dataset, const std::string& text);
 bool dropDigest(hid_t dataset);
 // The digest the dataset carries; none without one. ChecksumMismatch (file, path) when it does not
 // read as one (its attribute is damaged).

@@ -4,6 +4,9 @@
 // arguments, what the front printed and its exit code.
 #include "TestFiles.h"
 
+#include "KORVcore/ShapefileWriter.h"
+#include "TecioCalls.h"
+
 #include <gtest/gtest.h>
 
 #include "ProcessRun.h"
@@ -480,6 +483,62 @@ TEST_F(FrontsProcess, ResultsCompletesAFileAKilledRunLeftWithItsLastFlushInTheJo
   EXPECT_EQ(stage(), "stage 3\n");
   // The library alone reads it now.
   EXPECT_EQ(korv::testing::runProcess("/usr/bin/h5dump", {"-H", file}, dir).exitCode, 0);
+}
+
+// A binary Tecplot file and a shapefile table that a run killed while it wrote them left with
+// their journals (the Tecplot file with a zone begun after its last, a zone's header in its
+// journal only; the table with two columns in its journal): --complete makes each whole, the
+// journal gone; a table beside a journal that is not its own is refused, naming both.
+TEST_F(FrontsProcess, ResultsCompletesATecplotFileAndATableAKilledRunLeftWithTheirJournals) {
+  installWorker("KRv4_KORVMD_results");
+  const std::string plt = (dir / "field.plt").string(), stem = (dir / "nodes").string(), dbf = stem + ".dbf";
+  std::string header, whole, journal;
+  {
+    const tecio::Int zero = 0, one = 1, ordered = tecio::Ordered, three = 3;
+    tecio::Sequence sequence;
+    ASSERT_EQ(tecio::tecini111("T", "x", plt.c_str(), dir.c_str(), &zero, &zero, &one), 0);
+    for (int zone = 0; zone < 3; ++zone) {
+      const double t = zone, values[] = {1.0 * zone, 2.0, 3.0};
+      if (zone == 2) header = korv::testing::readTextFile(plt);
+      ASSERT_EQ(tecio::teczne110("z", &ordered, &three, &one, &one, &zero, &zero, &zero, &t, &zero, &zero, &one, &zero,
+                                 &zero, nullptr, nullptr, nullptr, &zero),
+                0);
+      ASSERT_EQ(tecio::tecdat110(&three, values, &one), 0);
+    }
+    whole = korv::testing::readTextFile(plt);
+    journal = korv::testing::readTextFile(plt + ".journal");
+    ASSERT_EQ(tecio::tecend110(), 0);
+  }
+  // The last zone's data in, its header in the journal only, and a zone begun after it.
+  std::ofstream(plt, std::ios::binary | std::ios::trunc) << header << whole.substr(header.size()) << "begun";
+  std::ofstream(plt + ".journal", std::ios::binary | std::ios::trunc) << journal;
+  {
+    Korvella::ShapefileWriter set(stem, Korvella::ShapefileWriter::Shape::pointZ);
+    ASSERT_TRUE(set.addField("ext_id", Korvella::ShapefileWriter::Field::integer, 8, 0));
+    ASSERT_TRUE(set.appendShape({0.0}, {0.0}, {0.0}) && set.writeInteger(0, 0, 1));
+    ASSERT_TRUE(set.close());
+    Korvella::ShapefileTable table(stem, 1);
+    ASSERT_TRUE(table.addColumn(1, "0", 16, 8, {0.5}) && table.addColumn(2, "60", 16, 8, {1.5}));
+  }
+  ASSERT_TRUE(fs::exists(dbf + ".journal"));
+  const std::string journalOfTwo = korv::testing::readTextFile(dbf + ".journal");
+  for (const std::string& file : {plt, dbf}) {
+    const FrontRun completed = run(resultsFront, {"--complete", file});
+    EXPECT_EQ(completed.exitCode, 0) << completed.err;
+    EXPECT_EQ(completed.out, " -> The file '" + file + "' is whole: every reader reads it with all it was written with.\n");
+    EXPECT_FALSE(fs::exists(file + ".journal")) << file;
+  }
+  EXPECT_TRUE(korv::testing::readTextFile(plt) == whole);
+  EXPECT_EQ(Korvella::ShapefileWriter::readTable(stem)->fields, (std::vector<std::string>{"ext_id", "0", "60"}));
+
+  std::ofstream(dbf + ".journal", std::ios::binary | std::ios::trunc) << journalOfTwo.substr(0, 40) + "x" +
+                                                                             journalOfTwo.substr(41);
+  const FrontRun refused = run(resultsFront, {"--complete", dbf});
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_EQ(refused.err.rfind("Error: The file '" + dbf + "' cannot be made whole with its journal '" + dbf + ".journal': ", 0),
+            0u)
+      << refused.err;
+  EXPECT_TRUE(fs::exists(dbf + ".journal"));
 }
 
 }  // namespace

@@ -5,17 +5,25 @@
 // that tecfil made current. Arguments go by address; every call returns 0 on success and -1
 // on failure (a file that cannot be written, a call out of order, a size that does not fit).
 //
-// The values of a file gather in a scratch file in the scratch directory given to tecini
-// ("tecio_scratch_<pid>_<n>.tmp", removed when the file closes or the process ends; those of dead
-// processes go when the next file is opened there). Each zone reaches the file as soon as it is
-// whole, as a run's text files take their records: the file is assembled from the scratch file
-// with the headers of all its zones so far beside its name ("<file>.<pid>.tmp"), which it takes
-// once the disk holds it whole. So a kill or a full disk leaves the file of the name with the
-// zones written before, each whole; until its first zone the name holds what it held (an earlier
-// run's file). A name that is a link or no plain file is written through as it stands
-// (korv::takeName). Every zone rewrites the file: a file of many large zones costs their sum at
-// each. A run that holds its outputs while it sets up holds the file's name (holdFileName): its
-// versions wait beside the name until releaseFileName.
+// Each zone reaches the file as soon as it is whole, as a run's text files take their records, at
+// the cost of its own size: the file keeps room for the headers of later zones after those it has
+// (an auxiliary item of blanks, Korvella.room, which readers show among the data set's auxiliary
+// data), so that a zone goes in place: its data after the last zone's, on the disk, then its
+// header into the room, which is written first to the journal "<file>.journal" beside it (on the
+// disk) and then into the file. A zone whose header finds no room is written with all zones before
+// into a new version beside the name ("<file>.<pid>.tmp") with room for three times their headers,
+// which takes the name once the disk holds it whole: a file of n zones is copied about log4(n)
+// times, each zone about once in all. Where a new version starts and the room it keeps follow from
+// the zones alone, so a file holds the same bytes whichever way its run went. Until its first zone
+// the name holds what it held (an earlier run's file).
+//
+// A kill leaves the zones that were whole. A kill while a zone goes in leaves what follows the
+// last whole zone (the unfinished zone's data, which a reader of the whole file may refuse) and,
+// while its header goes in, the journal; completeFile (also teciniContinued, and `KRv4_results
+// --complete`) makes such a file whole: the journal's header put in, the rest cut, the journal
+// removed. A name that is a link or no plain file is written through as it stands
+// (korv::takeName). A run that holds its outputs while it sets up holds the file's name
+// (holdFileName): its versions wait beside the name until releaseFileName.
 //
 // File numbers come from one process-wide registry: the files are numbered 1, 2, 3, ... in
 // the order of opening, and a number is never given again, also after its file was closed.
@@ -57,12 +65,18 @@ Int tecini111(const char* title, const char* variables, const char* fileName,
 // written by these calls with the same title, variables, file type and precision, its zones up
 // to the first that `keep` refuses (by their title and solution time) come first in the new
 // file, with their values as they stand, and the earlier file stays as it was until the new
-// one's first zone, or its tecend, writes it (a run killed before loses none of them). *kept:
+// one's first zone, or its tecend, writes it (a run killed before loses none of them); a file a
+// killed run left is made whole first (completeFile). *kept:
 // the zones taken; 0, and the file opened as by tecini111, when there is no such file.
 using ZoneFilter = std::function<bool(const std::string& title, double solutionTime)>;
 Int teciniContinued(const char* title, const char* variables, const char* fileName,
                     const char* scratchDir, const Int* fileType, const Int* isDouble,
                     const ZoneFilter& keep, Int* kept);
+
+// Korvella's own call: the file at that path as a run killed while it wrote a zone left it, made
+// whole (above); 0 also for a file without anything to complete, -1 for one that cannot be written
+// or is no file these calls write.
+Int completeFile(const char* fileName);
 
 // Korvella's own call: the current file's last zones go while `drop` takes them (the zones of a
 // continued file from a time on, which a writer starting its schedule anew writes again); the

@@ -1,7 +1,8 @@
 // Reads a binary Tecplot file of the format the TecIO calls write (version 112): for the tests
-// that compare such files with the text files of the same run, and for a continued run, whose
-// file takes the earlier file's zones (teciniContinued). A file that does not follow the format
-// throws std::runtime_error naming it and what was found.
+// that compare such files with the text files of the same run, and for the writer itself, which
+// goes on with a file an earlier run left (teciniContinued) and makes a killed run's file whole
+// (completeFile) from where its zones lie. A file that does not follow the format throws
+// std::runtime_error naming it and what was found.
 #pragma once
 
 #include <cstdint>
@@ -23,8 +24,9 @@ struct ReadZone {
   std::vector<std::int32_t> formats;        // per variable: 1 single, 2 double
   std::vector<std::int32_t> passive;        // per variable: 1 passive
   std::vector<double> minimum, maximum;     // per variable as stored; 0 where not stored
-  std::vector<std::vector<double>> values;  // per variable; empty where shared
-  std::vector<std::int32_t> connectivity;   // corner nodes from 0; empty where shared
+  std::vector<std::vector<double>> values;  // per variable; empty where shared (or not read)
+  std::vector<std::int32_t> connectivity;   // corner nodes from 0; empty where shared (or not read)
+  std::uint64_t dataAt = 0, dataSize = 0;   // the bytes of the zone's data section
 };
 
 struct ReadFile {
@@ -32,8 +34,14 @@ struct ReadFile {
   std::string title;
   std::vector<std::string> variables;
   std::vector<ReadZone> zones;
+  std::uint64_t dataEnd = 0;   // where the last zone's data end
+  std::uint64_t fileSize = 0;  // what the file holds (more than dataEnd: a zone a kill cut short)
 };
 
+// The whole file with its values; data after the last zone are refused.
 ReadFile readTecplotFile(const std::string& path);
+// Where its zones lie, without their values and connectivity; data after the last zone (a zone a
+// killed run began) are left to the caller.
+ReadFile readTecplotLayout(const std::string& path);
 
 }  // namespace tecio

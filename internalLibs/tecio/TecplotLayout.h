@@ -1,6 +1,6 @@
 // What the writer of binary Tecplot files and its reader agree on: the markers of the format
-// (version 112), and how many values a variable and how many corner nodes an element of a zone
-// hold.
+// (version 112), the record that keeps room for the headers of zones to come, and how many values
+// a variable and how many corner nodes an element of a zone hold.
 #pragma once
 
 #include <cstddef>
@@ -10,10 +10,16 @@ namespace tecio::layout {
 
 constexpr char magic[] = "#!TDV112";
 constexpr float zoneMarker = 299.0f;
+constexpr float auxiliaryMarker = 799.0f;
 constexpr float endOfHeaderMarker = 357.0f;
 // Value formats of the data section.
 constexpr std::int32_t singleFormat = 1;
 constexpr std::int32_t doubleFormat = 2;
+
+// The header section ends with the data set's auxiliary item of this name, a text of blanks: the
+// room that the headers of later zones take without the data after them being moved (the item
+// shrinks by what a zone header takes).
+constexpr char roomName[] = "Korvella.room";
 
 // Corner nodes of an element of a finite-element zone type; 0 for ordered zones.
 inline std::size_t nodesPerElement(std::int32_t zoneType) {

@@ -270,8 +270,10 @@ void writeResultsLayout(std::ostream& out) {
          "modules (below) and the arrays that change during the run of every output the simulation "
          "configuration names in <code>SIMULATION/OUTPUT</code>. The flood-tracking record "
          "(<code>CellsAll/FloodVar</code>, the output <code>flood_tracking</code>) is kept at every output time as "
-         "well, and at index 0 with <code>t</code> 0, written anew with every output: the record so far, which the "
-         "XDMF document shows at every time.</li>\n</ul>\n"
+         "well, and at index 0 with <code>t</code> 0: the record so far, which the XDMF document shows at every time, "
+         "a view of the newest output's record (an HDF5 virtual dataset, which every reader of HDF5 1.10 or later "
+         "reads as the record itself; a run stopped after its last output writes it as a table of its own).</li>\n"
+         "</ul>\n"
          "<p>The first column of <code>CellsAll/HydState</code> is the <b>water surface elevation</b> H, not the "
          "depth: the depth is H minus <code>CellsAll/BottomEl</code>. Its second and third columns are the "
          "specific discharges qx and qy [m2/s], so the velocity is q / (H - zb).</p>\n";

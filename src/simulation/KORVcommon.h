@@ -187,8 +187,10 @@ private:
   void writeOutputs(double t, h5io::File& results);
   // The tracked outputs (the flood-tracking record) as they stand, at index 0 with t 0, which
   // their readers read: at every output, in its flush, so that a run killed later leaves them
-  // as at its last output, and once more at the end of the run.
-  void writeTrackedOutputs(h5io::File& results);
+  // as at its last output, and once more at the end of the run when it went on after that. Where
+  // the array is also kept with every output, the output `record` just written holds it, and
+  // index 0 is a view of that dataset (h5io::writeView) instead of a second copy.
+  void writeTrackedOutputs(h5io::File& results, std::optional<std::int32_t> record);
   void checkFiniteState(double t) const;
   // The highest bed and the highest water of the start, which checkWaterLevels measures from.
   void noteStartLevels();
@@ -260,6 +262,8 @@ private:
   std::int32_t progressSteps = 100;
   std::vector<model::DataID> resultDataIds;
   std::vector<model::DataID> trackedDataIds;
+  // The time whose state the tracked outputs in the results file hold.
+  std::optional<double> trackedAt_;
 };
 
 }  // namespace simulation

@@ -172,14 +172,32 @@ void KORVcommon::writeOutputs(double t, h5io::File& results) {
   checkWaterLevels(t);
   if (logLevel_ >= 0) std::cout << " -> writing output at t = " << t << "s." << std::endl;
   for (model::DataID id : resultDataIds) writeOutput(t, id, outputIndex, results);
-  writeTrackedOutputs(results);
+  writeTrackedOutputs(results, outputIndex);
+  trackedAt_ = t;
   writeLoopState(t, results);
   flushResultsFile(results);
   outputIndex += 1;
 }
 
-void KORVcommon::writeTrackedOutputs(h5io::File& results) {
-  for (model::DataID id : trackedDataIds) writeOutput(0.0, id, 0, results);
+void KORVcommon::writeTrackedOutputs(h5io::File& results, std::optional<std::int32_t> record) {
+  for (model::DataID id : trackedDataIds) {
+    const bool recorded = std::binary_search(resultDataIds.begin(), resultDataIds.end(), id);
+    if (!recorded || dat(id) == nullptr) {
+      writeOutput(0.0, id, 0, results);
+      continue;
+    }
+    const std::string path = model_->getData(id)->getPath();
+    const std::string tracked = dataio::resultDatasetPath(path, 0);
+    onResultsFile("Writing the output to", [&] {
+      if (record == 0)
+        h5io::writeAttribute(results, tracked, "t", 0.0);  // the first output is the tracked one
+      else if (record)
+        h5io::writeView(results, tracked, dataio::resultDatasetPath(path, *record)).setAttribute("t", 0.0);
+      else
+        h5io::removeDataset(results, tracked);  // a view of an output before, written through otherwise
+    });
+    if (!record) writeOutput(0.0, id, 0, results);
+  }
 }
 
 void KORVcommon::restoreArchive(const std::string& archiveFileName) {

@@ -216,10 +216,10 @@ void KORVcommon::run() {
     writeOutputs(currentTime, results);
   }
 
-  {
+  if (trackedAt_ != currentTime) {
     h5io::File results = openResultsFile();
     if (logLevel_ >= 2) std::cout << " -> writing tracked output ..." << std::endl;
-    writeTrackedOutputs(results);
+    writeTrackedOutputs(results, std::nullopt);
     flushResultsFile(results);
   }
 

@@ -1,9 +1,9 @@
 // Binary Tecplot files written through the TecIO calls and read back: ordered and
 // finite-element zones with shared variables and connectivity, files written side by side,
-// the registry's file numbers, the calls it refuses, a file that holds its zones as they become
-// whole and its scratch file, a name held while a run sets up, and a continued run's file that
-// goes on with the zones of the earlier file of its name and keeps the zones before one the disk
-// cannot take.
+// the registry's file numbers, the calls it refuses, a file that takes its zones in place as they
+// become whole and is made whole after a kill, a name held while a run sets up, and a continued
+// run's file that goes on with the zones of the earlier file of its name and keeps the zones
+// before one the disk cannot take.
 #include "TecioCalls.h"
 #include "TecplotFileReader.h"
 #include "ProcessRun.h"
@@ -14,8 +14,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -236,7 +240,7 @@ TEST(Tecio, AContinuedFileGoesOnWithTheZonesOfTheEarlierOne) {
 }
 
 // A continued file's zone that the disk cannot take (a file-size limit below the file with it)
-// leaves the file with the zones before, kept and new, and no temporary beside it.
+// leaves the file with the zones before, kept and new, and no temporary or journal beside it.
 TEST(Tecio, AZoneTheDiskCannotTakeLeavesTheFileWithTheZonesBefore) {
   const std::string folder = korv::testing::testFolder();
   const std::string path = folder + "/kept.plt";
@@ -247,7 +251,6 @@ TEST(Tecio, AZoneTheDiskCannotTakeLeavesTheFileWithTheZonesBefore) {
     for (double t = 0.0; t <= 3.0; ++t) meshZone(t, t == 0.0);
     ASSERT_EQ(tecend111(), 0);
   }
-  const std::string whole = korv::testing::readTextFile(path);
   Sequence sequence;
   Int kept = -1;
   ASSERT_EQ(teciniContinued("T", "X Y Z depth", path.c_str(), folder.c_str(), &type, &isDouble,
@@ -258,7 +261,7 @@ TEST(Tecio, AZoneTheDiskCannotTakeLeavesTheFileWithTheZonesBefore) {
   const std::string before = korv::testing::readTextFile(path);
   ASSERT_EQ(readTecplotFile(path).zones.size(), 3u);
   {
-    const korv::testing::FileSizeLimit limit(whole.size() - 1);
+    const korv::testing::FileSizeLimit limit(before.size() + 10);
     const Int type = Quadrilaterals, points = 5, elements = 2, five = 5, two = 2;
     const Int location[] = {1, 1, 1, 0}, shared[] = {1, 1, 0, 0};
     const double t = 3.0;
@@ -268,60 +271,134 @@ TEST(Tecio, AZoneTheDiskCannotTakeLeavesTheFileWithTheZonesBefore) {
               0);
     ASSERT_EQ(tecdat111(&five, z.data(), &one), 0);
     EXPECT_EQ(tecdat111(&two, depth.data(), &one), -1) << "the call that makes the zone whole writes the file";
-    EXPECT_EQ(tecend111(), -1);
+    EXPECT_EQ(tecend111(), 0) << "the file as its zones before";
   }
   EXPECT_TRUE(korv::testing::readTextFile(path) == before) << "the zones before are kept";
-  for (const auto& entry : std::filesystem::directory_iterator(folder))
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+    EXPECT_NE(entry.path().extension(), ".journal") << entry.path();
+  }
 }
 
 // A file being written holds at every moment the zones made whole so far (before its first, what
-// the name held), so that a run killed at any time keeps them; the values gather meanwhile in
-// the scratch file, which goes with the file. Opening a file clears the scratch files that dead
-// processes left in the scratch folder, never a live process's.
-TEST(Tecio, EachZoneReachesTheFileOnceWholeAndTheScratchGoesWithIt) {
+// the name held), so that a run killed at any time keeps them. A zone goes into the file in place,
+// the file growing by its data and its header taking room the file kept for it; only a zone whose
+// header finds no room writes the file anew with room for three times the headers so far, and
+// each version is the same whichever way it was reached. The journal of the headers goes with the file's end.
+TEST(Tecio, EachZoneGoesIntoTheFileInPlaceOnceWhole) {
   const std::string folder = korv::testing::testFolder();
-  const pid_t dead = fork();
-  if (dead == 0) _exit(0);
-  ASSERT_GT(dead, 0);
-  waitpid(dead, nullptr, 0);
-  const auto scratch = [&](pid_t pid, const std::string& n) {
-    return folder + "/tecio_scratch_" + std::to_string(pid) + "_" + n + ".tmp";
-  };
-  for (const std::string& left : {scratch(dead, "1"), scratch(getppid(), "1"), scratch(dead, "x")})
-    std::ofstream(left) << "left";
   const std::string path = folder + "/grown.plt";
   std::ofstream(path) << "an earlier run's file";
   const Int number = openFile("grown.plt", "X Y Z depth", 1);
   ASSERT_GT(number, 0);
-  EXPECT_FALSE(std::filesystem::exists(scratch(dead, "1"))) << "a dead process's scratch file";
-  EXPECT_TRUE(std::filesystem::exists(scratch(getppid(), "1"))) << "a live process's scratch file";
-  EXPECT_TRUE(std::filesystem::exists(scratch(dead, "x"))) << "no scratch file of this name";
-  EXPECT_TRUE(std::filesystem::exists(scratch(getpid(), std::to_string(number))));
   EXPECT_EQ(korv::testing::readTextFile(path), "an earlier run's file") << "kept until the first zone";
   Sequence sequence;
-  for (int zone = 0; zone < 3; ++zone) {
+  const auto inode = [&] {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 ? status.st_ino : ino_t{0};
+  };
+  std::vector<int> versions;  // the zones that began one
+  std::uintmax_t size = 0;
+  for (int zone = 0; zone < 200; ++zone) {
+    const ino_t before = inode();
     meshZone(zone, zone == 0);
     ASSERT_EQ(readTecplotFile(path).zones.size(), static_cast<std::size_t>(zone + 1));
+    // In place the file grows by the zone's data alone: the zone's start, the extremes of Z and
+    // the depth, their values.
+    if (inode() != before)
+      versions.push_back(zone);
+    else
+      EXPECT_EQ(std::filesystem::file_size(path), size + 48 + 2 * 16 + 5 * 8 + 2 * 8) << "zone " << zone;
+    size = std::filesystem::file_size(path);
   }
-  // A zone begun: the file holds the three before it.
+  // Room for a page of zone headers (92 bytes each with a title of two digits), then for three
+  // times the 45 headers so far.
+  EXPECT_EQ(versions, (std::vector<int>{0, 45, 179}));
+  EXPECT_TRUE(std::filesystem::exists(path + ".journal"));
+  // A zone begun: the file holds the zones before it.
   const Int type = Quadrilaterals, points = 5, elements = 2, five = 5;
   const Int location[] = {1, 1, 1, 0}, shared[] = {1, 1, 0, 0};
-  const double t = 3.0;
+  const double t = 200.0;
   const std::vector<double> z(5, 5.0);
-  ASSERT_EQ(teczne111("3", &type, &points, &elements, &zero, &zero, &zero, &zero, &t, &zero, &zero, &one, &zero, &zero,
-                      &zero, &zero, &zero, nullptr, location, shared, &one),
+  ASSERT_EQ(teczne111("200", &type, &points, &elements, &zero, &zero, &zero, &zero, &t, &zero, &zero, &one, &zero,
+                      &zero, &zero, &zero, &zero, nullptr, location, shared, &one),
             0);
   ASSERT_EQ(tecdat111(&five, z.data(), &one), 0);
-  EXPECT_EQ(readTecplotFile(path).zones.size(), 3u);
-  EXPECT_EQ(dropTrailingZones([](const std::string&, double) { return true; }), 0);
+  EXPECT_EQ(readTecplotFile(path).zones.size(), 200u);
+  ASSERT_EQ(tecend111(), -1) << "a zone left unfinished";
+  EXPECT_EQ(readTecplotFile(path).zones.size(), 200u);
+
+  // The same zones written in another file at once, at the end of its run: the same bytes.
+  const Int again = openFile("again.plt", "X Y Z depth", 1);
+  ASSERT_GT(again, 0);
+  for (int zone = 0; zone < 200; ++zone) meshZone(zone, zone == 0);
+  ASSERT_EQ(dropTrailingZones([](const std::string&, double) { return false; }), 200);
   ASSERT_EQ(tecend111(), 0);
-  EXPECT_TRUE(readTecplotFile(path).zones.empty()) << "a file whose zones were dropped is written at its end";
-  EXPECT_FALSE(std::filesystem::exists(scratch(getpid(), std::to_string(number))));
-  std::filesystem::remove(scratch(getppid(), "1"));
-  std::filesystem::remove(scratch(dead, "x"));
+  EXPECT_TRUE(korv::testing::readTextFile(folder + "/again.plt") == korv::testing::readTextFile(path));
+  EXPECT_FALSE(std::filesystem::exists(folder + "/again.plt.journal")) << "gone with the file's end";
+  std::filesystem::remove(path + ".journal");
   for (const auto& entry : std::filesystem::directory_iterator(folder))
     EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+}
+
+// A run killed while a zone goes in leaves what completeFile (and a continued file) makes whole:
+// killed while the zone's data go in (the file then holds them in part after its last zone, and
+// the journal of the zone before), while its journal goes in (cut short), and after the journal
+// before the header went in. Each ends with the file of the zones before, or of the zone too.
+TEST(Tecio, AFileKilledWhileAZoneGoesInIsMadeWhole) {
+  namespace fs = std::filesystem;
+  const std::string folder = korv::testing::testFolder();
+  const std::string path = folder + "/killed.plt";
+  // The file and its journal after 5 zones and after 6.
+  std::map<int, std::pair<std::string, std::string>> after;
+  {
+    const Int number = openFile("killed.plt", "X Y Z depth", 1);
+    ASSERT_GT(number, 0);
+    Sequence sequence;
+    for (int zone = 0; zone < 6; ++zone) {
+      meshZone(zone, zone == 0);
+      if (zone >= 4)
+        after[zone + 1] = {korv::testing::readTextFile(path), korv::testing::readTextFile(path + ".journal")};
+    }
+    ASSERT_EQ(tecend111(), 0);
+  }
+  const std::string& five = after[5].first;
+  const std::string& six = after[6].first;
+  ASSERT_EQ(six.size(), five.size() + 136) << "the sixth zone's data";
+  // Where the sixth zone's header went: the bytes in which the two files differ before the data.
+  std::size_t header = 0;
+  while (five[header] == six[header]) ++header;
+  const struct {
+    const char* what;
+    std::string file, journal;
+    const std::string* whole;
+  } cases[] = {
+      {"killed while the data went in", five + six.substr(five.size(), 50), after[5].second, &five},
+      {"killed while the journal went in", six.substr(0, header) + five.substr(header, five.size() - header) +
+                                               six.substr(five.size()),
+       after[6].second.substr(0, after[6].second.size() - 3), &five},
+      {"killed after the journal", six.substr(0, header) + five.substr(header, five.size() - header) + six.substr(five.size()),
+       after[6].second, &six},
+      {"killed after the header", six, after[6].second, &six},
+  };
+  for (const auto& c : cases) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << c.file;
+    std::ofstream(path + ".journal", std::ios::binary | std::ios::trunc) << c.journal;
+    ASSERT_EQ(completeFile(path.c_str()), 0) << c.what;
+    EXPECT_TRUE(korv::testing::readTextFile(path) == *c.whole) << c.what;
+    EXPECT_FALSE(fs::exists(path + ".journal")) << c.what;
+    EXPECT_EQ(completeFile(path.c_str()), 0) << c.what << ": a whole file stays as it is";
+    EXPECT_TRUE(korv::testing::readTextFile(path) == *c.whole) << c.what;
+  }
+  // A journal of another file beside the file does not go into it.
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << five;
+  std::string foreign = after[6].second;
+  foreign[20] = static_cast<char>(foreign[20] ^ 1);
+  std::ofstream(path + ".journal", std::ios::binary | std::ios::trunc) << foreign;
+  ASSERT_EQ(completeFile(path.c_str()), 0);
+  EXPECT_TRUE(korv::testing::readTextFile(path) == five);
+  std::ofstream(folder + "/other.plt") << "no Tecplot file";
+  EXPECT_EQ(completeFile((folder + "/other.plt").c_str()), -1);
 }
 
 // A file whose name is held (its run sets up) writes its versions beside it: the earlier file

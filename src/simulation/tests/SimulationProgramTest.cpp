@@ -78,6 +78,19 @@ std::vector<double> storedValues(const std::string& file, const std::string& nam
   return std::vector<double>(table.data(), table.data() + table.count());
 }
 
+// Whether the dataset of an output is a view of another (h5io::writeView) rather than a table
+// of its own.
+bool isView(const std::string& file, const std::string& name, int index) {
+  const hid_t opened = H5Fopen(file.c_str(), H5F_ACC_RDONLY, H5P_DEFAULT);
+  const hid_t dataset = H5Dopen2(opened, dataio::resultDatasetPath(name, index).c_str(), H5P_DEFAULT);
+  const hid_t properties = H5Dget_create_plist(dataset);
+  const bool view = H5Pget_layout(properties) == H5D_VIRTUAL;
+  H5Pclose(properties);
+  H5Dclose(dataset);
+  H5Fclose(opened);
+  return view;
+}
+
 TEST(SimulationProgram, EveryProgramWritesTheOutputsOnTheOutputGrid) {
   struct Case {
     const char* program;
@@ -179,6 +192,11 @@ TEST(SimulationProgram, RestartContinuesTheRunAsIfUninterrupted) {
     EXPECT_EQ(storedValues(parts, floodVar, index), storedValues(whole, floodVar, index)) << index;
   }
   EXPECT_FALSE(stored(parts, hydState, 21));
+  // The tracked output is a view of the newest record, with a time of its own.
+  EXPECT_TRUE(isView(parts, floodVar, 0));
+  EXPECT_EQ(storedValues(parts, floodVar, 0), storedValues(parts, floodVar, 20));
+  EXPECT_EQ(storedTime(parts, floodVar, 0), 0.0);
+  EXPECT_EQ(storedTime(parts, floodVar, 20), 200.0);
 
   // Without an output interval a re-run still writes its end.
   ASSERT_EQ(run("third.json", "parts.h5").exitCode, 0);

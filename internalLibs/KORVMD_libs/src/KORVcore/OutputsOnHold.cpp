@@ -119,6 +119,12 @@ void noLongerWaiting(WaitingFile& file) {
                     all.waiting.end());
 }
 
+bool held() {
+  Holds& all = holds();
+  const std::lock_guard<std::mutex> guard(all.lock);
+  return all.count > 0;
+}
+
 bool deferIfHeld(std::function<void()> act, std::function<void()> drop) {
   Holds& all = holds();
   const std::lock_guard<std::mutex> guard(all.lock);

@@ -52,6 +52,9 @@ bool waitIfHeld(WaitingFile& file);
 void noLongerWaiting(WaitingFile& file);
 // A file closed while held: its temporary takes the name at the release, or goes.
 bool waitClosedIfHeld(const std::string& temporary, const std::string& path);
+// Whether a hold is on (a writer that would change the folder otherwise than by a file taking its
+// name, as a journal, then writes the file anew instead).
+bool held();
 // Whether a hold is on; `act` then waits for the release (in the order of the waiting files),
 // `drop` for a run that does not start.
 bool deferIfHeld(std::function<void()> act, std::function<void()> drop);

@@ -1,11 +1,11 @@
 #include "KORVcore/ShapefileWriter.h"
 
 #include "KORVcore/OutputsOnHold.h"
+#include "KORVcore/ShapefileHooks.h"
+#include "KORVcore/ShapefileTables.h"
 #include "KorvException.h"
 #include "OutputClaims.h"
 #include "Temporaries.h"
-
-#include <shapefil.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -16,6 +16,11 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Korvella {
 
@@ -39,94 +44,12 @@ int typeOf(ShapefileWriter::Shape shape) {
   return SHPT_ARC;
 }
 
-// The library's own messages stay off the console: the caller reports in its words.
-SAHooks quietHooks() {
-  SAHooks hooks;
-  SASetupDefaultHooks(&hooks);
-  hooks.Error = [](const char*) {};
-  return hooks;
-}
+using detail::holdsItsLength;
+using detail::quietHooks;
 
-// The first failure of a write into a temporary on this thread: the library's buffered writes
-// do not all tell theirs, so a file found short afterwards reports it (a full disk, the file-size
-// limit).
-thread_local int writeFailure = 0;
+SAHooks temporaryHooks() { return detail::trackedHooks(true); }
 
-// The same as quietHooks, for files written beside their names: every file the library opens or
-// removes is the temporary of the name it asks for, and its writes' failures are kept.
-SAHooks temporaryHooks() {
-  writeFailure = 0;
-  SAHooks hooks = quietHooks();
-  hooks.FOpen = [](const char* name, const char* access) {
-    return reinterpret_cast<SAFile>(std::fopen(korv::temporaryPath(name).c_str(), access));
-  };
-  hooks.Remove = [](const char* name) { return std::remove(korv::temporaryPath(name).c_str()); };
-  hooks.FWrite = [](void* data, SAOffset size, SAOffset count, SAFile file) -> SAOffset {
-    if (count == 0) return 0;  // the library writes the field list of a table without fields from null
-    const std::size_t written = std::fwrite(data, size, count, reinterpret_cast<std::FILE*>(file));
-    if (written != count && writeFailure == 0) writeFailure = errno;
-    return written;
-  };
-  hooks.FSeek = [](SAFile file, SAOffset offset, int whence) -> SAOffset {  // a seek flushes the buffer
-    const int sought = std::fseek(reinterpret_cast<std::FILE*>(file), static_cast<long>(offset), whence);
-    if (sought != 0 && writeFailure == 0) writeFailure = errno;
-    return static_cast<SAOffset>(sought);
-  };
-  hooks.FFlush = [](SAFile file) {
-    const int flushed = std::fflush(reinterpret_cast<std::FILE*>(file));
-    if (flushed != 0 && writeFailure == 0) writeFailure = errno;
-    return flushed;
-  };
-  hooks.FClose = [](SAFile file) {
-    const int closed = std::fclose(reinterpret_cast<std::FILE*>(file));
-    if (closed != 0 && writeFailure == 0) writeFailure = errno;
-    return closed;
-  };
-  return hooks;
-}
-
-// The name of the version of a file that waits for the run's start while its successor is
-// written (the third name of an exchange, Temporaries.h).
-std::string waitingVersion(const std::string& path) { return korv::exchangePath(path); }
-
-// The same as quietHooks, for reading the waiting version of the files the library asks for.
-SAHooks waitingHooks() {
-  SAHooks hooks = quietHooks();
-  hooks.FOpen = [](const char* name, const char* access) {
-    return reinterpret_cast<SAFile>(std::fopen(waitingVersion(name).c_str(), access));
-  };
-  return hooks;
-}
-
-std::uint32_t bigEndian32(const unsigned char* bytes) {
-  return std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 | std::uint32_t{bytes[2]} << 8 | bytes[3];
-}
-std::uint32_t littleEndian(const unsigned char* bytes, int count) {
-  std::uint32_t value = 0;
-  for (int k = count - 1; k >= 0; --k) value = value << 8 | bytes[k];
-  return value;
-}
-
-// Whether the file holds as many bytes as its header says: the library writes through buffers
-// whose failure its close does not tell. errno the write's failure (EIO when none was seen)
-// otherwise.
-bool holdsItsLength(const std::string& path, bool table) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  const std::streamoff size = in.tellg();
-  unsigned char header[32] = {};
-  in.seekg(0);
-  in.read(reinterpret_cast<char*>(header), sizeof header);
-  bool whole = false;
-  if (in && table) {
-    const std::streamoff length =
-        littleEndian(header + 8, 2) + static_cast<std::streamoff>(littleEndian(header + 4, 4)) * littleEndian(header + 10, 2);
-    whole = size == length || size == length + 1;  // the end-of-file mark is optional
-  } else if (in) {
-    whole = size == 2 * static_cast<std::streamoff>(bigEndian32(header + 24));  // 16-bit words
-  }
-  if (!whole) errno = writeFailure != 0 ? writeFailure : EIO;
-  return whole;
-}
+using detail::waitingVersion;
 
 // Whether the temporary of the file at path is whole, ready to take the name (which brings it to
 // the disk, korv::takeName).
@@ -162,7 +85,11 @@ bool isTable(const std::string& path) { return path.compare(path.size() - 4, 4, 
 std::optional<std::string> takeNames(const std::vector<std::string>& made) {
   const bool withShapes = !std::all_of(made.begin(), made.end(), isTable);
   for (const std::string& path : made)
-    if (withShapes && isTable(path) && !korv::writtenThrough(path)) std::remove(korv::namedFile(path).c_str());
+    if (withShapes && isTable(path)) {
+      // A new set: its table replaces the earlier one and whatever that one's journal kept.
+      std::remove(korv::journalPath(path).c_str());
+      if (!korv::writtenThrough(path)) std::remove(korv::namedFile(path).c_str());
+    }
   for (const std::string& path : made)
     if (!korv::takeName(korv::temporaryPath(path), path)) return path;
   return std::nullopt;
@@ -301,58 +228,114 @@ std::optional<ShapefileWriter::Table> ShapefileWriter::readTable(const std::stri
   return table;
 }
 
-bool ShapefileWriter::extendTable(const std::string& stem, int kept, const std::string& name, int width, int decimals,
-                                  const std::vector<double>& values) {
-  const std::string path = stem + ".dbf";
-  korv::claimOutputFile(path);
+ShapefileTable::ShapefileTable(std::string stem, int fields)
+    : path_(std::move(stem) + ".dbf"), wholeFields_(fields), fileFields_(-1) {}
+
+ShapefileTable::~ShapefileTable() {
+  if (journal_ >= 0) ::close(journal_);
+}
+
+bool ShapefileTable::addColumn(int kept, const std::string& name, int width, int decimals,
+                               const std::vector<double>& values) {
+  korv::claimOutputFile(path_);
+  const std::lock_guard<std::mutex> guard(waiting().lock);
+  tables::Column column{name, width, decimals, &values};
+  struct stat table {};
+  const bool beside = waiting().paths.count(path_) > 0;
+  const int fields = wholeFields_ + static_cast<int>(journalColumns_.size());
+  if (fileFields_ < 0 && !beside) {
+    const std::optional<tables::TableFields> stands = tables::readFields(path_);
+    fileFields_ = stands ? static_cast<int>(stands->fields.size()) : 0;
+    records_ = stands ? stands->records : -1;
+  }
+  // The table is written anew while it waits for the run's start (or a run sets up: no journal
+  // then), when fields go (a continued run's after its restart), and once the columns since it
+  // was written hold three times it.
+  std::uint64_t journalled = static_cast<std::uint64_t>(width) * values.size();
+  for (const tables::Column& c : journalColumns_) journalled += static_cast<std::uint64_t>(c.width) * values.size();
+  if (beside || detail::held() || kept != fields || fileFields_ != wholeFields_ || ::stat(path_.c_str(), &table) != 0 ||
+      journalled >= 3 * static_cast<std::uint64_t>(table.st_size))
+    return writeAnew(kept, &column);
+  errno = 0;
+  if (values.size() != static_cast<std::size_t>(records_)) return false;
+  for (const double value : values)
+    if (!tables::fieldText(value, width, decimals)) return false;
+  std::size_t valuesAt = 0;
+  std::vector<char> bytes = tables::journalColumn(name, width, decimals, values, valuesAt);
+  if (journal_ < 0) {
+    // The first column of a journal takes its name with the journal's start, whole.
+    std::vector<std::string> names;
+    if (const std::optional<tables::TableFields> stands = tables::readFields(path_)) names = stands->fields;
+    std::optional<std::vector<char>> start =
+        tables::journalStart(path_, static_cast<int>(values.size()), names);
+    if (!start) return false;
+    valuesAt += start->size();
+    bytes.insert(bytes.begin(), start->begin(), start->end());
+    const std::string journal = korv::journalPath(path_), temporary = korv::temporaryPath(journal);
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    if (!korv::writeWholeAt(fd, 0, bytes.data(), bytes.size()) || !korv::takeName(temporary, journal)) {
+      const int failure = errno;
+      ::close(fd);
+      std::remove(temporary.c_str());
+      errno = failure;
+      return false;
+    }
+    ::close(fd);
+    journal_ = ::open(journal.c_str(), O_WRONLY | O_CLOEXEC);
+    if (journal_ < 0) return false;
+    journalEnd_ = 0;
+  } else if (!korv::writeWholeAt(journal_, journalEnd_, bytes.data(), bytes.size()) || ::fdatasync(journal_) != 0) {
+    return false;
+  }
+  column.values = nullptr;
+  column.at = journalEnd_ + valuesAt;
+  journalColumns_.push_back(column);
+  journalEnd_ += bytes.size();
+  return true;
+}
+
+bool ShapefileTable::close() {
+  const std::lock_guard<std::mutex> guard(waiting().lock);
+  if (journalColumns_.empty()) return true;
+  return writeAnew(wholeFields_ + static_cast<int>(journalColumns_.size()), nullptr);
+}
+
+bool ShapefileTable::writeAnew(int kept, const tables::Column* added) {
   // A table that waits for the run's start is read from beside its name, where the new one
   // replaces it; it stays there, under a third name, until that one is whole.
-  const std::lock_guard<std::mutex> guard(waiting().lock);
-  const std::string waits = waitingVersion(path);
-  const bool beside = waiting().paths.count(path) > 0;
-  if (beside && std::rename(korv::temporaryPath(path).c_str(), waits.c_str()) != 0) return false;
-  const auto failed = [&] {
-    removeTemporaries({path});
-    const int failure = errno;
-    if (beside) std::rename(waits.c_str(), korv::temporaryPath(path).c_str());
-    errno = failure;
-    return false;
-  };
-  SAHooks plain = beside ? waitingHooks() : quietHooks(), temporary = temporaryHooks();
-  const DBFHandle before = DBFOpenLL(path.c_str(), "rb", &plain);
-  if (before == nullptr) return failed();
-  const DBFHandle after = DBFCreateLL(path.c_str(), before->pszCodePage != nullptr ? before->pszCodePage : "LDID/87", &temporary);
-  const int records = DBFGetRecordCount(before);
-  bool written = after != nullptr && kept <= DBFGetFieldCount(before) && values.size() == static_cast<std::size_t>(records);
-  // A record's bytes: the deletion mark, then the fields in order; the kept ones are copied.
-  std::size_t keptBytes = 1;
-  for (int f = 0; written && f < kept; ++f) {
-    char field[XBASE_FLDNAME_LEN_READ + 1] = {};
-    int fieldWidth = 0, fieldDecimals = 0;
-    DBFGetFieldInfo(before, f, field, &fieldWidth, &fieldDecimals);
-    written = DBFAddNativeFieldType(after, field, DBFGetNativeFieldType(before, f), fieldWidth, fieldDecimals) != -1;
-    keptBytes += static_cast<std::size_t>(fieldWidth);
+  const std::string waits = waitingVersion(path_);
+  const bool beside = waiting().paths.count(path_) > 0;
+  if (beside && std::rename(korv::temporaryPath(path_).c_str(), waits.c_str()) != 0) return false;
+  const int fromTable = std::min(kept, wholeFields_);
+  std::vector<tables::Column> columns(journalColumns_.begin(),
+                                      journalColumns_.begin() + std::max(0, kept - wholeFields_));
+  std::string journal = korv::journalPath(path_);
+  const int fd = columns.empty() ? -1 : ::open(journal.c_str(), O_RDONLY | O_CLOEXEC);
+  for (tables::Column& column : columns) column.fd = fd;
+  if (added != nullptr) columns.push_back(*added);
+  bool written = (columns.empty() || added != nullptr || fd >= 0) &&
+                 fromTable + static_cast<int>(columns.size()) <= tables::maxFields &&
+                 tables::writeWhole(path_, beside, fromTable, columns);
+  int failure = errno;
+  if (fd >= 0) ::close(fd);
+  if (beside) {
+    if (written)
+      std::remove(waits.c_str());
+    else
+      std::rename(waits.c_str(), korv::temporaryPath(path_).c_str());
+  } else if (written) {
+    written = giveNames({path_});
+    failure = errno;
+    // The journal goes once the table holds its columns.
+    if (written && journal_ >= 0) ::close(std::exchange(journal_, -1));
+    if (written) std::remove(journal.c_str());
   }
-  written = written && DBFAddField(after, name.c_str(), FTDouble, width, decimals) != -1;
-  if (!written && after != nullptr) errno = writeFailure;  // 0: a table without room for the field
-  std::vector<char> record;
-  if (written) record.assign(static_cast<std::size_t>(after->nRecordLength), ' ');
-  for (int r = 0; written && r < records; ++r) {
-    const char* old = DBFReadTuple(before, r);
-    if (old == nullptr) {
-      written = false;
-      break;
-    }
-    std::memcpy(record.data(), old, keptBytes);
-    written = DBFWriteTuple(after, r, record.data()) != 0 && DBFWriteDoubleAttribute(after, r, kept, values[r]) != 0;
-  }
-  const int failure = errno;
-  DBFClose(before);
-  if (after != nullptr) DBFClose(after);
   errno = failure;
-  if (!written || !temporaryWhole(path)) return failed();
-  if (!beside) return giveNames({path});
-  std::remove(waits.c_str());
+  if (!written) return false;
+  wholeFields_ = fileFields_ = fromTable + static_cast<int>(columns.size());
+  if (added != nullptr) records_ = static_cast<int>(added->values->size());
+  journalColumns_.clear();
   return true;
 }
 

@@ -17,12 +17,16 @@
 // the new file is written through it (korv::takeName).
 //
 // A table that gains a column at every output time (the plane's shapefile outputs) grows through
-// extendTable: the table with the new column, written beside the old one, replaces it whole, so
-// that a kill or a full disk leaves the table before or the new one, never a torn one, and the
-// shapes are not touched. readTable tells what a set holds (a continued run's, which goes on with
-// the columns up to its restart).
+// a ShapefileTable: each column goes to the table's journal, and the table is written anew with
+// the journal's columns from time to time and at close (ShapefileTables.h), beside the old one,
+// which it replaces whole, so that a kill or a full disk leaves the table and its journal with
+// every column that was written, never a torn table, and the shapes are not touched. readTable
+// tells what a set holds (a continued run's, which goes on with the columns up to its restart).
 #pragma once
 
+#include "KORVcore/ShapefileTables.h"
+
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -72,16 +76,42 @@ public:
   };
   static std::optional<Table> readTable(const std::string& stem);
 
-  // Replaces the table of the set of that stem by one of its first `kept` fields and one more
-  // double field `name` (width, decimals) holding values[record] in every record. False, with
-  // errno saying why and the table as it was, when the new one cannot be written whole.
-  static bool extendTable(const std::string& stem, int kept, const std::string& name, int width, int decimals,
-                          const std::vector<double>& values);
-
 private:
   struct Files;  // the library's handles
   std::unique_ptr<Files> files_;
   std::string stem_;
+};
+
+// The table of a set that takes a double column at every output time. Used by one thread.
+class ShapefileTable {
+public:
+  // The table of the set of that stem as it stands, of which the first `fields` fields count (a
+  // continued run's up to its restart; later ones go with its first column).
+  ShapefileTable(std::string stem, int fields);
+  ~ShapefileTable();
+  ShapefileTable(const ShapefileTable&) = delete;
+  ShapefileTable& operator=(const ShapefileTable&) = delete;
+
+  // A double field `name` (width, decimals) after the first `kept` fields, holding values[record]
+  // in every record. False, with errno saying why (0: a value the field cannot hold, or no room
+  // for the field), when it was not written; the table and its journal then hold the columns
+  // before.
+  bool addColumn(int kept, const std::string& name, int width, int decimals, const std::vector<double>& values);
+  // The table whole with the columns of its journal, which goes. False, with errno, otherwise.
+  bool close();
+
+private:
+  // The table with its first `kept` fields (of the table and the journal) and `added`, written
+  // anew; the journal then goes.
+  bool writeAnew(int kept, const tables::Column* added);
+
+  std::string path_;
+  int wholeFields_;  // the fields of the table that count
+  int fileFields_;   // what the table file holds (-1: not read yet)
+  int records_ = -1;
+  std::vector<tables::Column> journalColumns_;
+  int journal_ = -1;
+  std::uint64_t journalEnd_ = 0;
 };
 
 }  // namespace Korvella

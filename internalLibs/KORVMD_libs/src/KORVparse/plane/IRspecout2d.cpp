@@ -3,6 +3,7 @@
 #include "KORVparse/plane/IRgeom2d.h"
 #include "KORVparse/plane/IRkorvplane.h"
 #include "KORVparse/plane/IRoutput2d.h"
+#include "KORVparse/plane/IRtimestep2d.h"
 #include "KORVparse/plane/MeshFile.h"
 #include "KORVparse/plane/MeshNumbers.h"
 #include "KORVparse/tags/InputTagList.h"
@@ -12,10 +13,13 @@
 #include "KORVparse/tree/LinkedBlock.h"
 
 #include "KORVcore/KorvTools.h"
+#include "KORVcore/ShapefileTables.h"
 #include "KORVdatainfo/OutputAllBaseInfo.h"
 #include "KorvException.h"
 
 #include <algorithm>
+#include <sstream>
+#include <cmath>
 
 namespace KORVparse {
 
@@ -237,6 +241,24 @@ int IRspecout2d::validate() {
              "': the results file of the sub-domain holds the fields already. Please choose "
              "'ascii', 'sms', 'shape', 'vtk' or 'tecplot'.");
     ++errors;
+  }
+  // A shapefile's table takes a column per output time, and a dBASE table holds so many fields
+  // only (its header's length is a 16-bit number).
+  const IRtimestep2d* timestep = region != nullptr ? region->timestep_ptr : nullptr;
+  if (field && format == "shape" && output_time_step > 0.0 && timestep != nullptr) {
+    const double times = std::floor(timestep->total_run_time_ / output_time_step + 1e-9) + 1.0;
+    const int most = Korvella::tables::maxFields - 1;
+    if (times > most) {
+      std::ostringstream message;
+      message << "The output of type '" << type << "' in the format 'shape' would write " << times
+              << " output times (every " << output_time_step << " s up to " << timestep->total_run_time_
+              << " s) into each of its shapefile tables, but a table holds at most " << most
+              << " (a dBASE table's header holds at most " << Korvella::tables::maxFields
+              << " fields, one of them 'ext_id'). Please choose an 'output_time_step' of at least "
+              << timestep->total_run_time_ / (most - 1) << " s, or another format.";
+      addError(message.str());
+      ++errors;
+    }
   }
   if (format == "sms" && type == "element_centered")
     addWarning(

@@ -106,6 +106,15 @@ TEST_F(PlaneOutputBlocks, TagsEachTypeNeeds) {
         "'element_centered': the results file of the sub-domain holds the fields already. "
         "Please choose 'ascii', 'sms', 'shape', 'vtk' or 'tecplot'."},
        {}},
+      // A shapefile's table takes a column per output time, 3600 s of them every second more
+      // than a dBASE table holds.
+      {"type = node_centered\noutput_time_step = 1.8\nvalues = ( depth )\nformat = shape\n", {}, {}},
+      {"type = node_centered\noutput_time_step = 1\nvalues = ( depth )\nformat = shape\n",
+       {"The output of type 'node_centered' in the format 'shape' would write 3601 output times (every 1 s up to "
+        "3600 s) into each of its shapefile tables, but a table holds at most 2045 (a dBASE table's header holds at "
+        "most 2046 fields, one of them 'ext_id'). Please choose an 'output_time_step' of at least 1.76125 s, or "
+        "another format."},
+       {}},
       {"type = element_centered\n" + step +
            "values = ( depth )\nformat = tecplot\nbinary = yes\nsplit_file = yes\n",
        {},

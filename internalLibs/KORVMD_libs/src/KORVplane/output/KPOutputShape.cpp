@@ -95,8 +95,16 @@ void OutputShape::closeFiles(Korvella::ShapefileWriter& file, const std::string&
 void OutputShape::openOutput() {
   columnNames_ = {"EXT_ID"};
   for (const Column& column : plainColumns()) stems_.push_back(stem() + "_" + getValueLabel(column.first, column.second));
-  if (continuedFrom_ && continueTables(*continuedFrom_)) return;
-  for (const std::string& name : stems_) closeFiles(*createFiles(name), name);
+  if (!continuedFrom_ || !continueTables(*continuedFrom_))
+    for (const std::string& name : stems_) closeFiles(*createFiles(name), name);
+  for (const std::string& name : stems_)
+    tables_.push_back(std::make_unique<Korvella::ShapefileTable>(name, 1 + static_cast<int>(timeColumns_.size())));
+}
+
+void OutputShape::closeOutput() {
+  for (std::size_t f = 0; f < tables_.size(); ++f)
+    if (!tables_[f]->close())
+      korv::fail("Writing data to the .dbf file '" + stems_[f] + ".dbf' failed" + because() + ". Program cannot continue.");
 }
 
 double OutputShape::columnTime(const std::string& name) {
@@ -112,6 +120,8 @@ bool OutputShape::continueTables(double time) {
   const double restart = columnTime(KORVtools::toString(time));
   std::vector<std::string> kept;
   for (const std::string& name : stems_) {
+    // A table a killed run left with columns in its journal is made whole first.
+    if (!Korvella::tables::completeTable(name + ".dbf")) return false;
     const std::optional<Korvella::ShapefileWriter::Table> table = Korvella::ShapefileWriter::readTable(name);
     if (!table || table->shapes != static_cast<int>(numItems_) || table->records != static_cast<int>(numItems_) ||
         table->fields.empty() || table->fields.front() != "ext_id")
@@ -139,12 +149,18 @@ void OutputShape::writeValues() {
       timeColumns_.pop_back();
     }
   }
-  const std::string name = shapeColumnName(KORVtools::toString(dataTime_), columnNames_);
   const int kept = 1 + static_cast<int>(timeColumns_.size());
+  if (kept >= Korvella::tables::maxFields)
+    korv::fail("The shapefile output of type '" + std::string(nodeCentered_ ? "node_centered" : "element_centered") +
+               "' of the region '" + subDomainName_ + "' cannot take the output time " + KORVtools::toString(dataTime_) +
+               " s: its tables ('" + stems_.front() + ".dbf', ...) hold at most " +
+               std::to_string(Korvella::tables::maxFields - 1) +
+               " output times (a dBASE table's header holds at most " + std::to_string(Korvella::tables::maxFields) +
+               " fields). Please choose a longer output_time_step in its SPECIAL_OUTPUT block.");
+  const std::string name = shapeColumnName(KORVtools::toString(dataTime_), columnNames_);
   const std::vector<Column> columns = plainColumns();
   for (std::size_t f = 0; f < columns.size(); ++f)
-    if (!Korvella::ShapefileWriter::extendTable(stems_[f], kept, name, 16, 8,
-                                                getCacheEntry(columns[f].first, columns[f].second)))
+    if (!tables_[f]->addColumn(kept, name, 16, 8, getCacheEntry(columns[f].first, columns[f].second)))
       korv::fail("Writing data to the .dbf file '" + stems_[f] + ".dbf' failed" + because() +
                  ". Program cannot continue.");
   timeColumns_.push_back(name);

@@ -11,10 +11,12 @@
 // table has. Attribute columns of all shapefile outputs of the process are added one output
 // at a time (one lock). Every failure is an error naming the file.
 //
-// Each set takes its names whole at the start (ShapefileWriter::close), and each column
-// replaces its table whole (ShapefileWriter::extendTable): a kill or a full disk leaves every
-// table with the columns of the times before, or with the new one, each table readable beside
-// its shapes.
+// Each set takes its names whole at the start (ShapefileWriter::close), and each column goes
+// to its table's journal, the table written anew with the journal's columns now and then and at
+// the end (ShapefileTable, ShapefileTables.h): a kill or a full disk leaves every table
+// readable beside its shapes, and with its journal every column of the times before (a
+// continued run, or `KRv4_results --complete`, makes it whole). A table holds at most 2045
+// output times (a dBASE header's limit): a later one ends the run naming the block.
 //
 // A continued run goes on with the shapefiles of its names when every one holds this output's
 // locations: their shapes (at the bed of the start of the run they continue) stay, their tables
@@ -33,6 +35,7 @@
 
 namespace Korvella {
 class ShapefileWriter;
+class ShapefileTable;
 }
 
 namespace KorvPlane {
@@ -49,6 +52,8 @@ public:
 protected:
   void openOutput() override;
   void writeValues() override;
+  // The tables whole with the columns of their journals.
+  void closeOutput() override;
   void writeTracks() override;
 
 private:
@@ -73,6 +78,7 @@ private:
   std::set<std::string> columnNames_;  // the columns of their tables (all alike)
   std::vector<std::string> timeColumns_;  // their time columns' names, in order, after "ext_id"
   bool continuing_ = false;            // the columns kept, until the first written after them
+  std::vector<std::unique_ptr<Korvella::ShapefileTable>> tables_;  // of stems_
 };
 
 }  // namespace KorvPlane

@@ -2,15 +2,18 @@
 // of 800 triangles (451 nodes), 120 s with its depth and velocity at the nodes as shapefiles
 // (four tables, wse with them, gaining a column every 10 s) and at the cells as one binary Tecplot file (a zone
 // every 10 s), and a restart every 20 s.
-//   - a plain run killed once its Tecplot file holds two zones: the file reads those two zones;
-//     the continue from its latest restart removes the killed run's scratch file and ends with
-//     the uninterrupted run's file;
-//   - a plain run killed while a table takes a column: every table reads whole, with the columns
-//     of the uninterrupted run up to the one being added, and the continue keeps every column;
-//   - a continue in place of the uninterrupted run from 60 s, killed before each table of its
-//     first output time takes its column and at writes spread over that output time into its
-//     tables and its Tecplot file, then continued once more: every file ends as the
-//     uninterrupted run's, and no scratch file or temporary is left;
+//   - a plain run killed once its Tecplot file holds two zones: the file holds those two zones
+//     (made whole with tecio::completeFile, as `KRv4_results --complete` does, when the kill cut a
+//     zone short); the continue from its latest restart ends with the uninterrupted run's file,
+//     no journal left;
+//   - a plain run killed while its tables have columns in their journals: every table reads
+//     whole, with the columns of the uninterrupted run up to its last, and made whole with its
+//     journal (Korvella::tables::completeTable) up to the one being added; the continue keeps
+//     every column;
+//   - a continue in place of the uninterrupted run from 60 s, killed at every rename of its tables
+//     and its Tecplot file (each version written whole, each journal begun) and at writes spread
+//     over their versions and journals, then continued once more: every file ends as the
+//     uninterrupted run's, and no temporary or journal is left;
 //   - under a file-size limit (prlimit) on the simulation front and on the desktop program: exit
 //     1 naming the file and the limit, no temporary left, and the continue from the latest
 //     restart ends with the uninterrupted run's files.
@@ -20,6 +23,8 @@
 #include "ReporterTestSupport.h"
 #include "TestFolder.h"
 
+#include "KORVcore/ShapefileTables.h"
+#include "TecioCalls.h"
 #include "TecplotFileReader.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +33,9 @@
 
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <tuple>
 
@@ -115,8 +122,10 @@ void expectTheFilesOf(const ProgramRun& run, const std::map<std::string, std::st
   const std::map<std::string, std::string> files = writtenFiles(run);
   EXPECT_EQ(files.size(), whole.size()) << what;
   for (const auto& [name, bytes] : files) EXPECT_TRUE(whole.count(name) == 1 && bytes == whole.at(name)) << what << ": " << name;
-  for (const auto& entry : fs::directory_iterator(run.folder()))
+  for (const auto& entry : fs::directory_iterator(run.folder())) {
     EXPECT_NE(entry.path().extension(), ".tmp") << what << ": " << entry.path().filename() << " left";
+    EXPECT_NE(entry.path().extension(), ".journal") << what << ": " << entry.path().filename() << " left";
+  }
 }
 
 // A table read whole through shapelib: its column names and every value as text.
@@ -160,28 +169,32 @@ TEST(PlaneKilledWritersProgram, ATecplotFileKilledAfterTwoOutputTimesReadsThoseT
       return false;
     }
   };
-  int pid = 0;
   const korv::testing::ProcessResult result =
-      simulate(killed, [&](int child) { ASSERT_TRUE(korv::testing::killWhenSeen(pid = child, twoZones)); });
+      simulate(killed, [&](int child) { ASSERT_TRUE(korv::testing::killWhenSeen(child, twoZones)); });
   ASSERT_EQ(result.exitCode, 128 + SIGKILL) << result.out << result.err;
-  const tecio::ReadFile held = tecio::readTecplotFile(path);
+  // What a reader takes of it, and what it holds made whole (a zone the kill cut short cut off).
+  const std::size_t declared = tecio::readTecplotLayout(path).zones.size();
+  const ProgramRun copy("copy");
+  for (const std::string& name : {tecplotFile, tecplotFile + ".journal"})
+    if (killed.exists(name)) fs::copy_file(path.substr(0, path.size() - tecplotFile.size()) + name, copy.folder() + "/" + name);
+  ASSERT_EQ(tecio::completeFile((copy.folder() + "/" + tecplotFile).c_str()), 0);
+  const tecio::ReadFile held = tecio::readTecplotFile(copy.folder() + "/" + tecplotFile);
   ASSERT_GE(held.zones.size(), 2u);
+  ASSERT_GE(held.zones.size(), declared);
   ASSERT_LT(held.zones.size(), zones.zones.size());
   for (std::size_t z = 0; z < held.zones.size(); ++z) {
     EXPECT_EQ(held.zones[z].solutionTime, 10.0 * z);
     EXPECT_EQ(held.zones[z].values, zones.zones[z].values) << "zone " << z;
   }
-  const std::string scratch = "tecio_scratch_" + std::to_string(pid) + "_1.tmp";
-  EXPECT_TRUE(killed.exists(scratch)) << "the killed run's scratch file, left by the kill";
 
   prepare(killed, region(-1.0));
   const korv::testing::ProcessResult continued = simulate(killed);
   ASSERT_EQ(continued.exitCode, 0) << continued.out << continued.err;
-  EXPECT_FALSE(killed.exists(scratch)) << "removed by the next run in the folder";
   EXPECT_TRUE(korv::testing::readTextFile(path) == korv::testing::readTextFile(whole.folder() + "/" + tecplotFile));
+  EXPECT_FALSE(killed.exists(tecplotFile + ".journal"));
 }
 
-TEST(PlaneKilledWritersProgram, ATableKilledWhileItTakesAColumnReadsWholeAndTheContinueKeepsEveryColumn) {
+TEST(PlaneKilledWritersProgram, ATableKilledWithColumnsInItsJournalReadsWholeAndTheContinueKeepsEveryColumn) {
   const ProgramRun whole("whole");
   prepare(whole, region());
   ASSERT_EQ(simulate(whole).exitCode, 0);
@@ -191,32 +204,42 @@ TEST(PlaneKilledWritersProgram, ATableKilledWhileItTakesAColumnReadsWholeAndTheC
 
   const ProgramRun killed("killed");
   prepare(killed, region());
-  // Held while a table is being replaced by one with its fourth or a later time column.
-  const auto takingAColumn = [&](int child) {
-    const std::string mark = "." + std::to_string(child) + ".tmp";
-    for (const std::string& stem : tables)
-      if (fs::exists(killed.folder() + "/" + stem + ".dbf" + mark))
-        return readTable(killed.folder() + "/" + tables.front() + ".dbf").columns.size() >= 4;
-    return false;
+  // Held once the first table's journal holds a column beside the table of its two times.
+  const auto journalled = [&] {
+    const std::string table = killed.folder() + "/" + tables.front() + ".dbf";
+    const std::optional<Korvella::tables::JournalContent> journal = Korvella::tables::readJournal(table + ".journal");
+    const std::optional<Korvella::tables::TableFields> fields = Korvella::tables::readFields(table);
+    return journal && fields && !journal->columns.empty() && journal->baseFields == fields->fields &&
+           fields->fields.size() >= 3;
   };
   const korv::testing::ProcessResult result = simulate(killed, [&](int child) {
-    ASSERT_TRUE(korv::testing::killWhenSeen(child, [&] { return takingAColumn(child); }));
+    ASSERT_TRUE(korv::testing::killWhenSeen(child, journalled));
   });
   ASSERT_EQ(result.exitCode, 128 + SIGKILL) << result.out << result.err;
-  std::size_t columns = 0;
-  for (std::size_t t = 0; t < tables.size(); ++t) {
-    const Table table = readTable(killed.folder() + "/" + tables[t] + ".dbf");
-    ASSERT_GE(table.columns.size(), t == 0 ? 4u : 3u) << tables[t];
-    ASSERT_EQ(table.rows.size(), wholeTables[t].rows.size()) << tables[t];
-    for (std::size_t r = 0; r < table.rows.size(); ++r)
-      for (std::size_t c = 0; c < table.columns.size(); ++c)
-        ASSERT_EQ(table.rows[r][c], wholeTables[t].rows[r][c]) << tables[t] << " row " << r << " column " << c;
-    if (t > 0) {
-      EXPECT_LE(table.columns.size(), columns) << "the tables take the column one after the other";
-      EXPECT_GE(table.columns.size() + 1, columns) << tables[t];
+  // Each table as it stands, then made whole: the uninterrupted run's columns up to its last.
+  std::size_t columns = 0, first = 0;
+  for (const bool complete : {false, true})
+    for (std::size_t t = 0; t < tables.size(); ++t) {
+      const std::string path = killed.folder() + "/" + tables[t] + ".dbf";
+      if (complete) {
+        ASSERT_TRUE(Korvella::tables::completeTable(path)) << tables[t];
+      }
+      const Table table = readTable(path);
+      ASSERT_GE(table.columns.size(), 1u) << tables[t];
+      ASSERT_EQ(table.rows.size(), wholeTables[t].rows.size()) << tables[t];
+      for (std::size_t r = 0; r < table.rows.size(); ++r)
+        for (std::size_t c = 0; c < table.columns.size(); ++c)
+          ASSERT_EQ(table.rows[r][c], wholeTables[t].rows[r][c]) << tables[t] << " row " << r << " column " << c;
+      if (!complete) continue;
+      if (t > 0) {
+        EXPECT_LE(table.columns.size(), columns) << "the tables take the column one after the other";
+        EXPECT_GE(table.columns.size() + 1, columns) << tables[t];
+      }
+      columns = table.columns.size();
+      if (t == 0) first = columns;
+      EXPECT_FALSE(killed.exists(tables[t] + ".dbf.journal"));
     }
-    columns = table.columns.size();
-  }
+  EXPECT_GE(first, 4u) << "a column of the journal";
 
   prepare(killed, region(-1.0));
   const korv::testing::ProcessResult continued = simulate(killed);
@@ -224,13 +247,17 @@ TEST(PlaneKilledWritersProgram, ATableKilledWhileItTakesAColumnReadsWholeAndTheC
   expectTheFilesOf(killed, writtenFiles(whole), "continued");
 }
 
-// The continue in place of the uninterrupted run's folder from 60 s, killed in its first output
-// time, then continued once more from 60 s. strace counts every thread's calls apart, so a call
-// numbered beyond what the continue's own thread makes of it over the whole run is one of the
-// first output time's writers: the renames of its tables (the first table's last write before
-// its rename among the writes), the writes into the tables (write) and into the Tecplot file
-// (writev).
-TEST(PlaneKilledWritersProgram, AContinueInPlaceKilledAtEveryWriteOfItsFirstOutputTimeEndsAsTheUninterruptedRun) {
+// The continue in place of the uninterrupted run's folder from 60 s, killed while its writers
+// write, then continued once more from 60 s. Each output time is written by a thread of its own,
+// and strace counts every thread's calls apart, so a call numbered beyond what the continue's own
+// thread makes of it before its first output time is one of that output time's writers: the renames
+// of its tables (each written anew without the later columns) and the writes of the tables and
+// of the Tecplot file (pwritev, theirs alone: a table's blocks of records, the Tecplot file's new
+// version with the zones before; the first of the two writers to make that many). The later output times
+// go into journals: the run is held and killed as it stands once the Tecplot file's journal holds
+// a zone, once a table's journal holds two columns, and while a table is written anew with the
+// columns of its journal.
+TEST(PlaneKilledWritersProgram, AContinueInPlaceKilledWhileItsWritersWriteEndsAsTheUninterruptedRun) {
   ASSERT_TRUE(korv::testing::straceInstalled()) << "strace is needed (scripts/install-deps.sh)";
   const ProgramRun whole("whole");
   prepare(whole, region());
@@ -244,30 +271,34 @@ TEST(PlaneKilledWritersProgram, AContinueInPlaceKilledAtEveryWriteOfItsFirstOutp
     return run;
   };
 
-  // The calls of every thread of the continue, uninterrupted, and its first writers.
+  // The calls of every thread of the continue, uninterrupted, and its writers.
   const ProgramRun traced = inPlace("traced");
   const std::vector<korv::testing::TracedCall> calls =
-      korv::testing::traceCalls("write,writev,rename", program, simulation, traced.folder());
+      korv::testing::traceCalls("pwritev,rename", program, simulation, traced.folder());
   ASSERT_FALSE(calls.empty());
   expectTheFilesOf(traced, files, "uninterrupted");
   std::map<std::string, std::map<int, int>> counted;  // call -> thread -> calls
-  std::map<std::string, int> writerOf;                // the file a writer renamed first -> its thread
+  std::map<std::string, int> writerOf;                // ".dbf" or ".plt" -> the thread that renames its files
+  std::map<std::string, int> ownBefore;               // call -> the continue's own before its first writer's
+  const int own = calls.front().thread;
   for (const korv::testing::TracedCall& call : calls) {
     ++counted[call.name][call.thread];
-    if (call.name == "rename") writerOf.emplace(fs::path(call.target).extension().string(), call.thread);
+    if (call.name == "rename")
+      for (const char* kind : {".dbf", ".plt"})
+        if (fs::path(call.target).filename().string().find(kind) != std::string::npos) writerOf.emplace(kind, call.thread);
+    if (call.thread == own && writerOf.size() < 2) ownBefore[call.name] = counted[call.name][own];
   }
-  const int own = calls.front().thread;
-  ASSERT_EQ(writerOf.count(".dbf") + writerOf.count(".plt"), 2u);
+  ASSERT_EQ(writerOf.size(), 2u);
 
   struct Kill {
     std::string call;
     int number;
   };
   std::vector<Kill> kills;
-  for (const auto& [call, writer, spread] : {std::tuple<std::string, std::string, int>{"rename", ".dbf", 0},
-                                             {"write", ".dbf", 8}, {"writev", ".plt", 4}}) {
-    const int from = counted[call][own] + 1, to = counted[call][writerOf.at(writer)];
-    ASSERT_LE(from, to) << call << ": the first writer makes more of them than the continue's own thread";
+  for (const auto& [call, writer, spread] :
+       {std::tuple<std::string, std::string, int>{"rename", ".dbf", 0}, {"pwritev", ".dbf", 6}, {"pwritev", ".plt", 8}}) {
+    const int from = ownBefore[call] + 1, to = counted[call][writerOf.at(writer)];
+    ASSERT_LE(from, to) << call << ": the writer makes more of them than the continue's own thread";
     for (int k = 0; k <= (spread > 0 ? spread : to - from); ++k)
       kills.push_back({call, spread > 0 ? from + k * (to - from) / spread : from + k});
   }
@@ -275,6 +306,39 @@ TEST(PlaneKilledWritersProgram, AContinueInPlaceKilledAtEveryWriteOfItsFirstOutp
     const std::string what = "killed at " + kill.call + " " + std::to_string(kill.number);
     const ProgramRun run = inPlace("kill");
     const korv::testing::ProcessResult killed = korv::testing::killAtCall(kill.number, kill.call, program, simulation, run.folder());
+    ASSERT_EQ(killed.exitCode, 128 + SIGKILL) << what << "\n" << killed.out << killed.err;
+    const korv::testing::ProcessResult again = simulate(run);
+    ASSERT_EQ(again.exitCode, 0) << what << "\n" << again.out << again.err;
+    expectTheFilesOf(run, files, what);
+  }
+
+  const std::string table = tables.front() + ".dbf";
+  const struct {
+    const char* what;
+    std::function<bool(const ProgramRun&)> seen;
+  } moments[] = {
+      {"with a zone in the Tecplot file's journal", [](const ProgramRun& run) { return run.exists(tecplotFile + ".journal"); }},
+      {"with two columns in a table's journal",
+       [&](const ProgramRun& run) {
+         const std::optional<Korvella::tables::JournalContent> journal =
+             Korvella::tables::readJournal(run.folder() + "/" + table + ".journal");
+         return journal && journal->columns.size() >= 2;
+       }},
+      {"while a table is written anew with its journal's columns",
+       [&](const ProgramRun& run) {
+         for (const auto& entry : fs::directory_iterator(run.folder()))
+           if (entry.path().extension() == ".tmp" && entry.path().filename().string().find(".dbf.") != std::string::npos &&
+               run.exists(tables.front() + ".dbf.journal"))
+             return true;
+         return false;
+       }},
+  };
+  for (const auto& moment : moments) {
+    const std::string what = std::string("killed ") + moment.what;
+    const ProgramRun run = inPlace("kill");
+    const korv::testing::ProcessResult killed = simulate(run, [&](int child) {
+      ASSERT_TRUE(korv::testing::killWhenSeen(child, [&] { return moment.seen(run); })) << what;
+    });
     ASSERT_EQ(killed.exitCode, 128 + SIGKILL) << what << "\n" << killed.out << killed.err;
     const korv::testing::ProcessResult again = simulate(run);
     ASSERT_EQ(again.exitCode, 0) << what << "\n" << again.out << again.err;
@@ -297,7 +361,7 @@ TEST(PlaneKilledWritersProgram, UnderAFileSizeLimitTheFrontEndsNamingTheFileAndT
   } cases[] = {{{20.0, true}, 90000, "channel_restart.h5"},
                {{20.0, true}, 250000, "channel_restart.h5"},
                {{60.0, true}, 220000, tecplotFile},
-               {{60.0, false, 2.5}, 200000, ".dbf"}};
+               {{60.0, false, 2.5}, 185000, ".dbf"}};
   for (const auto& c : cases) {
     const std::string what = "a limit of " + std::to_string(c.limit) + " bytes, restarts every " +
                              std::to_string(c.variant.restartStep) + " s";

@@ -11,6 +11,8 @@
 #include "ProcessRun.h"
 #include "TestFolder.h"
 
+#include "KORVcore/ShapefileTables.h"
+
 #include <gtest/gtest.h>
 
 #include <shapefil.h>
@@ -319,6 +321,25 @@ TEST_F(WholeDomain, ShapefilesGainAColumnPerTimeBesideTheMeshNumbers) {
                                               shapeColumnName("t_max_depth_1", used), shapeColumnName("ext_id", used),
                                               shapeColumnName("t_max_de_1", used)};
   EXPECT_EQ(shortened, (std::vector<std::string>{"t_max_dept", "t_max_de_1", "ext_id_1", "t_max_de_2"}));
+}
+
+// A dBASE table holds 2046 fields: the shapefile output's 2046th output time (an output at every
+// step, which its block cannot tell in advance) ends the run naming the output and the limit, the
+// tables (with their journals) holding the 2045 before.
+TEST_F(WholeDomain, ShapefileTablesTakeAsManyOutputTimesAsATableHolds) {
+  OutputAllFormat shape;
+  shape.name = "shape";
+  auto written = OutputAllBaseFile::create(shape, planetest::wholeDomain(*grid, false, {"depth"}, 0.0));
+  std::vector<double> times(2046);
+  for (std::size_t k = 0; k < times.size(); ++k) times[k] = static_cast<double>(k);
+  EXPECT_TRUE(korv::testing::failsWith([&] { runOutput(*written, times, 1e4); },
+                                       "output of type 'element_centered' of the region 'plane' cannot take the "
+                                       "output time 2045 s: its tables .* hold at most 2045 output times"));
+  ASSERT_TRUE(Korvella::tables::completeTable(prefix + "_els_depth.dbf")) << "the columns of its journal";
+  DBFHandle table = DBFOpen((prefix + "_els_depth.dbf").c_str(), "rb");
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(DBFGetFieldCount(table), 2046);
+  DBFClose(table);
 }
 
 TEST_F(WholeDomain, FaultsAreErrorsNamingWhatIsWrong) {
