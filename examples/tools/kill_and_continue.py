@@ -198,6 +198,33 @@ def traced(arguments, *options):
     return [strace, "-f", "-qq", *options, "--", *arguments]
 
 
+# A line strace -f writes of a call: its thread, the call and its arguments (a call's resumed
+# rest, a signal or an exit is none). With -y a descriptor shows its path, and a write's text
+# follows it.
+TRACED_CALL = re.compile(r"(\d+)\s+(\w+)\((.*)")
+WRITTEN_TEXT = re.compile(r'\d+<([^<>]*)>, "((?:[^"\\]|\\.)*)"')
+
+
+def traced_calls_of(lines, names):
+    """(thread, call, arguments) of every call of those names among the lines of a trace, in
+    their order."""
+    for line in lines:
+        match = TRACED_CALL.match(line)
+        if match and match.group(2) in names:
+            yield match.groups()
+
+
+def kill_options(folder, name, number, paths=()):
+    """strace's options that kill the traced program on entering its call of that name and number
+    (when=N: counted on the thread that makes it), of the calls on those files of the folder only
+    where paths are given: as the program names them and as its descriptors' paths read (strace
+    compares the text)."""
+    filters = [option for path in paths
+               for place in (path, os.path.join(os.path.realpath(folder), os.path.basename(path)))
+               for option in ("-P", place)]
+    return ["-o", os.devnull, *filters, "-e", "trace=" + name, "-e", "inject=%s:signal=KILL:when=%d" % (name, number)]
+
+
 def traced_environment():
     """The environment of a traced run: a sanitizer build's leak check cannot run under ptrace
     (its other checks do)."""
@@ -206,15 +233,21 @@ def traced_environment():
     return environment
 
 
+def run_traced(args, folder, *options):
+    """Runs the folder's simulation uninterrupted under strace with the options (which name the
+    file of its trace); fails unless it ends with exit 0."""
+    done = subprocess.run(traced(simulation(args), *options), cwd=folder, capture_output=True, text=True,
+                          timeout=TIMEOUT, env=traced_environment())
+    if done.returncode != 0:
+        co.fail("the traced run in '%s' ended with %d:\n%s" % (folder, done.returncode, done.stderr[-3000:]))
+
+
 def main_thread_calls(args, folder):
     """The renames and the writes into files at an offset (pwrite64: the results files') that the
     main thread of the folder's worker makes in an uninterrupted run of it (strace reports every
     thread apart), in their order."""
     trace = os.path.join(folder, "calls.txt")
-    done = subprocess.run(traced(simulation(args), "-o", trace, "-e", "trace=execve,rename,pwrite64"), cwd=folder,
-                          capture_output=True, text=True, timeout=TIMEOUT, env=traced_environment())
-    if done.returncode != 0:
-        co.fail("the traced run in '%s' ended with %d:\n%s" % (folder, done.returncode, done.stderr[-3000:]))
+    run_traced(args, folder, "-o", trace, "-e", "trace=execve,rename,pwrite64")
     with open(trace) as stream:
         lines = [line.split(None, 1) for line in stream if line.strip()]
     worker = [tid for tid, call in lines if call.startswith("execve(") and "KRv4_KORVMD_omp" in call.split(",")[0]
@@ -234,16 +267,13 @@ def file_writes(args, folder):
     uninterrupted run of it makes, over all its threads, in their order (strace -y: a write names
     its file; text as strace shows its start)."""
     trace = os.path.abspath(os.path.join(folder, "writes.txt"))
-    done = subprocess.run(traced(simulation(args), "-y", "-o", trace, "-e", "trace=write"), cwd=folder,
-                          capture_output=True, text=True, timeout=TIMEOUT, env=traced_environment())
-    if done.returncode != 0:
-        co.fail("the traced run in '%s' ended with %d:\n%s" % (folder, done.returncode, done.stderr[-3000:]))
+    run_traced(args, folder, "-y", "-o", trace, "-e", "trace=write")
     writes = {}
     with open(trace, errors="replace") as stream:
-        for line in stream:
-            match = re.match(r'(\d+)\s+write\(\d+<([^<>]*)>, "((?:[^"\\]|\\.)*)"', line)
-            if match and os.path.dirname(match.group(2)) == os.path.realpath(folder):
-                writes.setdefault(os.path.basename(match.group(2)), []).append((match.group(1), match.group(3)))
+        for thread, _, arguments in traced_calls_of(stream, ("write",)):
+            match = WRITTEN_TEXT.match(arguments)
+            if match and os.path.dirname(match.group(1)) == os.path.realpath(folder):
+                writes.setdefault(os.path.basename(match.group(1)), []).append((thread, match.group(2)))
     return writes
 
 
@@ -301,9 +331,7 @@ def run_and_kill_at_call(args, folder, moment):
     file and as its descriptors' paths read: strace compares the text)."""
     name, number = moment[:2]
     path = moment[2] if len(moment) > 2 else None
-    paths = [] if path is None else ["-P", path, "-P", os.path.join(os.path.realpath(folder), path)]
-    done = subprocess.run(traced(simulation(args), "-o", os.devnull, *paths, "-e", "trace=" + name,
-                                 "-e", "inject=%s:signal=KILL:when=%d" % (name, number)),
+    done = subprocess.run(traced(simulation(args), *kill_options(folder, name, number, [] if path is None else [path])),
                           cwd=folder, capture_output=True, text=True, timeout=TIMEOUT, env=traced_environment())
     if done.returncode == 0:
         co.fail("the run in '%s' ended successfully although its worker was to be killed at %s %d%s"

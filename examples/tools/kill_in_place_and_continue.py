@@ -172,18 +172,13 @@ def traced_calls(args, folder):
     """The calls of the continue that change the folder's files, in order, of all its threads
     (Call: the output file a call belongs to, the path it acts on, a rename's first)."""
     trace = os.path.join(os.path.dirname(folder), "trace.txt")
-    run(args, folder, ["strace", "-f", "-qq", "-y", "-o", trace, "-e", "trace=" + CALLS, "--"] +
-        worker(args, "continued.json"))
+    run(args, folder, kc.traced(worker(args, "continued.json"), "-y", "-o", trace, "-e", "trace=" + CALLS))
     calls = []
     with open(trace, errors="replace") as stream:
         lines = stream.readlines()
     # The worker's process number in its namespace, the same in every run of it: its temporaries'.
     pid = lines[0].split()[0] if lines else "0"
-    for line in lines:
-        match = re.match(r"(\d+)\s+(\w+)\((.*)", line)
-        if not match or match.group(2) not in CALLS.split(","):
-            continue
-        thread, call, arguments = match.groups()
+    for thread, call, arguments in kc.traced_calls_of(lines, CALLS.split(",")):
         # A write's file is its descriptor's (strace -y); a rename's, a link's or an unlink's
         # its first name (after the folder's descriptor of the calls ending in "at").
         if call in ("write", "pwrite64", "ftruncate"):
@@ -191,10 +186,10 @@ def traced_calls(args, folder):
         else:
             path = re.search(r'"([^"]*)"', arguments)
         name = own_name(path.group(1), folder, pid) if path else None
-        text = re.match(r'\d+<[^<>]*>, "((?:[^"\\]|\\.)*)"', arguments) if call == "write" else None
+        text = kc.WRITTEN_TEXT.match(arguments) if call == "write" else None
         if name and not name.startswith("."):
             calls.append(Call(call, name, os.path.basename(path.group(1)), path.group(1), thread,
-                              text.group(1) if text else ""))
+                              text.group(2) if text else ""))
     return calls
 
 
@@ -411,13 +406,8 @@ def main():
     for name, call, k, number, paths in chosen:
         shutil.rmtree(killed, ignore_errors=True)
         shutil.copytree(first, killed)
-        # (As the program names them and as its descriptors' paths read: strace compares the text.)
-        traced_paths = [option for path in paths
-                        for place in (path, os.path.join(os.path.realpath(killed), os.path.basename(path)))
-                        for option in ("-P", place)]
-        code = run(args, killed, ["strace", "-f", "-qq", "-o", os.devnull] + traced_paths +
-                   ["-e", "trace=" + call, "-e", "inject=%s:signal=KILL:when=%d" % (call, number), "--"] +
-                   worker(args, "continued.json"), expect=None)
+        code = run(args, killed, kc.traced(worker(args, "continued.json"), *kc.kill_options(killed, call, number, paths)),
+                   expect=None)
         if code == 0:
             continue  # its threads reached the call otherwise
         reached += 1

@@ -38,6 +38,7 @@ import shutil
 import subprocess
 
 import chain_outputs as co
+import kill_and_continue as kc
 import kill_in_place_and_continue as kip
 
 SYNCS = ("fsync", "fdatasync")
@@ -59,15 +60,11 @@ def absolute(folder, path):
 def traced(args, folder, command):
     """The calls of the command run in the folder under strace (it must end with exit 0)."""
     trace = os.path.join(os.path.dirname(folder), os.path.basename(folder) + "_trace.txt")
-    kip.run(args, folder, ["strace", "-f", "-qq", "-y", "-o", trace, "-e", "trace=" + CALLS, "--"] + command)
+    kip.run(args, folder, kc.traced(command, "-y", "-o", trace, "-e", "trace=" + CALLS))
     calls = []
     real = os.path.realpath(folder)
     with open(trace, errors="replace") as stream:
-        for line in stream:
-            match = re.match(r"(\d+)\s+(\w+)\((.*)", line)
-            if not match or match.group(2) not in CALLS.split(","):
-                continue  # a call's resumed rest, a signal, an exit
-            thread, call, rest = match.groups()
+        for thread, call, rest in kc.traced_calls_of(stream, CALLS.split(",")):
             if call in SYNCS + CHANGES:
                 descriptor = re.match(r"\d+<([^<>]*)>", rest)
                 if descriptor:
