@@ -170,12 +170,6 @@ bool sealed(const std::vector<char>& bytes, std::size_t at, std::size_t size) {
   return korv::ContentDigest().addBytes(bytes.data() + at, size).value() == seal;
 }
 
-std::optional<std::vector<char>> readWhole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::vector<char>(std::istreambuf_iterator<char>(in), {});
-}
-
 bool writeAt(int fd, std::uint64_t offset, const std::vector<char>& bytes) {
   return korv::writeWholeAt(fd, offset, bytes.data(), bytes.size());
 }
@@ -326,7 +320,7 @@ std::vector<char> journalColumn(const std::string& name, int width, int decimals
 }
 
 std::optional<JournalContent> readJournal(const std::string& path) {
-  const std::optional<std::vector<char>> bytes = readWhole(path);
+  const std::optional<std::vector<char>> bytes = korv::readWholeFile(path);
   if (!bytes || bytes->size() < sizeof journalMagic || std::memcmp(bytes->data(), journalMagic, sizeof journalMagic) != 0)
     return std::nullopt;
   JournalContent content;
@@ -367,7 +361,7 @@ bool completeTable(const std::string& path) {
   if (::access(journal.c_str(), F_OK) != 0) return true;
   const std::optional<JournalContent> content = readJournal(journal);
   const std::optional<TableFields> table = readFields(path);
-  const std::optional<std::vector<char>> bytes = readWhole(path);
+  const std::optional<std::vector<char>> bytes = korv::readWholeFile(path);
   if (!content || !table || !bytes) {
     errno = EINVAL;
     return false;
