@@ -86,6 +86,17 @@ SAHooks waitingHooks() {
   return hooks;
 }
 
+tables::TableFields fieldsOf(DBFHandle dbf) {
+  tables::TableFields table;
+  table.records = DBFGetRecordCount(dbf);
+  for (int f = 0; f < DBFGetFieldCount(dbf); ++f) {
+    char name[XBASE_FLDNAME_LEN_READ + 1] = {};
+    DBFGetFieldInfo(dbf, f, name, nullptr, nullptr);
+    table.fields.emplace_back(name);
+  }
+  return table;
+}
+
 bool holdsItsLength(const std::string& path, bool table) {
   std::ifstream in(path, std::ios::binary | std::ios::ate);
   const std::streamoff size = in.tellg();
@@ -283,20 +294,14 @@ std::optional<TableFields> readFields(const std::string& path) {
   SAHooks hooks = detail::quietHooks();
   const DBFHandle dbf = DBFOpenLL(path.c_str(), "rb", &hooks);
   if (dbf == nullptr) return std::nullopt;
-  TableFields table;
-  table.records = DBFGetRecordCount(dbf);
-  for (int f = 0; f < DBFGetFieldCount(dbf); ++f) {
-    char name[XBASE_FLDNAME_LEN_READ + 1] = {};
-    DBFGetFieldInfo(dbf, f, name, nullptr, nullptr);
-    table.fields.emplace_back(name);
-  }
+  const TableFields table = detail::fieldsOf(dbf);
   DBFClose(dbf);
   return table;
 }
 
 std::optional<std::vector<char>> journalStart(const std::string& table, int records,
                                               const std::vector<std::string>& fields) {
-  const std::optional<std::vector<char>> bytes = readWhole(table);
+  const std::optional<std::vector<char>> bytes = korv::readWholeFile(table);
   if (!bytes) return std::nullopt;
   Bytes start;
   start.raw(journalMagic, sizeof journalMagic).put(static_cast<std::int32_t>(records));

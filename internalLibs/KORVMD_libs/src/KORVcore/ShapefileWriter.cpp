@@ -217,12 +217,9 @@ std::optional<ShapefileWriter::Table> ShapefileWriter::readTable(const std::stri
   SHPClose(shapes);
   const DBFHandle dbf = DBFOpenLL((stem + ".dbf").c_str(), "rb", &hooks);
   if (dbf == nullptr) return std::nullopt;
-  table.records = DBFGetRecordCount(dbf);
-  for (int f = 0; f < DBFGetFieldCount(dbf); ++f) {
-    char name[XBASE_FLDNAME_LEN_READ + 1] = {};
-    DBFGetFieldInfo(dbf, f, name, nullptr, nullptr);
-    table.fields.emplace_back(name);
-  }
+  tables::TableFields fields = detail::fieldsOf(dbf);
+  table.records = fields.records;
+  table.fields = std::move(fields.fields);
   for (int r = 0; r < table.records && !table.fields.empty(); ++r) table.firstField.push_back(DBFReadIntegerAttribute(dbf, r, 0));
   DBFClose(dbf);
   return table;
