@@ -21,8 +21,8 @@
 // run's, left by a kill, a crash or a full disk (also one named by the number a thread of this
 // process bears now); a live process's (this one's, or a second run's in the same folder) is
 // never touched. The writers clear those of their files, and the Tecplot
-// scratch of their folders, when they claim them (OutputClaims.h); the Tecplot writer clears its
-// scratch folder when it opens a file, and h5io a file's when it creates one.
+// scratch of their folders, when they claim them (OutputClaims.h), and h5io a file's when it
+// creates one.
 #pragma once
 
 #include <cstddef>
