@@ -13,6 +13,8 @@
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 namespace korv {
@@ -92,6 +94,8 @@ bool syncAndClose(int fd) {
 
 }  // namespace
 
+bool syncData(int fd) { return ::fdatasync(fd) == 0 || errno == EINVAL; }
+
 bool syncToDisk(const std::string& path) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0 && errno == EACCES) fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);  // a file only written
@@ -139,6 +143,12 @@ bool writeWholeAt(int fd, std::uint64_t offset, const char* data, std::size_t si
   return true;
 }
 
+std::optional<std::vector<char>> readWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  return std::vector<char>(std::istreambuf_iterator<char>(in), {});
+}
+
 namespace {
 
 // The bytes of the file at `from` into what path names, cut to them and on the disk; false
@@ -184,6 +194,23 @@ bool takeName(const std::string& temporary, const std::string& path, Taking taki
                                                    : ::link(temporary.c_str(), named.c_str()) == 0 &&
                                                          ::unlink(temporary.c_str()) == 0;
   return renamed && syncFolderOf(named);
+}
+
+int createWhole(const std::string& path, const char* data, std::size_t size) {
+  const std::string temporary = temporaryPath(path);
+  const int fd = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return -1;
+  if (!writeWholeAt(fd, 0, data, size) || !takeName(temporary, path)) {
+    const int failure = errno;
+    ::close(fd);
+    std::remove(temporary.c_str());
+    errno = failure;
+    return -1;
+  }
+  // Written through (no plain file), the bytes went into what the name stands for.
+  if (!writtenThrough(path)) return fd;
+  ::close(fd);
+  return ::open(path.c_str(), O_RDWR | O_CLOEXEC);
 }
 
 bool giveSecondName(const std::string& path, const std::string& other) {

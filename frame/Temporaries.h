@@ -21,14 +21,16 @@
 // run's, left by a kill, a crash or a full disk (also one named by the number a thread of this
 // process bears now); a live process's (this one's, or a second run's in the same folder) is
 // never touched. The writers clear those of their files, and the Tecplot
-// scratch of their folders, when they claim them (OutputClaims.h); the Tecplot writer clears its
-// scratch folder when it opens a file, and h5io a file's when it creates one.
+// scratch of their folders, when they claim them (OutputClaims.h), and h5io a file's when it
+// creates one.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace korv {
 
@@ -55,6 +57,11 @@ bool writeWhole(int fd, const char* data, std::size_t size);
 // blocks (a binary Tecplot file, a shapefile table and their journals). Through pwritev, which
 // no other writer of the programs uses, so that a test can stop a run at any of these writes.
 bool writeWholeAt(int fd, std::uint64_t offset, const char* data, std::size_t size);
+// Brings the data of the file open at fd to the disk (fdatasync; a file system that keeps nothing
+// to write answers EINVAL, which counts as done); false (errno says why) when the disk takes them not.
+bool syncData(int fd);
+// The bytes of the file at path (a journal) read whole; none when it cannot be opened.
+std::optional<std::vector<char>> readWholeFile(const std::string& path);
 
 // Whether an output's name is written through as it stands instead of being replaced by its
 // temporary: a name of something that is no plain file (a device, also through a link), which
@@ -67,6 +74,11 @@ bool writtenThrough(const std::string& path);
 // temporary then stays, unless it was renamed already and only its folder's entry failed.
 enum class Taking { replacing, onlyWhereFree };
 bool takeName(const std::string& temporary, const std::string& path, Taking taking = Taking::replacing);
+// A new file at path holding the bytes (the first part of a journal), written into path's
+// temporary (writeWholeAt), which then takes the name (takeName): a kill leaves no file there, or
+// the whole one. Open for reading and writing what follows it; -1 (errno says why, the temporary
+// removed) when it cannot be made.
+int createWhole(const std::string& path, const char* data, std::size_t size);
 // The file at path (a plain file, or a link to one: not written through) gets the second name
 // `other` (which it replaces whole): the same file by a hard link where the folders allow, else a
 // copy, in both ways through other's temporary and takeName. False (errno says why, other as it

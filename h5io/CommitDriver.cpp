@@ -224,14 +224,11 @@ std::optional<Bytes> readWholeFile(const std::string& path) {
   return content;
 }
 
-// What a file holds reaches the disk (a file system that keeps nothing to write answers EINVAL).
-bool syncData(int fd) { return ::fdatasync(fd) == 0 || errno == EINVAL; }
-
 // The journal at path, on the disk (its content and its folder entry) when this returns true.
 bool writeJournal(const std::string& path, const Bytes& content) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return false;
-  const bool written = writeAll(fd, content.data(), content.size(), 0) && syncData(fd);
+  const bool written = writeAll(fd, content.data(), content.size(), 0) && korv::syncData(fd);
   return ::close(fd) == 0 && written && korv::syncFolderOf(path);
 }
 
@@ -439,7 +436,7 @@ bool takeUpJournal(CommitFile& file) {
     readAsFlushed(file, *journal);
     return true;
   }
-  const bool applied = applyJournal(fd, *journal) && syncData(fd);
+  const bool applied = applyJournal(fd, *journal) && korv::syncData(fd);
   const int failure = errno;
   ::close(fd);
   if (!applied) return refuse(pendingJournal(file.path, "writing it into the file failed (" + because(failure) + ")."));
@@ -466,19 +463,19 @@ bool commit(CommitFile& file) {
     file.kept.clear();
     // The objects written since the last flush, which the new state refers to, are on the disk
     // before the journal that installs the state.
-    if (!syncData(file.fd) || !writeJournal(journalName, encode(journal))) {
+    if (!korv::syncData(file.fd) || !writeJournal(journalName, encode(journal))) {
       ::unlink(journalName.c_str());
       markFailed(file);
       return false;
     }
     // A failure from here on leaves the sealed journal: the next opening completes the flush.
-    if (!applyJournal(file.fd, journal) || !syncData(file.fd)) {
+    if (!applyJournal(file.fd, journal) || !korv::syncData(file.fd)) {
       markFailed(file);
       return false;
     }
     ::unlink(journalName.c_str());
   } else if ((file.written != file.eof && ::ftruncate(file.fd, static_cast<off_t>(file.eof)) != 0) ||
-             (file.changed && !syncData(file.fd))) {
+             (file.changed && !korv::syncData(file.fd))) {
     markFailed(file);
     return false;
   }

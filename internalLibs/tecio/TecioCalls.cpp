@@ -255,14 +255,6 @@ bool copyBytes(int from, std::uint64_t fromAt, int to, std::uint64_t toAt, std::
   return true;
 }
 
-bool onDisk(int fd) { return ::fdatasync(fd) == 0 || errno == EINVAL; }
-
-std::optional<std::vector<char>> readWhole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::vector<char>(std::istreambuf_iterator<char>(in), {});
-}
-
 // Whether the journal belongs to the file: the file holds its zone's data, the same bytes before
 // its header, and where the header goes the room it took (or the header, or a part of it).
 bool fits(int fd, const Journal& journal) {
@@ -284,7 +276,7 @@ bool fits(int fd, const Journal& journal) {
 // no file of these calls.
 bool makeWhole(const std::string& path) {
   const std::string journalPath = korv::journalPath(path);
-  const std::optional<std::vector<char>> journalBytes = readWhole(journalPath);
+  const std::optional<std::vector<char>> journalBytes = korv::readWholeFile(journalPath);
   const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
   if (fd < 0) return false;
   bool whole = true;
@@ -301,7 +293,7 @@ bool makeWhole(const std::string& path) {
     whole = false;
     errno = EINVAL;
   }
-  whole = whole && onDisk(fd);
+  whole = whole && korv::syncData(fd);
   const int failure = errno;
   ::close(fd);
   if (whole && journalBytes) std::remove(journalPath.c_str());
@@ -530,7 +522,7 @@ bool takePlace(OpenFile& file) {
   } else {
     // The journal of the version before (or of an earlier file of the name) belongs to none once
     // this one has the name: it goes once what it kept is on the disk.
-    if (file.named && !onDisk(file.fd)) return false;
+    if (file.named && !korv::syncData(file.fd)) return false;
     if (file.journal >= 0) ::close(std::exchange(file.journal, -1));
     std::remove(korv::journalPath(file.path).c_str());
   }
@@ -636,20 +628,10 @@ bool journal(OpenFile& file, std::uint64_t at, const std::vector<char>& bytes, s
   if (!readAt(file.fd, 0, before.data(), before.size())) return false;
   journal.before = korv::ContentDigest().addBytes(before.data(), before.size()).value();
   const std::vector<char> encoded = journal.encoded();
-  if (file.journal >= 0) return writeAt(file.journal, 0, encoded.data(), encoded.size()) && onDisk(file.journal);
+  if (file.journal >= 0)
+    return writeAt(file.journal, 0, encoded.data(), encoded.size()) && korv::syncData(file.journal);
   // The first takes its name whole, so that the folder holds it before the file needs it.
-  const std::string path = korv::journalPath(file.path), temporary = korv::temporaryPath(path);
-  const int fd = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
-  if (!writeAt(fd, 0, encoded.data(), encoded.size()) || !korv::takeName(temporary, path)) {
-    const int failure = errno;
-    ::close(fd);
-    std::remove(temporary.c_str());
-    errno = failure;
-    return false;
-  }
-  file.journal = korv::writtenThrough(path) ? ::open(path.c_str(), O_RDWR | O_CLOEXEC) : fd;
-  if (file.journal != fd) ::close(fd);
+  file.journal = korv::createWhole(korv::journalPath(file.path), encoded.data(), encoded.size());
   return file.journal >= 0;
 }
 
@@ -669,7 +651,7 @@ bool endZone(OpenFile& file) {
   const Bytes r = roomStart();
   patch.raw(r.bytes().data(), r.size());
   // The data on the disk before the header that makes them a zone of the file.
-  if (file.named && (!onDisk(file.fd) || !journal(file, file.roomAt, patch.bytes(), file.dataEnd + zone.dataBytes)))
+  if (file.named && (!korv::syncData(file.fd) || !journal(file, file.roomAt, patch.bytes(), file.dataEnd + zone.dataBytes)))
     return false;
   if (!writeAt(file.fd, file.roomAt, patch.bytes().data(), patch.size())) return false;
   file.roomAt += zone.headerBytes;
@@ -820,7 +802,7 @@ Int end() {
   if (!file->zones.empty() && !file->zones.back().complete()) return -1;
   // A file whose zones reached it is on the disk with its last header; one without zones, or
   // whose zones were dropped since, is written now.
-  const bool whole = file->current ? onDisk(file->fd) : writeVersion(*file);
+  const bool whole = file->current ? korv::syncData(file->fd) : writeVersion(*file);
   if (whole && file->journal >= 0) {
     ::close(file->journal);
     file->journal = -1;

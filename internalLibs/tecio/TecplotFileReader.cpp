@@ -150,7 +150,6 @@ ReadFile read(const std::string& path, bool withValues) {
       else
         for (std::size_t i = 0; i < count; ++i) z.connectivity.push_back(in.get<std::int32_t>("the connectivity"));
     }
-    z.dataSize = in.at() - z.dataAt;
   }
   file.dataEnd = in.at();
   if (withValues && file.dataEnd != file.fileSize) in.fail("data after the last zone");

@@ -26,7 +26,7 @@ struct ReadZone {
   std::vector<double> minimum, maximum;     // per variable as stored; 0 where not stored
   std::vector<std::vector<double>> values;  // per variable; empty where shared (or not read)
   std::vector<std::int32_t> connectivity;   // corner nodes from 0; empty where shared (or not read)
-  std::uint64_t dataAt = 0, dataSize = 0;   // the bytes of the zone's data section
+  std::uint64_t dataAt = 0;                 // where the zone's data section begins
 };
 
 struct ReadFile {

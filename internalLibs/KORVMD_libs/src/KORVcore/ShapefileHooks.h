@@ -2,6 +2,8 @@
 // and check their files. Not part of what KORVcore offers.
 #pragma once
 
+#include "KORVcore/ShapefileTables.h"
+
 #include <shapefil.h>
 
 #include <string>
@@ -20,6 +22,8 @@ int writeFailure();
 // written (the third name of an exchange, Temporaries.h), and hooks that read it for the name.
 std::string waitingVersion(const std::string& path);
 SAHooks waitingHooks();
+// The record count and the field names of the table open at dbf.
+tables::TableFields fieldsOf(DBFHandle dbf);
 // Whether the file holds as many bytes as its header says (a table's, or a shape file's). errno
 // the write's failure (EIO when none was seen) otherwise.
 bool holdsItsLength(const std::string& path, bool table);

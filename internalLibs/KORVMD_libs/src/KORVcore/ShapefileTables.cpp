@@ -86,6 +86,17 @@ SAHooks waitingHooks() {
   return hooks;
 }
 
+tables::TableFields fieldsOf(DBFHandle dbf) {
+  tables::TableFields table;
+  table.records = DBFGetRecordCount(dbf);
+  for (int f = 0; f < DBFGetFieldCount(dbf); ++f) {
+    char name[XBASE_FLDNAME_LEN_READ + 1] = {};
+    DBFGetFieldInfo(dbf, f, name, nullptr, nullptr);
+    table.fields.emplace_back(name);
+  }
+  return table;
+}
+
 bool holdsItsLength(const std::string& path, bool table) {
   std::ifstream in(path, std::ios::binary | std::ios::ate);
   const std::streamoff size = in.tellg();
@@ -168,12 +179,6 @@ bool sealed(const std::vector<char>& bytes, std::size_t at, std::size_t size) {
   if (bytes.size() < at + size + sizeof seal) return false;
   std::memcpy(&seal, bytes.data() + at + size, sizeof seal);
   return korv::ContentDigest().addBytes(bytes.data() + at, size).value() == seal;
-}
-
-std::optional<std::vector<char>> readWhole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::vector<char>(std::istreambuf_iterator<char>(in), {});
 }
 
 bool writeAt(int fd, std::uint64_t offset, const std::vector<char>& bytes) {
@@ -289,20 +294,14 @@ std::optional<TableFields> readFields(const std::string& path) {
   SAHooks hooks = detail::quietHooks();
   const DBFHandle dbf = DBFOpenLL(path.c_str(), "rb", &hooks);
   if (dbf == nullptr) return std::nullopt;
-  TableFields table;
-  table.records = DBFGetRecordCount(dbf);
-  for (int f = 0; f < DBFGetFieldCount(dbf); ++f) {
-    char name[XBASE_FLDNAME_LEN_READ + 1] = {};
-    DBFGetFieldInfo(dbf, f, name, nullptr, nullptr);
-    table.fields.emplace_back(name);
-  }
+  const TableFields table = detail::fieldsOf(dbf);
   DBFClose(dbf);
   return table;
 }
 
 std::optional<std::vector<char>> journalStart(const std::string& table, int records,
                                               const std::vector<std::string>& fields) {
-  const std::optional<std::vector<char>> bytes = readWhole(table);
+  const std::optional<std::vector<char>> bytes = korv::readWholeFile(table);
   if (!bytes) return std::nullopt;
   Bytes start;
   start.raw(journalMagic, sizeof journalMagic).put(static_cast<std::int32_t>(records));
@@ -326,7 +325,7 @@ std::vector<char> journalColumn(const std::string& name, int width, int decimals
 }
 
 std::optional<JournalContent> readJournal(const std::string& path) {
-  const std::optional<std::vector<char>> bytes = readWhole(path);
+  const std::optional<std::vector<char>> bytes = korv::readWholeFile(path);
   if (!bytes || bytes->size() < sizeof journalMagic || std::memcmp(bytes->data(), journalMagic, sizeof journalMagic) != 0)
     return std::nullopt;
   JournalContent content;
@@ -367,7 +366,7 @@ bool completeTable(const std::string& path) {
   if (::access(journal.c_str(), F_OK) != 0) return true;
   const std::optional<JournalContent> content = readJournal(journal);
   const std::optional<TableFields> table = readFields(path);
-  const std::optional<std::vector<char>> bytes = readWhole(path);
+  const std::optional<std::vector<char>> bytes = korv::readWholeFile(path);
   if (!content || !table || !bytes) {
     errno = EINVAL;
     return false;

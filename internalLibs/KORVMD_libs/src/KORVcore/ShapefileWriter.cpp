@@ -217,12 +217,9 @@ std::optional<ShapefileWriter::Table> ShapefileWriter::readTable(const std::stri
   SHPClose(shapes);
   const DBFHandle dbf = DBFOpenLL((stem + ".dbf").c_str(), "rb", &hooks);
   if (dbf == nullptr) return std::nullopt;
-  table.records = DBFGetRecordCount(dbf);
-  for (int f = 0; f < DBFGetFieldCount(dbf); ++f) {
-    char name[XBASE_FLDNAME_LEN_READ + 1] = {};
-    DBFGetFieldInfo(dbf, f, name, nullptr, nullptr);
-    table.fields.emplace_back(name);
-  }
+  tables::TableFields fields = detail::fieldsOf(dbf);
+  table.records = fields.records;
+  table.fields = std::move(fields.fields);
   for (int r = 0; r < table.records && !table.fields.empty(); ++r) table.firstField.push_back(DBFReadIntegerAttribute(dbf, r, 0));
   DBFClose(dbf);
   return table;
@@ -271,21 +268,10 @@ bool ShapefileTable::addColumn(int kept, const std::string& name, int width, int
     if (!start) return false;
     valuesAt += start->size();
     bytes.insert(bytes.begin(), start->begin(), start->end());
-    const std::string journal = korv::journalPath(path_), temporary = korv::temporaryPath(journal);
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
-    if (!korv::writeWholeAt(fd, 0, bytes.data(), bytes.size()) || !korv::takeName(temporary, journal)) {
-      const int failure = errno;
-      ::close(fd);
-      std::remove(temporary.c_str());
-      errno = failure;
-      return false;
-    }
-    ::close(fd);
-    journal_ = ::open(journal.c_str(), O_WRONLY | O_CLOEXEC);
+    journal_ = korv::createWhole(korv::journalPath(path_), bytes.data(), bytes.size());
     if (journal_ < 0) return false;
     journalEnd_ = 0;
-  } else if (!korv::writeWholeAt(journal_, journalEnd_, bytes.data(), bytes.size()) || ::fdatasync(journal_) != 0) {
+  } else if (!korv::writeWholeAt(journal_, journalEnd_, bytes.data(), bytes.size()) || !korv::syncData(journal_)) {
     return false;
   }
   column.values = nullptr;
