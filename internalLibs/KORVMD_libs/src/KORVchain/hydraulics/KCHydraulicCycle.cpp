@@ -17,9 +17,9 @@ namespace KorvChain {
 bool HydraulicCycle::countPass() {
   bool hydraulic = passes_ >= cycle_;
   if (!hydraulic) {
-    const WaterBetweenSteps::Untrusted untrusted = water_.untrusted();
-    hydraulic = untrusted.reason != WaterBetweenSteps::reasons;
-    if (hydraulic) forced_[untrusted.reason] += 1.0;
+    const WaterBetweenSteps::Reason untrusted = water_.untrusted();
+    hydraulic = untrusted != WaterBetweenSteps::reasons;
+    if (hydraulic) forced_[untrusted] += 1.0;
   }
   if (hydraulic) {
     passes_ = 0;

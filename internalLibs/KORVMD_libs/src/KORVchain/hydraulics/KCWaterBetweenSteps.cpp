@@ -75,18 +75,18 @@ void WaterBetweenSteps::takeReferenceOfState() {
   for (std::size_t k = 0; k < grid_.getNumEdges(); ++k) fluxOfStep_[k] = grid_.getEdge(k).tmpVar_.massFlux_;
 }
 
-WaterBetweenSteps::Untrusted WaterBetweenSteps::untrusted() const {
-  if (!hasStep_) return {};
+WaterBetweenSteps::Reason WaterBetweenSteps::untrusted() const {
+  if (!hasStep_) return reasons;
   for (std::size_t i = 0; i < grid_.getNumElements(); ++i) {
     const Element& element = grid_.getElement(i);
     const double depth = depthOf(element);
     const double before = depthOfStep_[i];
     const bool wet = depth > minWaterDepth_;
-    if (wet != (before > minWaterDepth_)) return {wettedOrDried, i};
+    if (wet != (before > minWaterDepth_)) return wettedOrDried;
     if (!wet) continue;
-    if (std::fabs(depth - before) > depthShare * std::max(depth, before)) return {depthChanged, i};
+    if (std::fabs(depth - before) > depthShare * std::max(depth, before)) return depthChanged;
     const double bed = element.getCrossSection()->getMeanBottomSlicesLevel();
-    if (std::fabs(bed - bedOfStep_[i]) > bedShare * before) return {bedMoved, i};
+    if (std::fabs(bed - bedOfStep_[i]) > bedShare * before) return bedMoved;
   }
   for (std::size_t k = 1; k + 1 < grid_.getNumEdges(); ++k) {
     const Edge& edge = grid_.getEdge(k);
@@ -94,9 +94,9 @@ WaterBetweenSteps::Untrusted WaterBetweenSteps::untrusted() const {
     const double flux = edge.tmpVar_.massFlux_;
     const double before = fluxOfStep_[k];
     if (std::fabs(flux - before) > structureShare * std::max(std::fabs(flux), std::fabs(before)))
-      return {structureChanged, k};
+      return structureChanged;
   }
-  return {};
+  return reasons;
 }
 
 std::pair<std::size_t, double> WaterBetweenSteps::largestDepthChange() const {

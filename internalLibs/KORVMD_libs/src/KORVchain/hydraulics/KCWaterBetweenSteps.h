@@ -27,7 +27,7 @@
 // the inner edges' fluxes of that state, takeFluxesOfStep).
 //
 // That linearisation holds while the water and the bed stay near the state the last hydraulic
-// step saw. untrusted() says where they no longer do, so that the cycle takes the next hydraulic
+// step saw. untrusted() says why they no longer do, so that the cycle takes the next hydraulic
 // step at once (HydraulicCycle): a cross section that wetted or dried, whose depth changed by more
 // than depthShare of its depth at the step (of the larger of the two), or whose mean bottom moved
 // by more than bedShare of that depth; an inner structure whose discharge by its law differs
@@ -64,17 +64,15 @@ public:
   // structures' by their laws (their boundaries updated before). Needs hasStep().
   void move(HydCalc& calculus, double dt);
 
-  // Why the passes' water can no longer be trusted to the last hydraulic step's fluxes, and where.
+  // Why the passes' water can no longer be trusted to the last hydraulic step's fluxes; reasons
+  // (their count): it can.
   enum Reason { wettedOrDried, depthChanged, bedMoved, structureChanged, reasons };
-  struct Untrusted {
-    int reason = reasons;  // reasons: trusted
-    std::size_t where = 0;  // the element, or the structure's edge
-  };
   static constexpr double depthShare = 0.01;
   static constexpr double bedShare = 0.05;
   static constexpr double structureShare = 0.1;
-  // Of the state now against the last hydraulic step's; trusted before it.
-  Untrusted untrusted() const;
+  // Of the state now against the last hydraulic step's, the first element's or structure's
+  // reason in chain order; trusted before it.
+  Reason untrusted() const;
   // The element whose depth changed most since then, against the larger of the two depths, and
   // that share (0 of a chain without a step).
   std::pair<std::size_t, double> largestDepthChange() const;

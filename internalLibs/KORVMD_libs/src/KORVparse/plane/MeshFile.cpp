@@ -27,8 +27,7 @@ std::optional<MeshFile> MeshFile::read(const std::string& path) {
   korv::text::refuseRepeatedNumbers(lines, reader.place(), "node");
   for (std::size_t i = 0; i < mesh.nodes_.size(); ++i) mesh.byNumber_.emplace_back(mesh.nodes_[i].number, i);
   std::sort(mesh.byNumber_.begin(), mesh.byNumber_.end());
-  const std::int32_t lowest = mesh.byNumber_.empty() ? 1 : mesh.byNumber_.front().first;
-  const std::int32_t highest = mesh.byNumber_.empty() ? 0 : mesh.byNumber_.back().first;
+  const auto [lowest, highest] = mesh.nodeNumberRange();
 
   reader.restart();
   lines.clear();
@@ -52,7 +51,9 @@ std::optional<MeshFile> MeshFile::read(const std::string& path) {
       }
     }
   }
-  korv::text::refuseRepeatedNumbers(lines, reader.place(), "element");
+  korv::text::refuseRepeatedNumbers(lines, reader.place(), "element");  // sorts them by number
+  mesh.cellNumbers_.reserve(lines.size());
+  for (const auto& numberAndLine : lines) mesh.cellNumbers_.push_back(numberAndLine.first);
   if (mesh.cells_.empty()) korv::text::refuseMeshWithoutCells({"mesh file", path}, mesh.nodes_.size());
   return mesh;
 }
@@ -60,6 +61,11 @@ std::optional<MeshFile> MeshFile::read(const std::string& path) {
 const korv::text::NodeCard* MeshFile::node(std::int32_t number) const {
   const auto found = std::lower_bound(byNumber_.begin(), byNumber_.end(), std::pair{number, std::size_t(0)});
   return found != byNumber_.end() && found->first == number ? &nodes_[found->second] : nullptr;
+}
+
+std::pair<std::int32_t, std::int32_t> MeshFile::nodeNumberRange() const {
+  return byNumber_.empty() ? std::pair<std::int32_t, std::int32_t>{1, 0}
+                           : std::pair{byNumber_.front().first, byNumber_.back().first};
 }
 
 std::array<Korvella::Node, 4> MeshFile::corners(const korv::text::CellCard& cell) const {

@@ -47,6 +47,10 @@ public:
 
   // The node of that number (the first, as the model takes it); none.
   const korv::text::NodeCard* node(std::int32_t number) const;
+  // The lowest and highest node number; (1, 0) without nodes.
+  std::pair<std::int32_t, std::int32_t> nodeNumberRange() const;
+  // The cells' numbers, ascending (a number given twice is refused when the file is read).
+  const std::vector<std::int32_t>& cellNumbers() const { return cellNumbers_; }
   // A node as a point (x, y, z), for the geometry of KORVcore/MeshGeometry.h.
   static Korvella::Node point(const korv::text::NodeCard& node) { return {node.x, node.y, node.z}; }
   // The cell's corners as points, in card order.
@@ -83,6 +87,7 @@ private:
   NodeStrings nodeStrings_;
   OtherCells otherCells_;
   std::vector<std::pair<std::int32_t, std::size_t>> byNumber_;  // (number, place in nodes_), sorted
+  std::vector<std::int32_t> cellNumbers_;                       // sorted
   // The cells' sides as (lower, higher node number), sorted, each as often as cells have it; made
   // on the first question.
   mutable std::vector<std::pair<std::int32_t, std::int32_t>> sides_;
