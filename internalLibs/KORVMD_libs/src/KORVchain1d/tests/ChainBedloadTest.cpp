@@ -1,7 +1,7 @@
 // Bed load of a river chain in the Domain's time loop: the capacity of a uniform channel
-// against Meyer-Peter and Mueller by hand, the volume balance of the bed with one and three
-// grain classes, the speed of an aggradation front, and the limits of the bed (fixed bed,
-// erosion start).
+// against Meyer-Peter and Mueller by hand, the volume balance of the bed in total and for each
+// of one and three grain classes (also with hydro_step), the speed of an aggradation front, and
+// the limits of the bed (fixed bed, erosion start).
 #include "BedloadRunSupport.h"
 #include "ReporterTestSupport.h"
 
@@ -129,15 +129,27 @@ TEST_F(ChainBedload, ASinkTakesAtMostWhatTheBedHolds) {
   EXPECT_NEAR(depositedSolid(channel.porosity), balance, 1e-8 * calculus.getInflowVolume());
 }
 
-// Sediment fed above capacity and a lateral source: what the bed holds is what came in,
-// minus what left, plus the source.
-TEST_F(ChainBedload, TheBedHoldsInflowMinusOutflowPlusSourcesWithOneAndThreeClasses) {
+// Sediment fed above capacity and a lateral source, with every pass a hydraulic one and with
+// hydro_step 5: what the bed holds is what came in, minus what left, plus the source, in total
+// and for each grain class. A class's solid in the bed is (1 - p) L b times the sum of its
+// fraction times the thickness of the control volume and of each layer, over the soils (with
+// one class, whose composition the calculus does not follow, (1 - p) L b times the bed level);
+// what crossed the boundary edges is summed pass by pass from their class fluxes, and the
+// source gives each class its share of 1 l/s by the mixture's fractions. Seen: a few 1e-12 of
+// the inflow; 1e-8 leaves room for the round-off of the sums over the passes and for the
+// mixtures, which the calculus renormalises only when they are off by more than 1e-10.
+TEST_F(ChainBedload, TheBedHoldsInflowMinusOutflowPlusSourcesInTotalAndForEachClass) {
   const struct {
     std::vector<double> diametersMm;
     std::vector<double> fractions;
     std::string formula;
-  } cases[] = {{{5.0}, {100.0}, "mpm"}, {{2.0, 5.0, 10.0}, {30.0, 40.0, 30.0}, "mpm_multi"}};
+    int hydroStep;
+  } cases[] = {{{5.0}, {100.0}, "mpm", 1},
+               {{5.0}, {100.0}, "mpm", 5},
+               {{2.0, 5.0, 10.0}, {30.0, 40.0, 30.0}, "mpm_multi", 1},
+               {{2.0, 5.0, 10.0}, {30.0, 40.0, 30.0}, "mpm_multi", 5}};
   for (const auto& c : cases) {
+    const std::string name = c.formula + ", hydro_step " + std::to_string(c.hydroStep);
     test::UniformChannel channel;
     channel.diametersMm = c.diametersMm;
     channel.fractions = c.fractions;
@@ -146,19 +158,80 @@ TEST_F(ChainBedload, TheBedHoldsInflowMinusOutflowPlusSourcesWithOneAndThreeClas
     river.runTime = 600.0;
     river.morphology = channel.morphology(channel.feed(folder, 0.0075),
                                           {{"type", "IODown"}, {"string", "downstream"}});
+    river.morphology["BEDLOAD"]["PARAMETER"]["hydro_step"] = c.hydroStep;
     std::ofstream(folder + "/tip.txt") << "0 0.001\n1e7 0.001\n";
     river.morphology["SOURCE"] = {
         {"EXTERNAL_SOURCE",
          {{{"type", "sediment_discharge"}, {"cross_section", "C20"}, {"mixture", "gravel"},
            {"file", folder + "/tip.txt"}}}}};
-    runRiver(river);
+    const std::size_t n = c.diametersMm.size();
+    const double p = 1.0 - channel.porosity;
+    // The solid of each class in the bed [m3].
+    const auto classSolids = [&] {
+      std::vector<double> solids(n, 0.0);
+      for (std::size_t i = 0; i < chain().getGrid().getNumElements(); ++i) {
+        const double length = element(i).length_;
+        for (const SoilDescription* soil : element(i).getCrossSection()->getBedloadSoils()) {
+          const double area = p * length * soil->getWeight();
+          if (n == 1) {  // one class: the calculus moves the bed level alone
+            solids[0] += area * soil->bedLevel_;
+            continue;
+          }
+          const Korvella::BedloadContrVol& volume = *soil->controlVolume_;
+          double top = volume.getLowerBoundary();
+          for (std::size_t k = 0; k < n; ++k)
+            solids[k] += area * volume.getThickness() * volume.getMixture()[k];
+          for (const auto& layer : soil->layers_) {
+            for (std::size_t k = 0; k < n; ++k)
+              solids[k] += area * (top - layer->getValue()) * layer->getMixture()[k];
+            top = layer->getValue();
+          }
+        }
+      }
+      return solids;
+    };
+    start(river.region(folder));
+    const std::vector<double> before = classSolids();
+    std::vector<double> inflow(n, 0.0);
+    std::vector<double> outflow(n, 0.0);
+    Korvella::test::consoleOf([&] {
+      while (chain().getCurrentRunTime() < river.runTime - 1e-9) {
+        const double time = chain().getCurrentRunTime();
+        chain().runSteps(1);
+        const double dt = chain().getCurrentRunTime() - time;
+        for (std::size_t k = 0; k < n; ++k) {
+          inflow[k] += chain().getGrid().getEdge(0).sediment_.classFlux_[k] * dt;
+          outflow[k] += chain().getGrid().getLastEdge().sediment_.classFlux_[k] * dt;
+        }
+      }
+    });
+    const std::vector<double> after = classSolids();
     const SedCalc& calculus = *chain().getSedCalc();
     const double balance =
         calculus.getInflowVolume() - calculus.getOutflowVolume() + calculus.getSourceVolume();
-    EXPECT_NEAR(calculus.getSourceVolume(), 0.001 * chain().getCurrentRunTime(), 1e-9);
-    EXPECT_GT(calculus.getOutflowVolume(), 0.5 * 0.0025 * 600.0);
+    const double time = chain().getCurrentRunTime();
+    EXPECT_NEAR(calculus.getSourceVolume(), 0.001 * time, 1e-9) << name;
+    EXPECT_GT(calculus.getOutflowVolume(), 0.5 * 0.0025 * 600.0) << name;
     EXPECT_NEAR(depositedSolid(channel.porosity), balance, 1e-8 * calculus.getInflowVolume())
-        << c.formula;
+        << name;
+    // The class sums pass by pass are the calculus's totals: every pass was seen.
+    double inflowSum = 0.0, outflowSum = 0.0, solidSum = 0.0;
+    for (std::size_t k = 0; k < n; ++k) {
+      inflowSum += inflow[k];
+      outflowSum += outflow[k];
+      solidSum += after[k] - before[k];
+    }
+    EXPECT_NEAR(inflowSum, calculus.getInflowVolume(), 1e-10 * calculus.getInflowVolume()) << name;
+    EXPECT_NEAR(outflowSum, calculus.getOutflowVolume(), 1e-10 * calculus.getInflowVolume())
+        << name;
+    EXPECT_NEAR(solidSum, depositedSolid(channel.porosity), 1e-8 * calculus.getInflowVolume())
+        << name;
+    for (std::size_t k = 0; k < n; ++k) {
+      const double source = 0.001 * c.fractions[k] / 100.0 * time;
+      const double expected = inflow[k] - outflow[k] + source;
+      EXPECT_NEAR(after[k] - before[k], expected, 1e-8 * calculus.getInflowVolume())
+          << name << ", class " << k;
+    }
   }
 }
 
