@@ -22,9 +22,12 @@ double CalculusSedBase::computeGrainAreaInControlVolume(const SoilDescription& s
   const Edge& outflow = *element.getEdge(upstreamFlow ? 0 : 1);
   const Edge& inflow = *element.getEdge(upstreamFlow ? 1 : 0);
   const double abrasion = abrasionFactorOf(*element.getEdge(0));
+  // The soil's share of the edges' fluxes, as the bed level takes it.
+  const double width = element.getCrossSection()->getActiveBedloadWidth();
+  const double share = width > 1e-15 ? soil.getWeight() / width : 1.0;
   double g = soil.controlVolume_->getMixture()[i] * oldArea * parameters_.getOneMinusPorosity() -
-             (outflow.sediment_.classFlux_[i] - abrasion * inflow.sediment_.classFlux_[i]) * dt /
-                 element.length_;
+             share * (outflow.sediment_.classFlux_[i] - abrasion * inflow.sediment_.classFlux_[i]) *
+                 dt / element.length_;
   const double rate = element.sediment_.sourceRates_[i];
   if (rate != 0.0) g += rate * soil.getWeight() * dt;
   return std::max(0.0, g);

@@ -33,7 +33,8 @@ public:
   // soils, or the element's suspended class fractions of the new time level.
   enum LayerType { ControlVolume = 0, TopLayer = 1, SuspendedFractions = 2 };
 
-  // beta_i a_old (1 - p) - (q_out,i - f_a q_in,i) dt / L + s_i b dt, at least 0.
+  // beta_i a_old (1 - p) - (b / B) (q_out,i - f_a q_in,i) dt / L + s_i b dt, at least 0, with
+  // b the soil's width and B that of the cross section's active soils.
   double computeGrainAreaInControlVolume(const SoilDescription& soil, const Element& element,
                                          double oldArea, double dt, std::size_t classIndex) const;
   // A new top layer: below the control volume with the top layer's mixture, or, for a soil

@@ -130,26 +130,30 @@ TEST_F(ChainBedload, ASinkTakesAtMostWhatTheBedHolds) {
 }
 
 // Sediment fed above capacity and a lateral source, with every pass a hydraulic one and with
-// hydro_step 5: what the bed holds is what came in, minus what left, plus the source, in total
-// and for each grain class. A class's solid in the bed is (1 - p) L b times the sum of its
-// fraction times the thickness of the control volume and of each layer, over the soils (with
-// one class, whose composition the calculus does not follow, (1 - p) L b times the bed level);
-// what crossed the boundary edges is summed pass by pass from their class fluxes, and the
-// source gives each class its share of 1 l/s by the mixture's fractions. Seen: a few 1e-12 of
-// the inflow; 1e-8 leaves room for the round-off of the sums over the passes and for the
-// mixtures, which the calculus renormalises only when they are off by more than 1e-10.
+// hydro_step 5, over a bottom of one soil and of two: what the bed holds is what came in, minus
+// what left, plus the source, in total and for each grain class. A class's solid in the bed is
+// (1 - p) L b times the sum of its fraction times the thickness of the control volume and of
+// each layer, over the soils (with one class, whose composition the calculus does not follow,
+// (1 - p) L b times the bed level); what crossed the boundary edges is summed pass by pass from
+// their class fluxes, and the source gives each class its share of 1 l/s by the mixture's
+// fractions. Seen: a few 1e-12 of the inflow; 1e-8 leaves room for the round-off of the sums
+// over the passes and for the mixtures, which the calculus renormalises only when they are off
+// by more than 1e-10.
 TEST_F(ChainBedload, TheBedHoldsInflowMinusOutflowPlusSourcesInTotalAndForEachClass) {
   const struct {
     std::vector<double> diametersMm;
     std::vector<double> fractions;
     std::string formula;
     int hydroStep;
-  } cases[] = {{{5.0}, {100.0}, "mpm", 1},
-               {{5.0}, {100.0}, "mpm", 5},
-               {{2.0, 5.0, 10.0}, {30.0, 40.0, 30.0}, "mpm_multi", 1},
-               {{2.0, 5.0, 10.0}, {30.0, 40.0, 30.0}, "mpm_multi", 5}};
+    bool twoSoils;  // the bottom of two soils 5 m wide, each taking its share of the fluxes
+  } cases[] = {{{5.0}, {100.0}, "mpm", 1, false},
+               {{5.0}, {100.0}, "mpm", 5, false},
+               {{2.0, 5.0, 10.0}, {30.0, 40.0, 30.0}, "mpm_multi", 1, false},
+               {{2.0, 5.0, 10.0}, {30.0, 40.0, 30.0}, "mpm_multi", 5, false},
+               {{2.0, 5.0, 10.0}, {30.0, 40.0, 30.0}, "mpm_multi", 1, true}};
   for (const auto& c : cases) {
-    const std::string name = c.formula + ", hydro_step " + std::to_string(c.hydroStep);
+    const std::string name = c.formula + ", hydro_step " + std::to_string(c.hydroStep) +
+                             (c.twoSoils ? ", two soils" : "");
     test::UniformChannel channel;
     channel.diametersMm = c.diametersMm;
     channel.fractions = c.fractions;
@@ -159,6 +163,12 @@ TEST_F(ChainBedload, TheBedHoldsInflowMinusOutflowPlusSourcesInTotalAndForEachCl
     river.morphology = channel.morphology(channel.feed(folder, 0.0075),
                                           {{"type", "IODown"}, {"string", "downstream"}});
     river.morphology["BEDLOAD"]["PARAMETER"]["hydro_step"] = c.hydroStep;
+    if (c.twoSoils) {
+      river.bottomSlices = 2;
+      river.sectionTags = " bottom_slice_indexes = (2,3)\n"
+                          " SOIL_DEF {\n index = 1\n slice_indexes = (2,2)\n }\n"
+                          " SOIL_DEF {\n index = 1\n slice_indexes = (3,3)\n }\n";
+    }
     std::ofstream(folder + "/tip.txt") << "0 0.001\n1e7 0.001\n";
     river.morphology["SOURCE"] = {
         {"EXTERNAL_SOURCE",
